@@ -39,6 +39,16 @@ void ReplayFormImage(const FormImageLoader& loader, platform::print::PrinterCanv
     platform::print::TMetafile image;
     try {
         if (!loader(overlayId, image) || image.Empty()) throw EFormImageError(MissingFormImageText(overlayId));
+    } catch (const platform::print::EMetafileError& error) {
+        throw EFormImageError(DamagedFormImageText(overlayId, error.Message()));
+    }
+    ReplayLoadedFormImage(canvas, overlayId, image, rect, values);
+}
+
+void ReplayLoadedFormImage(platform::print::PrinterCanvas& canvas, std::string_view overlayId,
+                           const platform::print::TMetafile& image, const platform::print::PrinterCanvas::Rect& rect,
+                           const TokenValues& values) {
+    try {
         platform::print::PlayMetafile(canvas.Document(), image, canvas.ToPoints(rect),
                                       [&values](std::string_view text) { return FillImageText(text, values); });
     } catch (const platform::print::EMetafileError& error) {

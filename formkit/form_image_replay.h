@@ -62,5 +62,9 @@ platform::print::PrinterCanvas::Rect PanelRect(const TaxChildFields& fields, flo
 void ReplayFormImage(const FormImageLoader& loader, platform::print::PrinterCanvas& canvas,
                      std::string_view overlayId, const platform::print::PrinterCanvas::Rect& rect,
                      const TokenValues& values);
+// The same with the image of `overlayId` loaded already.
+void ReplayLoadedFormImage(platform::print::PrinterCanvas& canvas, std::string_view overlayId,
+                           const platform::print::TMetafile& image, const platform::print::PrinterCanvas::Rect& rect,
+                           const TokenValues& values);
 
 } // namespace formkit

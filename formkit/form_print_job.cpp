@@ -3,6 +3,7 @@
 
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
+#include "formkit/form_image_cache.h"
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/mark_printed.h"
@@ -241,7 +242,7 @@ private:
 
     void Play(std::string_view overlayId, const platform::print::PrinterCanvas::Rect& rect,
               const TokenValues& values) {
-        ReplayFormImage(services_.LoadImage, *canvas_, overlayId, rect, values);
+        images_.Replay(*canvas_, overlayId, rect, values);
     }
 
     platform::print::PrinterCanvas::Rect PanelAt(const SheetPanel& panel, double top) const {
@@ -357,6 +358,8 @@ private:
     int32_t jobNumber_ = 0;
     // The returns of the open job that the last copy marks printed.
     std::vector<platform::TBookmark> toMark_;
+    // The copy's form images, each loaded once for the run.
+    FormImageCache images_{services_.LoadImage};
 };
 
 void PrintJobSetWindowPrinting(FormPrintSource& source, bool printing) {

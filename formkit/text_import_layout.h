@@ -129,6 +129,11 @@ struct TextImportColumn {
     bool merged = false;
     // Text: stored upper-cased (a code typed in either case).
     bool upperCase = false;
+    // ---- Codes refused in the form's own words. Code: the text after the
+    // refused code (the line's refusal is `message`, the code, then this),
+    // and the refusal of an empty code (empty: an empty code passes).
+    std::string_view messageAfter = {};
+    std::string_view emptyMessage = {};
 };
 
 // What a line does with a return already on file (or imported earlier in

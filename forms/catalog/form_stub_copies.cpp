@@ -20,24 +20,6 @@ using formkit::SheetImages;
 
 
 
-const GdiFormCopies kSaGdiCopies{
-    .A = {{}, "SAA", false, {.strip = "SAADNC"}},
-    .B = {"Copy &B for Recipient", "SAB", true},
-    .BInstructions = {{}, "SAI"},
-    .C = {"Copy &C for Payer", "SAC"},
-    .PressureSeal = {{}, "SAI,SAB,LTRPSEAL", false, {.pressureSealImages = 3}},
-    .DrawnCopyA = true,
-};
-
-const GdiFormCopies kQGdiCopies{
-    .A = {{}, "QA", false, {.strip = "QADNC"}},
-    .B = {"Copy &B for Recipient", "QB", true},
-    .BInstructions = {{}, "QI"},
-    .C = {"Copy &C for Payer", "QC"},
-    .PressureSeal = {{}, "QI,QB,LTRPSEAL", false, {.pressureSealImages = 3}},
-    .DrawnCopyA = true,
-};
-
 const GdiFormCopies k1098CGdiCopies{
     .A = {{}, "T98CA"},
     .B = {"Copy &B for Donor's Federal Return", "T98CB"},
@@ -113,20 +95,6 @@ const GdiFormCopies kW2gGdiCopies{
 
 
 
-
-const LaserFormCopies kSaLaserCopies{
-    .B = {"Copy &B for Recipient", "SAB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "SABI.OVR"},
-    .C = {"Copy &C for Payer", "SAC.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies kQLaserCopies{
-    .B = {"Copy &B for Recipient", "QB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "QBI.OVR"},
-    .C = {"Copy &C for Payer", "QC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies k1098CLaserCopies{
     .B = {"Copy &B for Donor's Federal Return", "1098CB.OVR"},

@@ -12,8 +12,6 @@
 
 namespace forms::catalog {
 
-extern const formkit::GdiFormCopies kSaGdiCopies;
-extern const formkit::GdiFormCopies kQGdiCopies;
 extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k3921GdiCopies;
 extern const formkit::GdiFormCopies k3922GdiCopies;
@@ -22,8 +20,6 @@ extern const formkit::GdiFormCopies k5498EsaGdiCopies;
 extern const formkit::GdiFormCopies k5498SaGdiCopies;
 extern const formkit::GdiFormCopies kW2gGdiCopies;
 
-extern const formkit::LaserFormCopies kSaLaserCopies;
-extern const formkit::LaserFormCopies kQLaserCopies;
 extern const formkit::LaserFormCopies k1098CLaserCopies;
 extern const formkit::LaserFormCopies k3921LaserCopies;
 extern const formkit::LaserFormCopies k3922LaserCopies;

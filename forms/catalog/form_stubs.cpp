@@ -112,16 +112,12 @@ constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = tru
 // lines are the form's title as the paper form prints it.
 namespace {
 
-constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
 constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
 constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 
-constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
-                                        "(Under Sections 529 and 530)"};
-constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
 constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
 constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
@@ -147,10 +143,6 @@ constexpr formkit::FormDescription WithFrame(formkit::FormDescription form, std:
 } // namespace
 // ---- End of the stubs' frames.
 
-constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies),
-    kRecipientBoxes, kQTitle);
-constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
-    kRecipientBoxes, kSaTitle);
 constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
     formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
     form.importRollup.vinOptions = true;

@@ -11,8 +11,6 @@
 
 namespace forms::catalog {
 
-extern const formkit::FormDescription kQStub;
-extern const formkit::FormDescription kSaStub;
 extern const formkit::FormDescription k1098CStub;
 extern const formkit::FormDescription k3921Stub;
 extern const formkit::FormDescription k3922Stub;

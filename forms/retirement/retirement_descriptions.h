@@ -10,5 +10,9 @@
 namespace forms::retirement {
 
 extern const formkit::FormDescription kRDescription;
+// Form 1099-Q, payments from qualified education programs, and Form
+// 1099-SA, distributions from an HSA, Archer MSA or Medicare Advantage MSA.
+extern const formkit::FormDescription kQDescription;
+extern const formkit::FormDescription kSaDescription;
 
 } // namespace forms::retirement

@@ -90,6 +90,8 @@ std::string RunTableOf(int formType) {
     case kRunForm1099OID: return "T00DACME";
     case kRunForm1099K: return "T0MCACME";
     case kRunForm1099R: return "T009ACME";
+    case 12: return "T00QACME";
+    case 16: return "T00MACME";
     default: throw std::logic_error("no table for form " + std::to_string(formType));
     }
 }
@@ -1380,6 +1382,135 @@ TEST_F(EfileRunTest, AnIllinoisRunOfThe1099KStopsAtAReturnWithoutTransactions) {
                 "\r\nRecipient = UNCOUNTED\r\n\r\nIllinois requires the number of payment transactions");
     PressCtrlE(form, [](TfmSelectDrive& dialog) { OnlyState(dialog, "IL"); });
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+}
+
+
+// ---- 1099-Q and 1099-SA --------------------------------------------------------------
+
+constexpr int kRunForm1099Q = 12;
+constexpr int kRunForm1099SA = 16;
+// IRS Publication 1220 (2024), payee record "B" of Form 1099-Q, 544-748.
+constexpr RunPubField kRunPubQBlank544{"blank", 544, 3};
+constexpr RunPubField kRunPubQTrustee{"trustee-to-trustee transfer indicator", 547, 1};
+constexpr RunPubField kRunPubQTuition{"type of tuition payment", 548, 1};
+constexpr RunPubField kRunPubQBeneficiary{"designated beneficiary indicator", 549, 1};
+constexpr RunPubField kRunPubQBlank550{"blank", 550, 113};
+constexpr RunPubField kRunPubQBlank723{"blank", 723, 26};
+// Form 1099-SA, 544-748.
+constexpr RunPubField kRunPubSaBlank544{"blank", 544, 1};
+constexpr RunPubField kRunPubSaCode{"distribution code", 545, 1};
+constexpr RunPubField kRunPubSaBlank546{"blank", 546, 1};
+constexpr RunPubField kRunPubSaMedicare{"Medicare Advantage MSA indicator", 547, 1};
+constexpr RunPubField kRunPubSaHsa{"HSA indicator", 548, 1};
+constexpr RunPubField kRunPubSaArcher{"Archer MSA indicator", 549, 1};
+constexpr RunPubField kRunPubSaBlank550{"blank", 550, 113};
+
+// The payer record and the payee record of a 1099-Q or 1099-SA return of
+// a CF/SF client (both forms are outside the program: position 6 blank),
+// every field in the place the publication gives it; box 5 of the 1099-Q
+// written as its last choice set, a negative box 2 with its sign; box 5's
+// account types of the 1099-SA each at its own place, state and local tax
+// zero.
+TEST_F(EfileRunTest, QAndSaPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
+    struct Case {
+        const char* name;
+        int form;
+        ReturnValues values;
+        const char* typeOfReturn;
+        const char* amountCodes;
+        std::vector<RunExpected> own; // the amounts and 544-748
+    };
+    const std::vector<Case> cases = {
+        {"1099-Q, private and Coverdell ESA both set",
+         kRunForm1099Q,
+         {{"Box1", "1000.00"}, {"Box2", "-300.00"}, {"Box3", "1300.00"}, {"Box4", "True"}, {"Box5P", "True"},
+          {"Box5C", "True"}, {"Box6", "True"}, {"FMV", "50.00"}, {"DistCode", "3"}},
+         "Q ",
+         "123",
+         {{RunPubAmount(1), RunCents(100000)},
+          {RunPubAmount(2), "-00000030000"},
+          {RunPubAmount(3), RunCents(130000)},
+          {kRunPubQBlank544, RunBlank(kRunPubQBlank544)},
+          {kRunPubQTrustee, "1"},
+          {kRunPubQTuition, "3"},
+          {kRunPubQBeneficiary, "1"},
+          {kRunPubQBlank550, RunBlank(kRunPubQBlank550)},
+          {kRunPubQBlank723, RunBlank(kRunPubQBlank723)}}},
+        {"1099-Q, state alone",
+         kRunForm1099Q,
+         {{"Box1", "25.00"}, {"Box5S", "True"}},
+         "Q ",
+         "123",
+         {{RunPubAmount(1), RunCents(2500)},
+          {kRunPubQBlank544, RunBlank(kRunPubQBlank544)},
+          {kRunPubQTrustee, " "},
+          {kRunPubQTuition, "2"},
+          {kRunPubQBeneficiary, " "},
+          {kRunPubQBlank550, RunBlank(kRunPubQBlank550)},
+          {kRunPubQBlank723, RunBlank(kRunPubQBlank723)}}},
+        {"1099-SA, HSA and Archer MSA both set",
+         kRunForm1099SA,
+         {{"Box1", "2000.00"}, {"Box2", "10.00"}, {"DistributionCode", "1"}, {"Box4", "500.00"},
+          {"Box5HSA", "True"}, {"Box5Archer", "True"}},
+         "M ",
+         "124",
+         {{RunPubAmount(1), RunCents(200000)},
+          {RunPubAmount(2), RunCents(1000)},
+          {RunPubAmount(4), RunCents(50000)},
+          {kRunPubSaBlank544, " "},
+          {kRunPubSaCode, "1"},
+          {kRunPubSaBlank546, " "},
+          {kRunPubSaMedicare, " "},
+          {kRunPubSaHsa, "1"},
+          {kRunPubSaArcher, "1"},
+          {kRunPubSaBlank550, RunBlank(kRunPubSaBlank550)},
+          {kRunPubStateTax, RunCents(0)},
+          {kRunPubLocalTax, RunCents(0)},
+          {kRunPubBlank747, RunBlank(kRunPubBlank747)}}},
+        {"1099-SA, Medicare Advantage MSA",
+         kRunForm1099SA,
+         {{"Box1", "7.00"}, {"DistributionCode", "5"}, {"Box5MSA", "True"}},
+         "M ",
+         "124",
+         {{RunPubAmount(1), RunCents(700)},
+          {kRunPubSaBlank544, " "},
+          {kRunPubSaCode, "5"},
+          {kRunPubSaBlank546, " "},
+          {kRunPubSaMedicare, "1"},
+          {kRunPubSaHsa, " "},
+          {kRunPubSaArcher, " "},
+          {kRunPubSaBlank550, RunBlank(kRunPubSaBlank550)},
+          {kRunPubStateTax, RunCents(0)},
+          {kRunPubLocalTax, RunCents(0)},
+          {kRunPubBlank747, RunBlank(kRunPubBlank747)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaxChild& form = OpenForm(c.form, {RunDatedReturn(c.values)}, "2024", {{"CFSP", "True"}});
+        MakeOptionsDialog();
+        ExpectInformation(FederalDone(form));
+        PressCtrlE(form);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        const std::string bytes = RunReadBytes(Riride());
+        EXPECT_EQ(efile::testing::CheckFireFile(bytes), std::vector<std::string>{});
+        const std::vector<std::string> records = RunRecords(bytes);
+        ASSERT_EQ(RunTypes(records), "TABCF");
+        EXPECT_EQ(RunField(records[1], kRunPubCombined), " ");
+        EXPECT_EQ(RunField(records[1], kRunPubTypeOfReturn), c.typeOfReturn);
+        EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft(c.amountCodes, kRunPubAmountCodes));
+        std::vector<RunExpected> payee;
+        // The payee's part before 544 as for every form of the run.
+        for (const RunExpected& e : RunDatedPayee(" "))
+            if (e.field.start < 544 || e.field.start == kRunPubSpecialData.start || e.field.start == 749)
+                payee.push_back(e);
+        for (int k = 1; k <= 18; ++k) {
+            const RunPubField amount = RunPubAmount(k);
+            const bool own = std::ranges::any_of(c.own, [&](const RunExpected& e) { return e.field.start == amount.start; });
+            if (!own) payee.push_back({amount, RunCents(0)});
+        }
+        payee.insert(payee.end(), c.own.begin(), c.own.end());
+        RunExpectRecord(records[2], payee);
+    }
 }
 
 } // namespace

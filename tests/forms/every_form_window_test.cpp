@@ -53,7 +53,8 @@ const std::map<std::string_view, std::string_view, std::less<>> kTypedByColumn =
 // The check boxes left clear: the test's address is domestic, and the
 // months of coverage keep "ALL" and December clear, since twelve months
 // ticked are stored as "ALL".
-const std::set<std::string_view, std::less<>> kLeftClear = {"Foreign", "JTD", "Dec"};
+// The 1099-Q's box 5 holds one choice: its first only is checked.
+const std::set<std::string_view, std::less<>> kLeftClear = {"Foreign", "JTD", "Dec", "Box5S", "Box5C"};
 
 // A value of `box`'s kind as a person types it.
 std::string ValueOfKind(const Box& box) {

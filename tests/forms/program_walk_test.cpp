@@ -2522,6 +2522,121 @@ TEST_F(ProgramRetirementPathTest, AFilersDistributionsAreRefusedMendedTotalledVe
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheRetirementPath(forms); });
 }
 
+
+class ProgramQSaPathTest : public ProgramRetirementPathTest {
+protected:
+    static constexpr int kFormQ = 12;
+    static constexpr int kFormSa = 16;
+
+    // The stored returns of table `name`: each column of `columns`, joined
+    // by "|".
+    static std::vector<std::string> Stored(const std::string& name, std::initializer_list<const char*> columns) {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(name);
+        table.Open();
+        std::vector<std::string> rows;
+        for (table.First(); !table.Eof(); table.Next()) {
+            std::string row;
+            for (const char* column : columns) row += (row.empty() ? "" : "|") + table.FieldByName(column).AsString();
+            rows.push_back(row);
+        }
+        table.Close();
+        return rows;
+    }
+
+    void WalkTheQAndSaPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        MakeAndSelectFiler(*main, *clients);
+
+        // 1. Forms > 1099-Q: Jane's box 5 ticked "or State", then
+        // "Private", which clears it; the code takes "3", not "7".
+        TTaxChild* form = OpenForm(*main, kFormQ);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-Q opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00QC001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "1099-Q - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("412345678"), QStringLiteral("JANE DOE"));
+        Type(*form, "Box1", QStringLiteral("1000.00"));
+        Type(*form, "Box2", QStringLiteral("-300.00"));
+        Tick(*form, "Box5S");
+        Tick(*form, "Box5P");
+        Type(*form, "DistCode", QStringLiteral("7"));
+        Type(*form, "DistCode", QStringLiteral("3"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(Stored("T00QC001", {"Name1", "Box5P", "Box5S", "Box5C", "DistCode"}),
+                  std::vector<std::string>{"JANE DOE|True|False|False|3"});
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormQ), "ProgramQPathJane");
+        main->FormWindow(kFormQ)->close();
+        QCoreApplication::processEvents();
+
+        // 2. Forms > 1099-SA: John refused for his code before his state,
+        // mended and saved.
+        form = OpenForm(*main, kFormSa);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-SA opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00MC001");
+        Click(*main, "sbNewRecipient");
+        ASSERT_EQ(form->EditState(), kEditStateInsert);
+        Type(*form, "TIN", QStringLiteral("512345679"));
+        Type(*form, "Name1", QStringLiteral("JOHN ROE"));
+        Type(*form, "Street", QStringLiteral("1 MAIN ST"));
+        Type(*form, "City", QStringLiteral("HARRISBURG"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        Type(*form, "Box1", QStringLiteral("500.00"));
+        Tick(*form, "Box5HSA");
+        SaveRefused(*main, *form, "Distribution code required.", "DistributionCode");
+        Type(*form, "DistributionCode", QStringLiteral("1"));
+        SaveRefused(*main, *form, "Field \"State\" requires input.", "State");
+        TypeState(*form, "State", QStringLiteral("PA"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(Stored("T00MC001", {"Name1", "DistributionCode", "Box5HSA", "State"}),
+                  std::vector<std::string>{"JOHN ROE|1|True|PA"});
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormSa), "ProgramSaPathJohn");
+
+        // 3. Totals of the 1099-SA.
+        dialogs_.ExpectMessageBox("Total forms tallied = 1\r\rHash of TIN: 512345679\r\rReview totals in each "
+                                  "box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(*main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 1);
+
+        // 4. Tools > Verify: nothing to report.
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool finished = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            finished = true;
+            progress->bOK()->click();
+        });
+        form->ToolsMenuOpened();
+        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        ASSERT_TRUE(verify->isEnabled());
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(finished);
+        EXPECT_NO_THROW(dialogs_.Verify());
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramQSaPathTest, AFilersEducationAndHealthDistributionsAreTypedRefusedMendedTotalledAndVerified) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheQAndSaPath(forms); });
+}
+
 } // namespace
 } // namespace program_walk_test
 } // namespace formkit
