@@ -22,6 +22,7 @@
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
+#include "forms/retirement/retirement_descriptions.h"
 #include "platform/dataset/field.h"
 
 #include <benchmark/benchmark.h>
@@ -130,5 +131,9 @@ void BM_TotalsBesideSelectSum(benchmark::State& state) {
 BENCHMARK(BM_TotalsBesideSelectSum<kNec>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TotalsBesideSelectSum<kDividend>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TotalsBesideSelectSum<kPaymentCard>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The 5498's thirteen boxes.
+const TotalsForm kIra{"Ira", forms::retirement::k5498Description, "T00L", datamodel::CreateT00LTable};
+BENCHMARK(BM_TotalsBesideSelectSum<kIra>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

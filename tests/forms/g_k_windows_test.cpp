@@ -23,6 +23,7 @@
 #include "datamodel/table_writers.h"
 #include "platform/launcher/launcher.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/warning_log_window.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"

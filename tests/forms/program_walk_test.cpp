@@ -2522,6 +2522,88 @@ TEST_F(ProgramRetirementPathTest, AFilersDistributionsAreRefusedMendedTotalledVe
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheRetirementPath(forms); });
 }
 
+// The eleventh walk: Forms > 5498 for the filer, Jane's IRA contribution
+// with a postponed contribution refused without its year and saved with
+// it, Totals of the participant; Forms > 5498-ESA and 5498-SA each with a
+// return typed and saved (the 5498-SA with every kind of account of box
+// 6), Totals of each; every prompt answered; the windows' screenshots
+// kept.
+class ProgramIraPathTest : public ProgramRetirementPathTest {
+protected:
+    // Totals of the window on its returns: `count` forms, `hash` of TINs.
+    void TotalsOf(shell::TqlMain& main, TTaxChild& form, int count, const std::string& hash) {
+        dialogs_.ExpectMessageBox("Total forms tallied = " + std::to_string(count) + "\r\rHash of TIN: " + hash +
+                                      "\r\rReview totals in each box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.ReturnTable().RecordCount(), count);
+    }
+
+    void WalkTheIraPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        MakeAndSelectFiler(*main, *clients);
+
+        // 1. Forms > 5498: Jane's postponed contribution refused without
+        // its year, saved with it.
+        TTaxChild* form = OpenForm(*main, 24);
+        ASSERT_NE(form, nullptr) << "Forms > 5498 opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00LC001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "5498 - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("412345678"), QStringLiteral("JANE DOE"));
+        Type(*form, "IRA", QStringLiteral("6000.00"));
+        Type(*form, "Box13a", QStringLiteral("0.01"));
+        SaveRefused(*main, *form, "Specify the year to which the postponed contribution was credited.", "Box13b");
+        Type(*form, "Box13b", QStringLiteral("2024"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().FieldByName("Box13b").AsString(), "2024");
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(24), "ProgramIraPath5498");
+        TotalsOf(*main, *form, 1, "412345678");
+        main->FormWindow(24)->close();
+        QCoreApplication::processEvents();
+
+        // 2. Forms > 5498-ESA: a beneficiary's contribution.
+        form = OpenForm(*main, 25);
+        ASSERT_NE(form, nullptr) << "Forms > 5498-ESA opened no form window";
+        EXPECT_EQ(FromQString(form->windowTitle()), "5498-ESA - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("512345679"), QStringLiteral("AMY DOE"));
+        Type(*form, "Box1", QStringLiteral("2000.00"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(25), "ProgramIraPath5498Esa");
+        TotalsOf(*main, *form, 1, "512345679");
+        main->FormWindow(25)->close();
+        QCoreApplication::processEvents();
+
+        // 3. Forms > 5498-SA: every kind of account of box 6 checked.
+        form = OpenForm(*main, 26);
+        ASSERT_NE(form, nullptr) << "Forms > 5498-SA opened no form window";
+        EXPECT_EQ(FromQString(form->windowTitle()), "5498-SA - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("612345670"), QStringLiteral("JOHN ROE"));
+        Type(*form, "Box1", QStringLiteral("3850.00"));
+        Tick(*form, "Box6HSA");
+        Tick(*form, "Box6Archer");
+        Tick(*form, "Box6MSA");
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_TRUE(form->ReturnTable().FieldByName("Box6Archer").AsBoolean());
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(26), "ProgramIraPath5498Sa");
+        TotalsOf(*main, *form, 1, "612345670");
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefusedMendedAndTotalled) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheIraPath(forms); });
+}
+
 } // namespace
 } // namespace program_walk_test
 } // namespace formkit
