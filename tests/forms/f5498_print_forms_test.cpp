@@ -112,6 +112,30 @@ TEST_F(F5498PrintFormsTest, The5498CopyBPrintsTwoFormsASheetWithEveryBoxInItsFor
     KeepFirstPage(CopyPdf(form, "B"), "f5498_copy_b");
 }
 
+// Copy A of the 5498 is the preprinted form: its values only, two
+// participants a sheet 5.5 in apart, a zero RMD date printing nothing.
+TEST_F(F5498PrintFormsTest, The5498CopyAPrintsTheValuesOnlyTwoASheet) {
+    TTaxChild& form = OpenFormWithReturns(
+        kF5498, {{"FIRST", {{"IRA", "6000"}, {"Box12a", "04/01/2025"}, {"RMDInd", "True"}}},
+                 {"SECOND", {{"IRA", "7000"}}}});
+    std::string caption;
+    PrintCopies(form, {GdiBox::A}, {"A"}, &caption);
+    EXPECT_EQ(caption, "Preprinted 5498");
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "A"));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_NEAR(PrintedTopOf(pages[0], "SECOND") - PrintedTopOf(pages[0], "FIRST"), 5.5, 0.02);
+    EXPECT_NEAR(PrintedTopOf(pages[0], "7000.00") - PrintedTopOf(pages[0], "6000.00"), 5.5, 0.02);
+    EXPECT_NE(test_pdf::FindWord(pages[0].Words, "04/01/2025"), nullptr);
+    // Box 11's mark, and no form image: no caption of the paper form.
+    EXPECT_NE(test_pdf::FindWord(pages[0].Words, "X"), nullptr);
+    EXPECT_EQ(test_pdf::FindWord(pages[0].Words, "OMB"), nullptr);
+    std::size_t dates = 0;
+    for (const test_pdf::Word& word : pages[0].Words)
+        dates += word.Text.size() == 10 && word.Text[2] == '/' && word.Text[5] == '/' ? 1 : 0;
+    EXPECT_EQ(dates, 1U);
+    KeepFirstPage(CopyPdf(form, "A"), "f5498_copy_a_preprinted");
+}
+
 TEST_F(F5498PrintFormsTest, The5498PressureSealPrintsOnLegalPaperAndTheNextCopyOnLetterAgain) {
     TTaxChild& form = OpenFormWithReturns(kF5498, {{"FIRST", {{"IRA", "10"}}}});
     ExpectPrinterSetup();
