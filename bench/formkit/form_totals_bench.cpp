@@ -2,7 +2,8 @@
 // database file, read through the engine-table ReturnSource, beside the
 // engine adding up the same boxes (the description's summed amounts and
 // counts) with one SELECT SUM(...) in the same run: for the 1099-NEC, the
-// 1099-DIV and the 1099-K (whose count of transactions is summed too). The
+// 1099-DIV, the 1099-K (whose count of transactions is summed too) and the
+// 5498 (its thirteen boxes). The
 // counters give both times per return and their ratio (Totals time / query
 // time; see bench/support/beside_peer.h). Totals does more per return than
 // the query (the Void and Summary flags, the TIN hash), through the data set

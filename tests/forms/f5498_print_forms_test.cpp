@@ -192,6 +192,28 @@ TEST_F(F5498PrintFormsTest, The5498EsaCopyAOfThreeReturnsHasTheStripBetweenItsFo
     KeepFirstPage(CopyPdf(form, "A"), "f5498esa_copy_a");
 }
 
+// "&Truncate Taxpayer ID Numbers" on the 5498-SA's copies B and C: the
+// participant's TIN shows its last four digits only, the trustee's whole.
+TEST_F(F5498PrintFormsTest, The5498SaCopiesBAndCTruncateTheParticipantsTin) {
+    TTaxChild& form = OpenFormWithReturns(
+        kF5498Sa, {{"FIRST", {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Box1", "100"}}}});
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B"), CopyPdf(form, "C")});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::B).click();
+        dialog.Box(GdiBox::C).click();
+        if (!dialog.SuppressTin().isChecked()) dialog.SuppressTin().click();
+        dialog.PrintButton().click();
+    });
+    for (const char* copy : {"B", "C"}) {
+        SCOPED_TRACE(copy);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, copy));
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_NE(test_pdf::FindWord(pages[0].Words, "XXX-XX-5678"), nullptr);
+        EXPECT_EQ(test_pdf::FindWord(pages[0].Words, "412-34-5678"), nullptr);
+    }
+}
+
 // The 1096 of a form, from its image: `total` among its words, no token
 // left; a picture of it kept as `picture`.
 void F5498PrintFormsTest::Check1096(int formType, const std::vector<PrintedReturn>& returns, const char* total,
