@@ -26,6 +26,7 @@
 // filer. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
+#include "tests/efile/fire_layout_checker.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
 #include "clients/locate_client_window.h"
@@ -1597,7 +1598,26 @@ protected:
         AnswerTotals(*main, "Total forms tallied = 1\r\rHash of TIN: 412345678");
 
         // 5. Tools > Verify: the months balance box 1a.
-        VerifyToTheEnd(*form, 1);
+        // Tools > Verify: nothing to report.
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool verified = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            verified = true;
+            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
+            progress->bOK()->click();
+        });
+        form->ToolsMenuOpened();
+        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(verified);
+        EXPECT_NO_THROW(dialogs_.Verify());
 
         Exit(*main);
     }
@@ -2524,7 +2544,8 @@ TEST_F(ProgramRetirementPathTest, AFilersDistributionsAreRefusedMendedTotalledVe
 
 // The eleventh walk: Forms > 5498 for the filer, Jane's IRA contribution
 // with a postponed contribution refused without its year and saved with
-// it, Totals of the participant; Forms > 5498-ESA and 5498-SA each with a
+// it, Totals and Verify, the federal file written and read back by the
+// RIRIDE import, a text line imported, Totals of the three; Forms > 5498-ESA and 5498-SA each with a
 // return typed and saved (the 5498-SA with every kind of account of box
 // 6), Totals of each; every prompt answered; the windows' screenshots
 // kept.
@@ -2547,7 +2568,9 @@ protected:
         auto* clients =
             dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
         ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        datamodel::ProgramValues& program = main->Program();
         MakeAndSelectFiler(*main, *clients);
+        EnterTransmitter(*main);
 
         // 1. Forms > 5498: Jane's postponed contribution refused without
         // its year, saved with it.
@@ -2565,6 +2588,44 @@ protected:
         EXPECT_EQ(form->ReturnTable().FieldByName("Box13b").AsString(), "2024");
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(24), "ProgramIraPath5498");
         TotalsOf(*main, *form, 1, "412345678");
+        // Tools > Verify: nothing to report.
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool verified = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            verified = true;
+            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
+            progress->bOK()->click();
+        });
+        form->ToolsMenuOpened();
+        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(verified);
+        EXPECT_NO_THROW(dialogs_.Verify());
+
+        // Ctrl+E: the federal file of the participant, read back into the
+        // window by File > Import > RIRIDE File..., and a text line of
+        // John imported: three returns.
+        const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
+        const std::string file = ReadBytes(riride);
+        EXPECT_EQ(efile::testing::CheckFireFile(file), std::vector<std::string>{});
+        ASSERT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        EXPECT_EQ(file.substr(750 + 25, 2), "L ");
+        EXPECT_EQ(file.substr(1500 + 551, 4), "2024");
+        ImportRiride(program, *form, "C001", riride, 1);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        ImportTextLines(program, *form, "C001", "IRA.TXT",
+                        "JOHN ROE,,2 ELM ST,,HARRISBURG,PA,17101,,,,SSN,512345679,,,,100.00,0,0,0,0,0,X,,,,0,0,0,,"
+                        ",0,0,,,0,,0,,,,C001\r\n",
+                        1);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 3);
+        TotalsOf(*main, *form, 3, std::to_string(412345678LL * 2 + 512345679LL));
         main->FormWindow(24)->close();
         QCoreApplication::processEvents();
 
