@@ -2626,6 +2626,49 @@ protected:
                         1);
         EXPECT_EQ(form->ReturnTable().RecordCount(), 3);
         TotalsOf(*main, *form, 3, std::to_string(412345678LL * 2 + 512345679LL));
+
+        // Ctrl+F: copy B of the three participants into the PDF printer,
+        // two a sheet; Ctrl+P: the control report printed at once.
+        const std::string caption = FromQString(form->windowTitle());
+        program.PdfFolder = jobs_.Path().string();
+        program.PrefPdfOutputFolder = jobs_.Path().string();
+        ExpectPrinterSetup(true);
+        const std::string copyB = shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
+        formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
+        std::string printMessage;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, &printMessage] {
+                    dialog->Box(GdiBox::B).click();
+                    dialog->PrintButton().click();
+                    printMessage = FromQString(dialog->MessageLabel().text());
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(*form, Qt::Key_F);
+        EXPECT_EQ(printMessage, "Total returns printed for each designated form: 3");
+        EXPECT_EQ(test_pdf::Pages(copyB).size(), 2U);
+        const std::string copyBText = PdfText(copyB);
+        for (const char* word : {"JANE", "JOHN", "6000.00", "100.00", "2024"})
+            EXPECT_NE(copyBText.find(word), std::string::npos) << word << " in " << copyBText;
+        ExpectPrinterSetup(false);
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the control report dialog was expected";
+            dialog->Item(TfmControlReportDlg::kPrintNow).click();
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        PressCtrl(*form, Qt::Key_P);
+        const std::string reportText =
+            PdfText(shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), "5498 Control Report"));
+        for (const char* word : {"JANE", "JOHN", "YEAR:", "Total", "participants", "$12,100.00"})
+            EXPECT_NE(reportText.find(word), std::string::npos) << word << " in " << reportText;
         main->FormWindow(24)->close();
         QCoreApplication::processEvents();
 
