@@ -214,9 +214,9 @@ void FireFileRun::Write() {
     FillTransmitter(writer, module.Transmitter(), inputs_.Choices);
     FillPayer(writer, client, module);
     // The combined federal/state program reaches only forms that report
-    // state lines: the payer record of any other says no, whatever the
-    // client's choice.
-    if (StateLineColumnsOf(form).empty()) writer.CombinedFederalState = false;
+    // state lines, and the forms of the program without them (the 5498):
+    // the payer record of any other says no, whatever the client's choice.
+    if (StateLineColumnsOf(form).empty() && !form.filing.combinedFederalState) writer.CombinedFederalState = false;
     if (!pennsylvania_) writer.WriteARecord();
 
     const std::string taxYear = ReturnText(client, "TaxYear");

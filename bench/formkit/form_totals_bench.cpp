@@ -2,7 +2,8 @@
 // database file, read through the engine-table ReturnSource, beside the
 // engine adding up the same boxes (the description's summed amounts and
 // counts) with one SELECT SUM(...) in the same run: for the 1099-NEC, the
-// 1099-DIV and the 1099-K (whose count of transactions is summed too). The
+// 1099-DIV, the 1099-K (whose count of transactions is summed too) and the
+// 5498 (its thirteen boxes). The
 // counters give both times per return and their ratio (Totals time / query
 // time; see bench/support/beside_peer.h). Totals does more per return than
 // the query (the Void and Summary flags, the TIN hash), through the data set
@@ -22,6 +23,7 @@
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
+#include "forms/retirement/retirement_descriptions.h"
 #include "platform/dataset/field.h"
 
 #include <benchmark/benchmark.h>
@@ -130,5 +132,9 @@ void BM_TotalsBesideSelectSum(benchmark::State& state) {
 BENCHMARK(BM_TotalsBesideSelectSum<kNec>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TotalsBesideSelectSum<kDividend>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TotalsBesideSelectSum<kPaymentCard>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The 5498's thirteen boxes.
+const TotalsForm kIra{"Ira", forms::retirement::k5498Description, "T00L", datamodel::CreateT00LTable};
+BENCHMARK(BM_TotalsBesideSelectSum<kIra>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

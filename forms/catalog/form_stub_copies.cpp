@@ -48,32 +48,6 @@ const GdiFormCopies k3922GdiCopies{
     .PressureSeal = {{}, "3922I,3922B,LTRPSEAL", false, {.pressureSealImages = 3}},
 };
 
-const GdiFormCopies k5498GdiCopies{
-    .B = {"Copy &B for Participant", "5498B", true},
-    .BInstructions = {{}, "5498I"},
-    .C = {"Copy &C for Trustee", "5498C"},
-    .PressureSeal = {{}, "5498I,5498B,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
-    .OffersIncludeId = true,
-};
-
-const GdiFormCopies k5498EsaGdiCopies{
-    .A = {{}, "5498ESAA"},
-    .B = {"Copy &B for Beneficiary", "5498ESAB", true},
-    .BInstructions = {{}, "5498ESAI"},
-    .C = {"Copy &C for Trustee", "5498ESAC"},
-    .PressureSeal = {{}, "5498ESAI,5498ESAB,LTRPSEAL", false, {.pressureSealImages = 3}},
-    .DrawnCopyA = true,
-};
-
-const GdiFormCopies k5498SaGdiCopies{
-    .A = {{}, "5498SAA"},
-    .B = {"Copy &B for Participant", "5498SAB", true},
-    .BInstructions = {{}, "5498SAI"},
-    .C = {"Copy &C for Trustee", "5498SAC"},
-    .PressureSeal = {{}, "5498SAI,5498SAB,LTRPSEAL", false, {.pressureSealImages = 3}},
-    .DrawnCopyA = true,
-};
-
 const GdiFormCopies kW2gGdiCopies{
     .A = {"Copy &A W-2G for IRS", "W2GA"},
     .B = {"Copy &B for Winner's Federal Return", "W2GB"},
@@ -116,27 +90,6 @@ const LaserFormCopies k3922LaserCopies{
     .B = {"Copy &B for Employee", "3922B.OVR"},
     .Instructions = {"INSTRUCTIONS", "3922BI.OVR"},
     .C = {"Copy &C for Corporation", "3922C.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k5498LaserCopies{
-    .B = {"Copy &B for Participant", "5498B.OVR"},
-    .Instructions = {"INSTRUCTIONS", "5498BI.OVR"},
-    .C = {"Copy &C for Trustee", "5498C.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k5498EsaLaserCopies{
-    .B = {"Copy &B for Beneficiary", "5498EB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "5498EBI.OVR"},
-    .C = {"Copy &C for Trustee", "5498EC.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k5498SaLaserCopies{
-    .B = {"Copy &B for Participant", "5498SB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "5498SBI.OVR"},
-    .C = {"Copy &C for Trustee", "5498SC.OVR"},
     .InstructionsAvailable = true,
 };
 

@@ -15,17 +15,11 @@ namespace forms::catalog {
 extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k3921GdiCopies;
 extern const formkit::GdiFormCopies k3922GdiCopies;
-extern const formkit::GdiFormCopies k5498GdiCopies;
-extern const formkit::GdiFormCopies k5498EsaGdiCopies;
-extern const formkit::GdiFormCopies k5498SaGdiCopies;
 extern const formkit::GdiFormCopies kW2gGdiCopies;
 
 extern const formkit::LaserFormCopies k1098CLaserCopies;
 extern const formkit::LaserFormCopies k3921LaserCopies;
 extern const formkit::LaserFormCopies k3922LaserCopies;
-extern const formkit::LaserFormCopies k5498LaserCopies;
-extern const formkit::LaserFormCopies k5498EsaLaserCopies;
-extern const formkit::LaserFormCopies k5498SaLaserCopies;
 extern const formkit::LaserFormCopies kW2gLaserCopies;
 
 } // namespace forms::catalog

@@ -114,17 +114,12 @@ namespace {
 
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
 constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
-constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
-constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
 constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
 constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
                                            "Purchase Plan Under", "Section 423(c)"};
-constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
-constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
-constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
 constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 
 // The frame of a stub whose title lines are `title`.
@@ -154,13 +149,6 @@ constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(KeepingNumer
     kEmployeeBoxes, k3921Title);
 constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")))), k3922GdiCopies, &k3922LaserCopies),
     kEmployeeBoxes, k3922Title);
-constexpr formkit::FormDescription k5498Stub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L"))), k5498GdiCopies, &k5498LaserCopies),
-    kParticipantBoxes, k5498Title);
-constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(25, "Tql5498ESA", "beneficiary", "V")), k5498EsaGdiCopies, &k5498EsaLaserCopies),
-    kBeneficiaryBoxes, k5498EsaTitle);
-constexpr formkit::FormDescription k5498SaStub =
-    WithFrame(WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies),
-    kParticipantBoxes, k5498SaTitle);
 constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
     kWinnerBoxes, kW2gTitle);
 } // namespace forms::catalog

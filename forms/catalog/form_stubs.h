@@ -14,9 +14,6 @@ namespace forms::catalog {
 extern const formkit::FormDescription k1098CStub;
 extern const formkit::FormDescription k3921Stub;
 extern const formkit::FormDescription k3922Stub;
-extern const formkit::FormDescription k5498Stub;
-extern const formkit::FormDescription k5498EsaStub;
-extern const formkit::FormDescription k5498SaStub;
 extern const formkit::FormDescription kW2gStub;
 
 } // namespace forms::catalog

@@ -15,4 +15,11 @@ extern const formkit::FormDescription kRDescription;
 extern const formkit::FormDescription kQDescription;
 extern const formkit::FormDescription kSaDescription;
 
+// Forms 5498 (IRA contribution information), 5498-ESA (Coverdell ESA
+// contribution information) and 5498-SA (HSA, Archer MSA or Medicare
+// Advantage MSA information).
+extern const formkit::FormDescription k5498Description;
+extern const formkit::FormDescription k5498EsaDescription;
+extern const formkit::FormDescription k5498SaDescription;
+
 } // namespace forms::retirement

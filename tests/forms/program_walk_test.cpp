@@ -26,6 +26,7 @@
 // filer. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
+#include "tests/efile/fire_layout_checker.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
 #include "clients/locate_client_window.h"
@@ -2635,8 +2636,174 @@ protected:
 
 TEST_F(ProgramQSaPathTest, AFilersEducationAndHealthDistributionsAreTypedRefusedMendedTotalledAndVerified) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheQAndSaPath(forms); });
+
+// The eleventh walk: Forms > 5498 for the filer, Jane's IRA contribution
+// with a postponed contribution refused without its year and saved with
+// it, Totals and Verify, the federal file written and read back by the
+// RIRIDE import, a text line imported, Totals of the three; Forms > 5498-ESA and 5498-SA each with a
+// return typed and saved (the 5498-SA with every kind of account of box
+// 6), Totals of each; every prompt answered; the windows' screenshots
+// kept.
+class ProgramIraPathTest : public ProgramRetirementPathTest {
+protected:
+    // Totals of the window on its returns: `count` forms, `hash` of TINs.
+    void TotalsOf(shell::TqlMain& main, TTaxChild& form, int count, const std::string& hash) {
+        dialogs_.ExpectMessageBox("Total forms tallied = " + std::to_string(count) + "\r\rHash of TIN: " + hash +
+                                      "\r\rReview totals in each box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.ReturnTable().RecordCount(), count);
+    }
+
+    void WalkTheIraPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        datamodel::ProgramValues& program = main->Program();
+        MakeAndSelectFiler(*main, *clients);
+        EnterTransmitter(*main);
+
+        // 1. Forms > 5498: Jane's postponed contribution refused without
+        // its year, saved with it.
+        TTaxChild* form = OpenForm(*main, 24);
+        ASSERT_NE(form, nullptr) << "Forms > 5498 opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00LC001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "5498 - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("412345678"), QStringLiteral("JANE DOE"));
+        Type(*form, "IRA", QStringLiteral("6000.00"));
+        Type(*form, "Box13a", QStringLiteral("0.01"));
+        SaveRefused(*main, *form, "Specify the year to which the postponed contribution was credited.", "Box13b");
+        Type(*form, "Box13b", QStringLiteral("2024"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().FieldByName("Box13b").AsString(), "2024");
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(24), "ProgramIraPath5498");
+        TotalsOf(*main, *form, 1, "412345678");
+        // Tools > Verify: nothing to report.
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool verified = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            verified = true;
+            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
+            progress->bOK()->click();
+        });
+        form->ToolsMenuOpened();
+        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(verified);
+        EXPECT_NO_THROW(dialogs_.Verify());
+
+        // Ctrl+E: the federal file of the participant, read back into the
+        // window by File > Import > RIRIDE File..., and a text line of
+        // John imported: three returns.
+        const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
+        const std::string file = ReadBytes(riride);
+        EXPECT_EQ(efile::testing::CheckFireFile(file), std::vector<std::string>{});
+        ASSERT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        EXPECT_EQ(file.substr(750 + 25, 2), "L ");
+        EXPECT_EQ(file.substr(1500 + 551, 4), "2024");
+        ImportRiride(program, *form, "C001", riride, 1);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        ImportTextLines(program, *form, "C001", "IRA.TXT",
+                        "JOHN ROE,,2 ELM ST,,HARRISBURG,PA,17101,,,,SSN,512345679,,,,100.00,0,0,0,0,0,X,,,,0,0,0,,"
+                        ",0,0,,,0,,0,,,,C001\r\n",
+                        1);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 3);
+        TotalsOf(*main, *form, 3, std::to_string(412345678LL * 2 + 512345679LL));
+
+        // Ctrl+F: copy B of the three participants into the PDF printer,
+        // two a sheet; Ctrl+P: the control report printed at once.
+        const std::string caption = FromQString(form->windowTitle());
+        program.PdfFolder = jobs_.Path().string();
+        program.PrefPdfOutputFolder = jobs_.Path().string();
+        ExpectPrinterSetup(true);
+        const std::string copyB = shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
+        formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
+        std::string printMessage;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, &printMessage] {
+                    dialog->Box(GdiBox::B).click();
+                    dialog->PrintButton().click();
+                    printMessage = FromQString(dialog->MessageLabel().text());
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(*form, Qt::Key_F);
+        EXPECT_EQ(printMessage, "Total returns printed for each designated form: 3");
+        EXPECT_EQ(test_pdf::Pages(copyB).size(), 2U);
+        const std::string copyBText = PdfText(copyB);
+        for (const char* word : {"JANE", "JOHN", "6000.00", "100.00", "2024"})
+            EXPECT_NE(copyBText.find(word), std::string::npos) << word << " in " << copyBText;
+        ExpectPrinterSetup(false);
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the control report dialog was expected";
+            dialog->Item(TfmControlReportDlg::kPrintNow).click();
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        PressCtrl(*form, Qt::Key_P);
+        const std::string reportText =
+            PdfText(shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), "5498 Control Report"));
+        for (const char* word : {"JANE", "JOHN", "YEAR:", "Total", "participants", "$12,100.00"})
+            EXPECT_NE(reportText.find(word), std::string::npos) << word << " in " << reportText;
+        main->FormWindow(24)->close();
+        QCoreApplication::processEvents();
+
+        // 2. Forms > 5498-ESA: a beneficiary's contribution.
+        form = OpenForm(*main, 25);
+        ASSERT_NE(form, nullptr) << "Forms > 5498-ESA opened no form window";
+        EXPECT_EQ(FromQString(form->windowTitle()), "5498-ESA - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("512345679"), QStringLiteral("AMY DOE"));
+        Type(*form, "Box1", QStringLiteral("2000.00"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(25), "ProgramIraPath5498Esa");
+        TotalsOf(*main, *form, 1, "512345679");
+        main->FormWindow(25)->close();
+        QCoreApplication::processEvents();
+
+        // 3. Forms > 5498-SA: every kind of account of box 6 checked.
+        form = OpenForm(*main, 26);
+        ASSERT_NE(form, nullptr) << "Forms > 5498-SA opened no form window";
+        EXPECT_EQ(FromQString(form->windowTitle()), "5498-SA - C001");
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("612345670"), QStringLiteral("JOHN ROE"));
+        Type(*form, "Box1", QStringLiteral("3850.00"));
+        Tick(*form, "Box6HSA");
+        Tick(*form, "Box6Archer");
+        Tick(*form, "Box6MSA");
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_TRUE(form->ReturnTable().FieldByName("Box6Archer").AsBoolean());
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(26), "ProgramIraPath5498Sa");
+        TotalsOf(*main, *form, 1, "612345670");
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefusedMendedAndTotalled) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheIraPath(forms); });
 }
 
+}
 } // namespace
 } // namespace program_walk_test
 } // namespace formkit
