@@ -129,6 +129,9 @@ struct TextImportColumn {
     bool merged = false;
     // Text: stored upper-cased (a code typed in either case).
     bool upperCase = false;
+    // ---- Code: the refusal of an empty column (the line stops with this
+    // text); empty: an empty column passes.
+    std::string_view emptyMessage = {};
 };
 
 // What a line does with a return already on file (or imported earlier in

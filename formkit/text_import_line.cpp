@@ -183,6 +183,7 @@ void CheckTextImportColumn(const TextImportColumn& column, std::string_view text
             Refuse(column.message, kTextImportBadCode, text);
         return;
     case TextImportKind::Code:
+        if (empty && !column.emptyMessage.empty()) throw datamodel::EBadImportData(std::string(column.emptyMessage));
         if (!empty && TextImportCodeOf(column, platform::TrimStr(text)) == nullptr)
             throw datamodel::EBadImportData(std::string(column.message) + platform::TrimStr(text));
         return;

@@ -23,7 +23,6 @@ extern const formkit::GdiFormCopies k3922GdiCopies;
 extern const formkit::GdiFormCopies k5498GdiCopies;
 extern const formkit::GdiFormCopies k5498EsaGdiCopies;
 extern const formkit::GdiFormCopies k5498SaGdiCopies;
-extern const formkit::GdiFormCopies kW2gGdiCopies;
 
 extern const formkit::LaserFormCopies kSaLaserCopies;
 extern const formkit::LaserFormCopies kQLaserCopies;
@@ -35,6 +34,5 @@ extern const formkit::LaserFormCopies k3922LaserCopies;
 extern const formkit::LaserFormCopies k5498LaserCopies;
 extern const formkit::LaserFormCopies k5498EsaLaserCopies;
 extern const formkit::LaserFormCopies k5498SaLaserCopies;
-extern const formkit::LaserFormCopies kW2gLaserCopies;
 
 } // namespace forms::catalog

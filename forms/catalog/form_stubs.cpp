@@ -104,8 +104,6 @@ constexpr formkit::FormDescription AskingW9s(formkit::FormDescription form) {
 
 // The client's values the print-and-mail lines of some forms carry.
 constexpr formkit::PrintAndMailClientColumn k1098FMailColumns[] = {{.header = "TaxYear", .column = "TaxYear"}};
-// The forms whose filer telephone is the client's contact telephone.
-constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = true};
 
 } // namespace
 
@@ -122,7 +120,6 @@ constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S na
 constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
 constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
-constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 
 constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
                                         "(Under Sections 529 and 530)"};
@@ -137,7 +134,6 @@ constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Throug
 constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
-constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 
 // The frame of a stub whose title lines are `title`.
 constexpr formkit::FormFrame StubFrame(std::span<const std::string_view> title) {
@@ -184,6 +180,4 @@ constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondT
 constexpr formkit::FormDescription k5498SaStub =
     WithFrame(WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies),
     kParticipantBoxes, k5498SaTitle);
-constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
-    kWinnerBoxes, kW2gTitle);
 } // namespace forms::catalog

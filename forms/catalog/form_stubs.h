@@ -22,6 +22,5 @@ extern const formkit::FormDescription k3922Stub;
 extern const formkit::FormDescription k5498Stub;
 extern const formkit::FormDescription k5498EsaStub;
 extern const formkit::FormDescription k5498SaStub;
-extern const formkit::FormDescription kW2gStub;
 
 } // namespace forms::catalog
