@@ -17,7 +17,7 @@ const GdiFormCopies kW2gGdiCopies{
     .One = {"Copy &1 for State", "W2G1"},
     .Two = {"Copy &2 for Winner's State Return", "W2G2"},
     .FourUp = {"&4-UP (B-C-2-2)", "W2G4UPB,W2G4UP2,W2G4UP2,W2G4UPC,W2G4UPI", true, {.images = SheetImages::TwoByTwo}},
-    .PressureSeal = {{}, "W2G4UPB,W2G4UPC,W2G4UP2,W2G4UP2,W2G4UPI,W2GPSEAL", false, {.pressureSealImages = 6}},
+    .PressureSeal = {{}, "W2G4UPB,W2G4UPC,W2G4UP2,W2G4UP2,W2G4UPI,W2GPSEAL", false, {.paper = formkit::Paper::Legal, .pressureSealImages = 6}},
     .DrawnCopyA = true,
     .FourUpLabel = "B-C-2-2 Universal Format",
     .OffersIncludeId = true,

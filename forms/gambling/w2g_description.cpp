@@ -33,8 +33,9 @@ constexpr std::string_view kTitle[] = {"Certain", "Gambling", "Winnings"};
 
 // The tops of the window's rows and the bottom of the last: the payer's
 // block beside boxes 1 to 5, the TIN row, the winner's name and street
-// (two lines each), the city line and the state line.
-constexpr std::array<uint16_t, 9> kEdges = {24, 60, 96, 132, 168, 212, 256, 284, 316};
+// (two lines each), the city line and the state line; the B-notices pane
+// stands in the band below.
+constexpr std::array<uint16_t, 9> kEdges = {24, 60, 96, 132, 168, 222, 276, 310, 346};
 constexpr auto kRows = RowsOf(kEdges);
 
 // A box from `left` `width` pixels wide on `rows` rows from `row`: boxes
@@ -44,11 +45,15 @@ constexpr Cell R(int left, int width, int row, int rows = 1) {
             static_cast<uint16_t>(width - 1)};
 }
 
-// The three columns of the right half.
+// The three columns of the right half, the last one as wide as the OMB
+// box's lines need.
 constexpr int kA = 378;
 constexpr int kB = 503;
 constexpr int kC = 628;
 constexpr int kColumn = 126;
+constexpr int kLastColumn = 133;
+// The window's width.
+constexpr uint16_t kWidth = 760;
 
 constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell at) {
     return {.caption = caption, .field = field, .kind = Amount, .at = at};
@@ -66,7 +71,7 @@ constexpr Box kBoxes[] = {
     Placed(Captioned(kPayerBox, "PAYER'S name, street address, city, state, ZIP code, and telephone no."),
            R(1, kA, 0, 3)),
     Placed(kPayerTinBox, R(1, 127, 3)),
-    OmbBox(R(kC, kColumn - 1, 0, 3)),
+    OmbBox(R(kC, kLastColumn, 0, 3)),
     Placed(kTinTypeBox, R(127, 81, 3)),
     Placed(Captioned(kTinBox, "WINNER'S TIN"), R(207, kA - 206, 3)),
     Placed(Captioned(kNameBox, "WINNER'S name"), R(1, 339, 4)),
@@ -89,14 +94,14 @@ constexpr Box kBoxes[] = {
     CodeBox("5 Transaction", "Box5", R(kB, kColumn, 2)),
     CodeBox("6 Race", "Box6", R(kA, kColumn, 3)),
     AmountBox("7 Winnings from ident. wagers", "Box7", R(kB, kColumn, 3)),
-    CodeBox("8 Cashier", "Box8", R(kC, kColumn - 1, 3)),
+    CodeBox("8 Cashier", "Box8", R(kC, kLastColumn, 3)),
     CodeBox("10 Window", "Box10", R(kA, kColumn, 4)),
     CodeBox("11 First identification no.", "Box11", R(kB, kColumn, 4)),
-    CodeBox("12 Second identification no.", "Box12", R(kC, kColumn - 1, 4)),
+    CodeBox("12 Second identification no.", "Box12", R(kC, kLastColumn, 4)),
     {.caption = "3 Type of wager and wager", .field = "WagerDescription", .kind = Computed, .at = R(kA, 2 * kColumn - 1, 5),
      .tabStop = false, .releasable = false, .compute = formkit::Computation::Hook, .from = {"Box3Type", "Box3Amount"}},
-    Placed(kForeignBox, R(kC, kColumn - 1, 5)),
-    BlankBox(R(kA, 3 * kColumn - 3, 6)),
+    Placed(kForeignBox, R(kC, kLastColumn, 5)),
+    BlankBox(R(kA, 2 * kColumn + kLastColumn - 2, 6)),
 };
 static_assert(formkit::CellsAreDistinct(kBoxes));
 
@@ -113,7 +118,7 @@ constexpr Cell kIncome = R(200, 111, 7);
 constexpr Cell kTax = R(310, 111, 7);
 constexpr Cell kLocalIncome = R(420, 111, 7);
 constexpr Cell kLocalTax = R(530, 111, 7);
-constexpr Cell kLocality = R(640, 113, 7);
+constexpr Cell kLocality = R(640, 121, 7);
 constexpr formkit::StateLines kStateLines{
     .row = kState.row, .stateX = kState.x, .stateWidth = kState.width, .withheldX = kTax.x,
     .withheldWidth = kTax.width, .idX = kId.x, .idWidth = kId.width, .incomeX = kIncome.x,
@@ -302,7 +307,8 @@ const formkit::FormDescription kW2gDescription{
     .returnTypeCode = "W",
     .boxes = w2g_description::kBoxes,
     .roles = kForm1099Roles,
-    .frame = {.width = 752, .height = HeightOf(w2g_description::kEdges), .ombCaption = "OMB No. 1545-0238",
+    .frame = {.width = w2g_description::kWidth,
+              .height = static_cast<uint16_t>(HeightOf(w2g_description::kEdges) + kPaneBand), .ombCaption = "OMB No. 1545-0238",
               .title = w2g_description::kTitle, .filerTinCaption = "PAYER'S TIN", .rows = w2g_description::kRows,
               .stateLines = &w2g_description::kStateLines},
     .required = w2g_description::kRequired,

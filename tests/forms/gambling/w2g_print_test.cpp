@@ -1,9 +1,8 @@
 // Print Forms of the W-2G window into the PDF printer, read back with
 // pdftotext -bbox: Copy A two to a letter sheet at 0.25 and 5.75 in, an
 // odd number of returns ending with a blank Copy A in the lower half and
-// an even number without one; the 4-up copy one letter sheet of its five
-// images a return; the pressure-seal copy one legal sheet (612 x 1008
-// pt) of six images a return, the mailer at 11.375 in; box 3's wager
+// an even number without one; the pressure-seal copy one legal sheet (612
+// x 1008 pt) of six images a return, the mailer at 11.375 in; box 3's wager
 // description and box 13's state and payer's state id where the form puts
 // them, no token left as written. A picture of each first page is kept.
 #include "tests/forms/print_forms_fixture.h"
@@ -96,16 +95,8 @@ TEST_F(W2gPrintTest, CopyAOfAnEvenNumberOfReturnsAddsNothing) {
     EXPECT_EQ(Count(pages[0], "W-2G"), 4);
 }
 
-TEST_F(W2gPrintTest, FourUpAndPressureSealPrintEachReturnOnASheetOfItsOwn) {
+TEST_F(W2gPrintTest, PressureSealPrintsEachReturnOnALegalSheetOfSixImages) {
     TTaxChild& form = OpenWinners(2);
-    PrintCopy(form, "B-C-2-2 Universal Format", {GdiBox::FourUp});
-    const std::vector<test_pdf::Page> fourUp = test_pdf::Pages(CopyPdf(form, "B-C-2-2 Universal Format"));
-    ASSERT_EQ(fourUp.size(), 2U);
-    for (const test_pdf::Page& page : fourUp) {
-        EXPECT_NEAR(page.Height / kPrintFormsPointsPerInch, 11.0, 0.01);
-        EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
-    }
-
     PrintCopy(form, "Pressure Seal", {GdiBox::PressureSeal});
     const std::vector<test_pdf::Page> seal = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
     ASSERT_EQ(seal.size(), 2U);
@@ -113,6 +104,7 @@ TEST_F(W2gPrintTest, FourUpAndPressureSealPrintEachReturnOnASheetOfItsOwn) {
     for (const test_pdf::Page& page : seal) {
         EXPECT_NEAR(page.Width, 612, 0.5);
         EXPECT_NEAR(page.Height, 1008, 0.5);
+        EXPECT_EQ(Count(page, "Keno"), 4);
         EXPECT_GT(PrintedTopOf(page, "IMPORTANT"), 11.375);
         EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
     }

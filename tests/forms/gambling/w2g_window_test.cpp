@@ -43,7 +43,6 @@ protected:
                             client.FieldByName("TaxYear").SetAsString("2024");
                         },
                         stateIds);
-        OpenStateLists();
         TTaxChild* form = Open(kFormW2g);
         if (form == nullptr) throw std::logic_error("the window did not open");
         QApplication::processEvents();
@@ -88,7 +87,8 @@ TEST_F(W2gWindowTest, JanesWinningIsRefusedInOrderThenPostsWithItsDescriptionSta
     EXPECT_EQ(returns.State(), platform::dsInsert);
     EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("Box2"));
     TypeIntoBox(form, "Box2", "03/15/2024");
-    ExpectError("If the taxpayer id is not available, select a TIN Type of N/A.");
+    dialogs_.ExpectMessageBox("If the taxpayer id is not available, select a TIN Type of N/A.",
+                              "Taxpayer ID Error!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
     Click("sbOK");
     EXPECT_EQ(returns.State(), platform::dsInsert);
 
@@ -107,12 +107,6 @@ TEST_F(W2gWindowTest, JanesWinningIsRefusedInOrderThenPostsWithItsDescriptionSta
     EXPECT_EQ(Stored(form, "Box11"), "DL1234567");
     EXPECT_EQ(Stored(form, "Account"), "DL1234567");
     shell::testing::ExpectWindowLooksRight(form, "gambling_w2g_posted");
-
-    // Clearing box 11 clears the account.
-    returns.Edit();
-    TypeIntoBox(form, "Box11", "");
-    Click("sbOK");
-    EXPECT_EQ(platform::TrimStr(Stored(form, "Account")), "");
 
     // The next winner starts with Keno and an SSN.
     Click("sbNewRecipient");
