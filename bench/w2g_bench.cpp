@@ -25,13 +25,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kReturns = 100000;
+// 100,000 returns; QY_BENCH_W2G_RETURNS sets another number (a quick run
+// of a sanitized build).
+int ReturnCount() {
+    static const int count = [] {
+        const char* text = std::getenv("QY_BENCH_W2G_RETURNS");
+        const int wanted = text != nullptr ? std::atoi(text) : 0;
+        return wanted > 0 ? wanted : 100000;
+    }();
+    return count;
+}
 constexpr const char* kDatabase = "BenchW2gYear";
 constexpr const char* kTable = "T00WBENCH";
 
@@ -65,7 +75,7 @@ void StoreWinnings(qy_bench::BenchYearDatabase& year) {
         return static_cast<int64_t>(seed % 10000000) * 100;
     };
     year.Database().StartTransaction();
-    for (int i = 0; i < kReturns; ++i) {
+    for (int i = 0; i < ReturnCount(); ++i) {
         table.Append();
         table.FieldByName("Id").SetAsString("BENCH");
         table.FieldByName("Name1").SetAsString("WINNER NUMBER " + std::to_string(i));
@@ -117,7 +127,7 @@ void BM_WinningsReportBesideOneGroupBy(benchmark::State& state) {
     int32_t pages = 0;
     int64_t groupsRead = 0;
     qy_bench::TimeBesidePeer(
-        state, kReturns,
+        state, ReturnCount(),
         [&] {
             zod::TZODTable memory;
             memory.SetInMemory(true);
