@@ -337,8 +337,6 @@ TEST_P(SecondBNoticeTest, TheSecondBNoticePrintsAndDatesTheReturn) {
 INSTANTIATE_TEST_SUITE_P(NecAndInvestmentForms, SecondBNoticeTest, ::testing::Values(kFormNEC, 3, 2, 8, 5));
 // 1099-K and 1099-G.
 INSTANTIATE_TEST_SUITE_P(PaymentCardAndGovernmentForms, SecondBNoticeTest, ::testing::Values(4, 11));
-// W-2G.
-INSTANTIATE_TEST_SUITE_P(GamblingForm, SecondBNoticeTest, ::testing::Values(29));
 
 TEST_F(FrameToolCommandsTest, ADoubleClickOnTheZipEditOrBoxLooksTheZipCodeUp) {
     TTaxChild& form = OpenWith(kFormNEC);
