@@ -20,8 +20,10 @@ void TMagW2G::BuildBRecord() {
     PutText(586, FirstId, 15, EfileTextKind::Free);
     PutText(601, SecondId, 15, EfileTextKind::Free);
     PutText(663, SpecialData, fire_records::kSpecialDataLast - 663 + 1, EfileTextKind::Free);
-    // W-2G is not in the combined federal/state program: 747-748 blank.
-    PutStateAndLocalTax(false);
+    // W-2G is not in the combined federal/state program: the federal file
+    // leaves 747-748 blank; a state's own file carries the code its caller
+    // gave (Wisconsin's and Indiana's files, for the returns of their state).
+    PutStateAndLocalTax(!EfileState.empty());
 }
 
 } // namespace efile

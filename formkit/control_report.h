@@ -39,6 +39,8 @@ class TZODTable;
 
 namespace formkit {
 
+struct ReportFilter;
+
 // What a control report reads, all borrowed: each must outlive the report.
 struct ControlReportSources {
     // The data module's Client table (the active client's row is found by
@@ -56,6 +58,10 @@ struct ControlReportSources {
     // The form, whose hooks may add lines to the page header; none: no
     // such lines. It outlives the report.
     const FormDescription* Form = nullptr;
+    // The filter the run applied to `Returns` (report_filter.h), whose
+    // period line and title the form's report prints; nullptr: the complete
+    // listing.
+    const ReportFilter* Filter = nullptr;
 };
 
 class ControlReport {

@@ -8,17 +8,26 @@
 #include "formkit/control_report.h"
 #include "formkit/form_description.h"
 #include "formkit/form_host.h"
+#include "formkit/report_filter.h"
+#include "formkit/report_filter_dialog.h"
 #include "formkit/report_print_now.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
+#include "platform/text/trim.h"
+#include "datamodel/message_routines.h"
+#include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QWidget>
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace formkit {
 namespace control_report_run {
@@ -112,6 +121,29 @@ std::unique_ptr<zod::TZODTable> OpenReportCursor(const zod::TZODTable& returns) 
     return cursor;
 }
 
+// The text of `column` of the window's current return; empty for none.
+std::string CurrentText(const zod::TZODTable& returns, std::string_view column) {
+    if (!returns.Active() || returns.IsEmpty()) return {};
+    const platform::TField* field = returns.FindField(column);
+    return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+}
+
+// The form's filter dialog, kept as a child of the window so that its
+// choices stand at the next showing, asked about the window's current
+// return; Cancel ends the command silently before anything is filtered.
+ReportFilter AskFilter(TTaxChild& window, const ReportFilterForm& form) {
+    const TaxChildServices& services = window.Services();
+    auto* dialog = dynamic_cast<ReportFilterDialog*>(window.findChild<QDialog*>(QStringLiteral("fmReportFilter")));
+    if (dialog == nullptr)
+        dialog = new ReportFilterDialog(form, services.Desktop.dialogs, // owned by the window
+                                        [&host = services.MainWindow](int topic) { host.ShowHelpContext(topic); },
+                                        &window);
+    const zod::TZODTable& returns = window.ReturnTable();
+    dialog->SetPerson(platform::TrimStr(CurrentText(returns, form.nameColumn)), CurrentText(returns, form.tinColumn));
+    if (dialog->ShowModal() != platform::ui::DialogResult::Ok) throw platform::EAbort();
+    return BuildReportFilter(dialog->Choices());
+}
+
 } // namespace
 } // namespace control_report_run
 
@@ -126,6 +158,20 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     if (form.controlReport == nullptr || ControlReportRunning(window)) return false;
     const TaxChildServices& services = window.Services();
     const datamodel::RunningRuns::Mark running(services.MainWindow.Runs(), run::RunName(window));
+    // 1a. The form's filter, asked first.
+    std::optional<ReportFilter> filter;
+    if (form.controlReportFilter != nullptr) {
+        filter = run::AskFilter(window, *form.controlReportFilter);
+        // A filter that leaves no return ends the command naming its
+        // period, before anything else is asked.
+        if (!filter->Empty()) {
+            const std::unique_ptr<zod::TZODTable> probe = run::OpenReportCursor(window.ReturnTable());
+            ApplyReportFilter(*filter, *probe);
+            if (probe->Eof() && probe->Bof())
+                datamodel::ErrorAbort(services.Desktop.dialogs,
+                                      std::string(form.controlReportFilter->noActivity) + filter->PeriodText);
+        }
+    }
     // 2-3. The printer, confirmed in the set-up dialog, and its description.
     window.SelectReportPrinter();
     platform::print::Printer& printer = services.Desktop.printer;
@@ -140,9 +186,11 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     if (returns.State() == platform::dsEdit || returns.State() == platform::dsInsert) returns.Cancel();
     // 6. The report over its own cursor.
     const std::unique_ptr<zod::TZODTable> cursor = run::OpenReportCursor(returns);
+    // The filter narrows the report's cursor alone, never the window's table.
+    if (filter) ApplyReportFilter(*filter, *cursor);
     const std::unique_ptr<ControlReport> reportForm = form.controlReport(
         ControlReportSources{services.DataModule.Client(), services.DataModule.Csid(), services.Program, *cursor,
-                             form.roles, &form});
+                             form.roles, &form, filter ? &*filter : nullptr});
     reportForm->SetTruncateTINs(window.Fields().TruncateReportTINs);
     const std::unique_ptr<report::ReportPrinter> reportPrinter = reportForm->MakePrinter();
     // 7-8.

@@ -1,10 +1,13 @@
 // The form window's Control Report command (File > Control Report, Ctrl+P,
-// and the main window's control-report button): the report printer chosen,
+// and the main window's control-report button): the form's filter dialog
+// first when it has one (FormDescription::controlReportFilter; Cancel ends
+// the command, a filter that leaves no return ends it with the form's
+// message and the period line), then the report printer chosen,
 // the control-report dialog asked (preview or print now, truncated TINs),
 // the record being edited posted, then the form's control report (its
 // FormDescription::controlReport) run over a cursor of its own on the
-// client's returns, in the window's order. The window's table is neither
-// moved nor filtered by the report; while the report runs the window is
+// client's returns, in the window's order, narrowed by the filter. The
+// window's table is neither moved nor filtered by the report; while the report runs the window is
 // marked Printing, its data-aware controls are suspended and the main
 // window's record toolbar is disabled, and all of it is given back however
 // the run ends. One run per form at a time: a second request for the same

@@ -55,6 +55,20 @@ platform::Currency EfileWalkAmount(const platform::TField* field) {
 }
 std::string EfileWalkUpper(const platform::TField* field) { return platform::AnsiUpperCase(EfileWalkText(field)); }
 
+// The payer's state identification a line's special data carries: for the
+// form's county-prefixed state the first two characters of the locality,
+// trimmed and in two places, before the payer's number; else the number.
+std::string EfileWalkStateIdentification(const FormDescription& form, std::string_view state,
+                                         std::string_view locality, const std::string& number) {
+    const StateLines* lines = form.frame.stateLines;
+    if (lines == nullptr || lines->countyPrefixState.empty() ||
+        platform::AnsiUpperCase(platform::TrimStr(state)) != lines->countyPrefixState)
+        return number;
+    std::string county = platform::TrimStr(locality.substr(0, 2));
+    county.resize(2, ' ');
+    return county + number;
+}
+
 } // namespace
 
 // ---- The form writers -------------------------------------------------------------
@@ -86,6 +100,7 @@ struct EfileReturnWalk::Columns {
         const platform::TField* tax = nullptr;
         const platform::TField* income = nullptr;
         const platform::TField* localTax = nullptr;
+        const platform::TField* locality = nullptr;
         std::string_view taxName, incomeName, localTaxName;
     };
     // The amounts the client's tax year reports.
@@ -125,7 +140,8 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
     const std::span<const StateLineColumns> lines = StateLineColumnsOf(form);
     for (const StateLineColumns& names : lines)
         c.lines.push_back({field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
-                           field(names.localTax), names.withheld, names.income, names.localTax});
+                           field(names.localTax), field(names.locality), names.withheld, names.income,
+                           names.localTax});
     for (const std::string_view name : form.paCsvAmounts) c.paAmounts.push_back(field(name));
     for (const PaCsvColumn& column : form.paCsvColumns) c.paOwn.emplace_back(field(column.field), column.text);
     c.counter = field("Counter");
@@ -297,16 +313,26 @@ void EfileReturnWalk::HandOver() {
     special.clear();
     for (std::size_t index = 0; index < c.lines.size(); ++index) {
         const Columns::StateLine& line = c.lines[index];
-        w.BuildStateSpecialData(EfileWalkText(line.state), ids[index], settings_.ClientTINType,
-                                EfileWalkAmount(line.income).Scaled(), special);
+        const std::string state = EfileWalkText(line.state);
+        w.BuildStateSpecialData(state, EfileWalkStateIdentification(form_, state, EfileWalkText(line.locality), ids[index]),
+                                settings_.ClientTINType, EfileWalkAmount(line.income).Scaled(), special);
         if (!special.empty()) break;
     }
 
     // Combined federal/state code: a domestic return of a CF/SF filer.
     const bool foreign = EfileWalkFlag(c.foreign);
+    const bool ownStateCode = !form_.filing.combinedStateFiles.empty();
     w.CfsfCode = 0;
-    if (!foreign && settings_.CombinedFederalState && settings_.CfsfCode) {
-        const std::string code = platform::TrimStr(EfileWalkText(c.cfsp));
+    if ((!foreign || ownStateCode) && settings_.CombinedFederalState && settings_.CfsfCode) {
+        // A form combined on its own states' files: the first line's state
+        // when it is the file's (another state's return carries no code);
+        // else the return's CFSP code.
+        std::string code;
+        if (!ownStateCode)
+            code = platform::TrimStr(EfileWalkText(c.cfsp));
+        else if (!c.lines.empty())
+            code = platform::AnsiUpperCase(platform::TrimStr(EfileWalkText(c.lines.front().state)));
+        if (ownStateCode && code != w.EfileState) code.clear();
         if (!code.empty()) w.CfsfCode = settings_.CfsfCode(code);
         if (w.CfsfCode == kEfileWalkNoCfsfCode) {
             const int32_t counter = c.counter != nullptr ? c.counter->AsInteger() : 0;

@@ -17,6 +17,7 @@
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <string>
@@ -217,6 +218,13 @@ void FireFileRun::Write() {
     // state lines, and the forms of the program without them (the 5498):
     // the payer record of any other says no, whatever the client's choice.
     if (StateLineColumnsOf(form).empty() && !form.filing.combinedFederalState) writer.CombinedFederalState = false;
+    // A form combined only on the state-only files of its own states (the
+    // W-2G's Wisconsin and Indiana files).
+    if (!form.filing.combinedStateFiles.empty())
+        writer.CombinedFederalState =
+            !writer.EfileState.empty() &&
+            std::ranges::find(form.filing.combinedStateFiles, std::string_view(writer.EfileState)) !=
+                form.filing.combinedStateFiles.end();
     if (!pennsylvania_) writer.WriteARecord();
 
     const std::string taxYear = ReturnText(client, "TaxYear");

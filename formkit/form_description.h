@@ -45,6 +45,7 @@ struct LaserFormCopies;
 struct PclForm;
 struct PreprintedForm;
 struct RegisterSources;
+struct ReportFilterForm;
 struct TextImportLayout;
 class TrptRegister;
 
@@ -357,6 +358,11 @@ struct StateLines {
     // The captions of every line after the first where they differ (the
     // 1099-R's second line without box numbers); an empty one: `captions`'s.
     StateLineCaptions laterCaptions = {};
+    // ---- A state whose payer number a FIRE record's special data carries
+    // behind the county number that begins the line's locality (its first
+    // two characters, trimmed, in two places): Indiana's on a W-2G. Empty:
+    // none.
+    std::string_view countyPrefixState = {};
 };
 
 // The size of the payer's state ID number field of a state line.
@@ -797,6 +803,13 @@ struct FilingChoices {
     // The TIN request of the bulk TIN notices is the W-9S (a student's)
     // in place of the W-9.
     bool w9s = false;
+    // ---- The states whose state-only FIRE file marks the payer combined
+    // federal/state (payer record position 6) and gives each return whose
+    // first state line names that state the state's CF/SF code, whatever
+    // the client's own choice; the federal file and the files of other
+    // states are then never combined. Empty: the client's choice (CFSP) as
+    // the 1099s have it.
+    std::span<const std::string_view> combinedStateFiles = {};
 };
 
 // A form's own column of the Pennsylvania e-file line: the return's
@@ -999,6 +1012,10 @@ struct FormDescription {
     const DotMatrixLinesForm* dotMatrixLines = nullptr;
     // ---- Shared menu items the form's window captions otherwise.
     std::span<const OwnMenuCaption> menuCaptions = {};
+    // ---- The filter dialog asked before the control report
+    // (report_filter.h), applied to the report's own cursor; nullptr: the
+    // report lists every return.
+    const ReportFilterForm* controlReportFilter = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

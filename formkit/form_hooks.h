@@ -30,6 +30,8 @@
 //   ImportMerge        each line a text import writes, after ImportLine:
 //                      the merged columns and the line's conflicts
 //                      (text_import_pass.cpp)
+//   RirideStored       each payee record an IRS FIRE file import stored,
+//                      before its post (riride_import_step.cpp)
 //   CheckPost          the return table's before-post step, after the entry
 //                      checks passed and before the duplicate-TIN question
 //                      (tax_child_entry.cpp): the user's post only
@@ -338,6 +340,13 @@ public:
     virtual bool RollForwardSkips(const platform::TDataSet& /*prior*/, const FormDescription& /*form*/) const {
         return false;
     }
+
+    // ---- An import of an IRS FIRE file stored the payee record `record`
+    // (as read, 750 characters) into `returns` (inserted, not yet posted),
+    // its amounts with it when `includeAmounts`: the form's own step
+    // (`clientState` the active client's state).
+    virtual void RirideStored(platform::TDataSet& /*returns*/, std::string_view /*record*/,
+                              std::string_view /*clientState*/, bool /*includeAmounts*/) const {}
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

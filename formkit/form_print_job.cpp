@@ -30,6 +30,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -256,17 +257,23 @@ private:
         const FormSheetLayout& layout = source_.Layout;
         if (sheet_.pressureSealImages > 0) {
             // Images beyond the layout's panels are not printed.
-            PlayOnPanels(ids, layout.PressureSeal, sheet_.pressureSealImages, values);
+            if (!layout.PressureSealPanels.empty())
+                PlayOnPanels(ids, layout.PressureSealPanels, sheet_.pressureSealImages, values);
+            else
+                PlayOnPanels(ids, std::span<const SheetPanel>(layout.PressureSeal), sheet_.pressureSealImages, values);
             slot_ = slotsPerPage;
             return;
         }
         switch (sheet_.images) {
         case SheetImages::Three:
-            PlayOnPanels(ids, layout.ThreeUp, 3, values);
+            PlayOnPanels(ids, std::span<const SheetPanel>(layout.ThreeUp), 3, values);
             slot_ = slotsPerPage;
             return;
         case SheetImages::TwoByTwo:
-            PlayOnPanels(ids, layout.Quarters, 4, values);
+            if (!layout.QuarterPanels.empty())
+                PlayOnPanels(ids, layout.QuarterPanels, layout.QuarterPanels.size(), values);
+            else
+                PlayOnPanels(ids, std::span<const SheetPanel>(layout.Quarters), 4, values);
             slot_ = slotsPerPage;
             return;
         case SheetImages::One:
@@ -293,10 +300,9 @@ private:
 
     // The first `count` of `ids` on `panels`, in order (as many as both
     // have).
-    template <std::size_t N>
-    void PlayOnPanels(const std::vector<std::string>& ids, const std::array<SheetPanel, N>& panels,
-                      std::size_t count, const TokenValues& values) {
-        const std::size_t played = std::min({ids.size(), N, count});
+    void PlayOnPanels(const std::vector<std::string>& ids, std::span<const SheetPanel> panels, std::size_t count,
+                      const TokenValues& values) {
+        const std::size_t played = std::min({ids.size(), panels.size(), count});
         for (std::size_t i = 0; i < played; ++i) Play(ids[i], PanelAt(panels[i], panels[i].Y), values);
     }
 

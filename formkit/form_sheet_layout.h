@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace formkit {
@@ -84,6 +85,12 @@ struct FormSheetLayout {
     // The Copy A strip: X, Width and Height; its top lies Y above the
     // boundary of the slots.
     SheetPanel Strip{0.5, 0.08333, 7.3, 0.1665};
+    // ---- Sheets of more images than the panels above hold (the W-2G's
+    // pressure-seal sheet of six, its 4-up sheet of five): the panels of
+    // the pressure-seal mailer and of the 2 x 2 sheet in their place, in
+    // the order of the copy's list; empty: the panels above.
+    std::span<const SheetPanel> PressureSealPanels = {};
+    std::span<const SheetPanel> QuarterPanels = {};
 };
 
 } // namespace formkit

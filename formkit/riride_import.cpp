@@ -362,7 +362,8 @@ void Run(TTaxChild& window) {
                                                                                     window.RecordCount());
                                                         if (!progress.Step(++imported, payees))
                                                             throw platform::EAbort();
-                                                    }});
+                                                    },
+                                                .ClientState = StoredText(services.DataModule.Client(), "State")});
     // The commit writes the whole file's returns at once: it runs aside,
     // the window answering meanwhile, and cannot be cancelled half way.
     progress.RunAside([&run] { run.Commit(); });

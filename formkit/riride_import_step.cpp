@@ -5,6 +5,8 @@
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
+#include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 
@@ -136,12 +138,23 @@ int64_t StoreRirideReturns(RirideRecordFile& file, const RirideImportInputs& inp
     RirideFilerRecords importing(inputs.Filer);
     int64_t stored = 0;
     std::string record;
+    int64_t payeeNumber = 0;
     while (file.Next(record)) {
         if (!importing.IsFilerPayee(record)) continue;
-        const RiridePayee payee = ReadRiridePayee(record, inputs.Form, inputs.IncludeAmounts);
+        ++payeeNumber;
+        RiridePayee payee;
+        try {
+            payee = ReadRiridePayee(record, inputs.Form, inputs.IncludeAmounts);
+        } catch (const platform::EConvertError& error) {
+            // The import rolls back naming the record that stopped it.
+            throw platform::EConvertError("Payee record " + std::to_string(payeeNumber) + " (" +
+                                          datamodel::TrimStr(record.size() > 287 ? record.substr(287, 40) : std::string()) + "): " + error.what());
+        }
         returns.Insert();
         ClearRememberedDefaults(returns);
         StorePayee(returns, payee, inputs.Form);
+        if (inputs.Form.hooks != nullptr)
+            inputs.Form.hooks->RirideStored(returns, record, inputs.ClientState, inputs.IncludeAmounts);
         returns.Post();
         ++stored;
         if (inputs.Posted) inputs.Posted();

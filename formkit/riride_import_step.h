@@ -66,6 +66,9 @@ struct RirideImportInputs {
     bool IncludeAmounts = true;
     // After each return is posted; may be empty.
     std::function<void()> Posted = {};
+    // The active client's state, which a form's hooks may give a return
+    // (FormHooks::RirideStored).
+    std::string ClientState = {};
 };
 
 // The import pass: every payee record of the filer in `file`, from its

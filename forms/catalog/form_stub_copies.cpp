@@ -19,7 +19,6 @@ using formkit::SheetImages;
 
 
 
-
 const GdiFormCopies k1098CGdiCopies{
     .A = {{}, "T98CA"},
     .B = {"Copy &B for Donor's Federal Return", "T98CB"},
@@ -48,23 +47,7 @@ const GdiFormCopies k3922GdiCopies{
     .PressureSeal = {{}, "3922I,3922B,LTRPSEAL", false, {.pressureSealImages = 3}},
 };
 
-const GdiFormCopies kW2gGdiCopies{
-    .A = {"Copy &A W-2G for IRS", "W2GA"},
-    .B = {"Copy &B for Winner's Federal Return", "W2GB"},
-    .C = {"Copy &C for Winner's records", "W2GC"},
-    .CInstructions = {{}, "W2GI"},
-    .D = {"Copy &D for Payer", "W2GD"},
-    .One = {"Copy &1 for State", "W2G1"},
-    .Two = {"Copy &2 for Winner's State Return", "W2G2"},
-    .FourUp = {"&4-UP (B-C-2-2)", "W2G4UPB,W2G4UP2,W2G4UP2,W2G4UPC,W2G4UPI", true, {.images = SheetImages::TwoByTwo}},
-    .PressureSeal = {{}, "W2G4UPB,W2G4UPC,W2G4UP2,W2G4UP2,W2G4UPI,W2GPSEAL", false, {.pressureSealImages = 6}},
-    .DrawnCopyA = true,
-    .FourUpLabel = "B-C-2-2 Universal Format",
-    .OffersIncludeId = true,
-};
-
 // ---- The PCL print dialog.
-
 
 
 
@@ -91,19 +74,6 @@ const LaserFormCopies k3922LaserCopies{
     .Instructions = {"INSTRUCTIONS", "3922BI.OVR"},
     .C = {"Copy &C for Corporation", "3922C.OVR"},
     .InstructionsAvailable = true,
-};
-
-const LaserFormCopies kW2gLaserCopies{
-    .A = {"Copy &A W-2G for IRS", "W2GA.OVR"},
-    .B = {"Copy &B for Winner's Federal Return", "W2GB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "W2GCI.OVR"},
-    .C = {"Copy &C for Winner's records", "W2GC.OVR"},
-    .D = {"Copy &D for Payer", "W2GD.OVR"},
-    .One = {"Copy &1 for State Tax Department", "W2G1.OVR"},
-    .Two = {"Copy &2 for Winner's State Return", "W2G2.OVR"},
-    .DrawnA = true,
-    .InstructionsAvailable = true,
-    .FedCopyAHidden = true,
 };
 
 } // namespace forms::catalog

@@ -15,11 +15,9 @@ namespace forms::catalog {
 extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k3921GdiCopies;
 extern const formkit::GdiFormCopies k3922GdiCopies;
-extern const formkit::GdiFormCopies kW2gGdiCopies;
 
 extern const formkit::LaserFormCopies k1098CLaserCopies;
 extern const formkit::LaserFormCopies k3921LaserCopies;
 extern const formkit::LaserFormCopies k3922LaserCopies;
-extern const formkit::LaserFormCopies kW2gLaserCopies;
 
 } // namespace forms::catalog

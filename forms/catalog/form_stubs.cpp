@@ -102,8 +102,6 @@ constexpr formkit::FormDescription AskingW9s(formkit::FormDescription form) {
 }
 
 
-// The forms whose filer telephone is the client's contact telephone.
-constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = true};
 
 } // namespace
 
@@ -114,13 +112,11 @@ namespace {
 
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
 constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
-constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
 constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
 constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
                                            "Purchase Plan Under", "Section 423(c)"};
-constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 
 // The frame of a stub whose title lines are `title`.
 constexpr formkit::FormFrame StubFrame(std::span<const std::string_view> title) {
@@ -149,6 +145,4 @@ constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(KeepingNumer
     kEmployeeBoxes, k3921Title);
 constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")))), k3922GdiCopies, &k3922LaserCopies),
     kEmployeeBoxes, k3922Title);
-constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
-    kWinnerBoxes, kW2gTitle);
 } // namespace forms::catalog

@@ -14,6 +14,5 @@ namespace forms::catalog {
 extern const formkit::FormDescription k1098CStub;
 extern const formkit::FormDescription k3921Stub;
 extern const formkit::FormDescription k3922Stub;
-extern const formkit::FormDescription kW2gStub;
 
 } // namespace forms::catalog

@@ -6,6 +6,7 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/g_k/g_k_descriptions.h"
+#include "forms/gambling/gambling_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/mortgage/mortgage_descriptions.h"
@@ -51,7 +52,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &retirement::k5498SaDescription,
     &w2::kW2Description,
     &w2::kW2cDescription,
-    &kW2gStub,
+    &gambling::kW2gDescription,
     &aca::k1095BDescription,
     &aca::k1095CDescription,
 };

@@ -299,7 +299,7 @@ TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {
     for (const char* never : {"Id", "Counter", "Void", "Summary", "Mag", "RGuid", "CreateDate"})
         EXPECT_EQ(std::count(misc.begin(), misc.end(), never), 0) << never;
     // A form without columns of its own still carries the recipient.
-    const Texts other = RollForwardCarriedFields(forms::catalog::kW2gStub, {.ZeroNumerics = false});
+    const Texts other = RollForwardCarriedFields(forms::catalog::k5498EsaStub, {.ZeroNumerics = false});
     EXPECT_EQ(other.front(), "CorrectedG");
     EXPECT_EQ(std::count(other.begin(), other.end(), "TIN"), 1);
     EXPECT_EQ(other.back(), "Notes");

@@ -1,0 +1,163 @@
+// The W-2G State and Local Winnings Report on a year database file,
+// beside a peer measured in the same run: the report over 100,000 W-2Gs
+// (walked through the table, a row per return that is not void and names
+// a state, inserted into a memory table of the report's layout, then the
+// report generated in state, locality and winner order with its footers
+// and grand totals, details suppressed) beside one GROUP BY on the engine
+// giving the same counts and sums per state and locality. The report
+// should stay within twice the GROUP BY's time. The counters give both
+// times per return and their ratio (see bench/support/beside_peer.h).
+//
+// The database goes under $QY_BENCH_DIR (default: the system's temporary
+// folder) and is made once per run. Run a Release build:
+// build-rel/bench/w2g_bench.
+#include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
+#include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/query.h"
+#include "engine/access/table.h"
+#include "forms/gambling/state_winnings_report.h"
+#include "platform/dataset/field.h"
+#include "report/report_printer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 100,000 returns; QY_BENCH_W2G_RETURNS sets another number (a quick run
+// of a sanitized build).
+int ReturnCount() {
+    static const int count = [] {
+        const char* text = std::getenv("QY_BENCH_W2G_RETURNS");
+        const int wanted = text != nullptr ? std::atoi(text) : 0;
+        return wanted > 0 ? wanted : 100000;
+    }();
+    return count;
+}
+constexpr const char* kDatabase = "BenchW2gYear";
+constexpr const char* kTable = "T00WBENCH";
+
+// 100,000 winnings of eight states (one in ten without box 13), seven
+// localities (one blank), varied amounts, one in fifty void.
+void StoreWinnings(qy_bench::BenchYearDatabase& year) {
+    datamodel::CreateClientTable(kDatabase);
+    zod::TZODTable client;
+    client.SetDatabaseName(kDatabase);
+    client.SetTableName("Client");
+    client.Open();
+    client.Append();
+    client.FieldByName("Id").SetAsString("BENCH");
+    client.FieldByName("Name1").SetAsString("BENCH CASINO");
+    client.FieldByName("TINType").SetAsString("EIN");
+    client.FieldByName("TIN").SetAsString("987654321");
+    client.FieldByName("TaxYear").SetAsString("2024");
+    client.Post();
+    datamodel::CreateT00WTable(year.Name(), "BENCH");
+    zod::TZODTable table;
+    table.SetDatabaseName(year.Name());
+    table.SetTableName(kTable);
+    table.Open();
+    static const char* const kStates[] = {"CA", "NV", "NJ", "IN", "WI", "NY", "MS", "LA", "", "PA"};
+    static const char* const kLocalities[] = {"", "07 CLARK", "RENO", "ATLANTIC", "GARY", "BUFFALO", "BILOXI"};
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto draw = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<int64_t>(seed % 10000000) * 100;
+    };
+    year.Database().StartTransaction();
+    for (int i = 0; i < ReturnCount(); ++i) {
+        table.Append();
+        table.FieldByName("Id").SetAsString("BENCH");
+        table.FieldByName("Name1").SetAsString("WINNER NUMBER " + std::to_string(i));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
+        table.FieldByName("TIN").SetAsString(digits);
+        table.FieldByName("TINType").SetAsString("SSN");
+        table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
+        table.FieldByName("Box3Type").SetAsString(std::to_string(1 + i % 9));
+        table.FieldByName("Box13").SetAsString(kStates[i % 10]);
+        table.FieldByName("Box18").SetAsString(kLocalities[(i / 10) % 7]);
+        for (const char* amount : {"Box1", "Box14", "Box15", "Box16", "Box17"})
+            table.FieldByName(amount).SetAsCurrency(draw());
+        table.Post();
+        if (i % 10000 == 9999) {
+            year.Database().Commit(true);
+            year.Database().StartTransaction();
+        }
+    }
+    year.Database().Commit(true);
+}
+
+qy_bench::BenchYearDatabase& Shared() {
+    static qy_bench::BenchYearDatabase year("w2g", kDatabase);
+    static const bool stored = (StoreWinnings(year), true);
+    (void)stored;
+    return year;
+}
+
+zod::TZODTable& OpenTable(zod::TZODTable& table, const char* name) {
+    table.SetDatabaseName(kDatabase);
+    table.SetTableName(name);
+    table.Open();
+    return table;
+}
+
+void BM_WinningsReportBesideOneGroupBy(benchmark::State& state) {
+    Shared();
+    zod::TZODTable clients;
+    zod::TZODTable returns;
+    OpenTable(clients, "Client");
+    OpenTable(returns, kTable);
+    datamodel::ProgramValues program;
+    program.ActiveClientID = "BENCH";
+    zod::TZODQuery groups;
+    groups.SetDatabaseName(kDatabase);
+    groups.SetSQL(std::string("SELECT Box13, Box18, COUNT(*), SUM(Box14), SUM(Box15), SUM(Box16), SUM(Box17) FROM ") +
+                  kTable + " WHERE Void = FALSE AND Box13 <> '' GROUP BY Box13, Box18 ORDER BY Box13, Box18");
+    int32_t pages = 0;
+    int64_t groupsRead = 0;
+    qy_bench::TimeBesidePeer(
+        state, ReturnCount(),
+        [&] {
+            zod::TZODTable memory;
+            memory.SetInMemory(true);
+            memory.SetTableName("00000001G");
+            forms::gambling::DefineWinningsTable(memory);
+            memory.CreateTable();
+            memory.Open();
+            forms::gambling::FillWinningsTable(memory, forms::gambling::CollectWinningsRows(returns));
+            memory.Close();
+            memory.SetIndexName(std::string(forms::gambling::kWinningsIndex));
+            memory.Open();
+            {
+                forms::gambling::TrptW2GStateWinnings reportForm(clients, program, memory);
+                reportForm.SetSuppressDetails(true);
+                const std::unique_ptr<report::ReportPrinter> printer = reportForm.MakePrinter();
+                printer->GenerateAll();
+                pages = printer->PageCount();
+            }
+            memory.Close();
+            memory.DeleteTable();
+        },
+        [&] {
+            groups.Open();
+            groupsRead = 0;
+            for (groups.First(); !groups.Eof(); groups.Next()) ++groupsRead;
+            groups.Close();
+        });
+    state.counters["pages"] = pages;
+    state.counters["groups"] = static_cast<double>(groupsRead);
+}
+BENCHMARK(BM_WinningsReportBesideOneGroupBy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
