@@ -72,21 +72,6 @@ const GdiFormCopies k1098TGdiCopies{
     .PressureSeal = {{}, "T98TIPS,T98TB,LTRPSEAL", false, {.pressureSealImages = 3}},
 };
 
-const GdiFormCopies k3921GdiCopies{
-    .B = {"Copy &B for Employee", "3921B", true},
-    .BInstructions = {{}, "3921I"},
-    .C = {"Copy &C for Corporation", "3921C"},
-    .D = {"Copy &D for Transferor", "3921D"},
-    .PressureSeal = {{}, "3921I,3921B,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
-const GdiFormCopies k3922GdiCopies{
-    .B = {"Copy &B for Employee", "3922B", true},
-    .BInstructions = {{}, "3922I"},
-    .C = {"Copy &C for Corporation", "3922C"},
-    .PressureSeal = {{}, "3922I,3922B,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
 const GdiFormCopies k5498GdiCopies{
     .B = {"Copy &B for Participant", "5498B", true},
     .BInstructions = {{}, "5498I"},
@@ -168,21 +153,6 @@ const LaserFormCopies k1098TLaserCopies{
     .B = {"Copy &B for Student", "1098TB.OVR"},
     .Instructions = {"INSTRUCTIONS", "1098TBI.OVR"},
     .C = {"Copy &C for Filer", "1098TC.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k3921LaserCopies{
-    .B = {"Copy &B for Employee", "3921B.OVR"},
-    .Instructions = {"INSTRUCTIONS", "3921BI.OVR"},
-    .C = {"Copy &C for Corporation", "3921C.OVR"},
-    .D = {"Copy &D for Transferor", "3921D.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k3922LaserCopies{
-    .B = {"Copy &B for Employee", "3922B.OVR"},
-    .Instructions = {"INSTRUCTIONS", "3922BI.OVR"},
-    .C = {"Copy &C for Corporation", "3922C.OVR"},
     .InstructionsAvailable = true,
 };
 

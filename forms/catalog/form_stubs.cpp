@@ -119,7 +119,6 @@ constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S
 constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
 constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S name");
-constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
 constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
@@ -131,9 +130,6 @@ constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,
 constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
 constexpr std::string_view k1098FTitle[] = {"Fines, Penalties,", "and Other Amounts"};
 constexpr std::string_view k1098TTitle[] = {"Tuition", "Statement"};
-constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
-constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
-                                           "Purchase Plan Under", "Section 423(c)"};
 constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
@@ -173,10 +169,6 @@ constexpr formkit::FormDescription k1098FStub = WithFrame(WithCopies(WithPrintAn
     std::span<const formkit::Box>(kPayerBoxes).first(kPayerBoxes.size() - 1), k1098FTitle);
 constexpr formkit::FormDescription k1098TStub = WithFrame(WithCopies(AskingW9s(WithOtherBox(Stub(21, "TqlT98T", "student", "8"))), k1098TGdiCopies, &k1098TLaserCopies),
     kStudentBoxes, k1098TTitle);
-constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N")))), k3921GdiCopies, &k3921LaserCopies),
-    kEmployeeBoxes, k3921Title);
-constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")))), k3922GdiCopies, &k3922LaserCopies),
-    kEmployeeBoxes, k3922Title);
 constexpr formkit::FormDescription k5498Stub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L"))), k5498GdiCopies, &k5498LaserCopies),
     kParticipantBoxes, k5498Title);
 constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(25, "Tql5498ESA", "beneficiary", "V")), k5498EsaGdiCopies, &k5498EsaLaserCopies),

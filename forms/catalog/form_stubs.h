@@ -17,8 +17,6 @@ extern const formkit::FormDescription k1098CStub;
 extern const formkit::FormDescription k1098EStub;
 extern const formkit::FormDescription k1098FStub;
 extern const formkit::FormDescription k1098TStub;
-extern const formkit::FormDescription k3921Stub;
-extern const formkit::FormDescription k3922Stub;
 extern const formkit::FormDescription k5498Stub;
 extern const formkit::FormDescription k5498EsaStub;
 extern const formkit::FormDescription k5498SaStub;

@@ -10,6 +10,7 @@
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/retirement/retirement_descriptions.h"
+#include "forms/stockoption/stockoption_descriptions.h"
 #include "forms/w2/w2_description.h"
 #include "forms/w2/w2c_description.h"
 
@@ -44,8 +45,8 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &k1098EStub,
     &k1098FStub,
     &k1098TStub,
-    &k3921Stub,
-    &k3922Stub,
+    &stockoption::k3921Description,
+    &stockoption::k3922Description,
     &k5498Stub,
     &k5498EsaStub,
     &k5498SaStub,
