@@ -10,6 +10,9 @@
 #include "tests/forms/control_report_fixture.h"
 
 #include "formkit/control_report_dialog.h"
+#include "forms/stockoption/aggregate_options_dialog.h"
+#include "platform/pdf/pdf_files.h"
+#include "tests/support/qt_modal_answer.h"
 #include "formkit/tax_child_frame.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/box_typing.h"
@@ -18,7 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -155,6 +164,143 @@ TEST_F(StockWindowTest, The3922ReportListsItsBoxesAndTheShareTotal) {
     // A zero FMV on the grant date prints its zero; a zero exercise price
     // prints nothing.
     EXPECT_EQ(TextsOf(report.pages, "0.00").size(), 1U) << all;
+}
+
+// ---- The aggregate employee statements -------------------------------------------
+
+using forms::stockoption::TfmAggregateOptions;
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+// Jane Doe's three exercises and John Roe's two.
+std::vector<ReturnValues> AggregateReturns() {
+    const auto employee = [](const char* tin, const char* name, const char* granted) {
+        return ReturnValues{{"TINType", "SSN"}, {"TIN", tin},          {"Name1", name},
+                            {"Street", "1 MAIN ST"}, {"City", "ALBANY"}, {"State", "NY"},
+                            {"Zip", "12207"}, {"OptionGranted", granted}, {"SharePrice", "10.00"},
+                            {"FMV", "25.00"}, {"SharesTransferred", "10"}};
+    };
+    return {employee("412345678", "JANE DOE", "03/15/2021"), employee("512345679", "JOHN ROE", "01/02/2022"),
+            employee("412345678", "JANE DOE", "01/10/2019"), employee("512345679", "JOHN ROE", "02/02/2020"),
+            employee("412345678", "JANE DOE", "07/04/2020")};
+}
+
+class StockAggregateWindowTest : public StockWindowTest {
+protected:
+    // Chooses "Print Aggregate Forms 3921" and hands the options dialog to
+    // `script`, which closes it.
+    void ChooseAggregate(TTaxChild& form, const std::function<void(TfmAggregateOptions&)>& script) {
+        bool shown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmAggregateOptions*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            script(*dialog);
+            if (dialog->isVisible()) dialog->CloseButton().click();
+        });
+        Trigger(form, "muMainFilePrintAggregateOptions");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown) << "the options dialog did not show";
+    }
+    static void Click(QAbstractButton& button) {
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The PDF files in `folder`, by name.
+    static std::vector<std::string> PdfFiles(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".pdf") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(StockAggregateWindowTest, EachEmployeeGetsAPdfOpenedOnlyWithHisTin) {
+    TTaxChild& form = OpenWindow(kForm3921, "T00NACME", AggregateReturns(), "2024");
+    program_.PrefPdfOutputFolder = jobs_.Path().string();
+    const std::string proposed = jobs_.Path().string() + "/ACME_3921";
+    const std::string chosen = jobs_.File("statements");
+    std::filesystem::create_directories(chosen);
+    ExpectReportPrinter();
+    dialogs_.ExpectFolder("Select the Folder for PDF Files", proposed, chosen);
+    dialogs_.ExpectMessageBox("Do you want to create a single file for all employees?",
+                              "Aggregate Forms " + platform::ui::FromQString(form.windowTitle()),
+                              DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+    ChooseAggregate(form, [&](TfmAggregateOptions& dialog) {
+        EXPECT_EQ(platform::ui::FromQString(dialog.windowTitle()), "3921 Aggregate Options");
+        EXPECT_EQ(platform::ui::FromQString(dialog.RecipientBox().text()), "JANE DOE");
+        EXPECT_EQ(platform::ui::FromQString(dialog.TinLabel().text()), "412-34-5678");
+        shell::testing::ExpectWindowLooksRight(dialog, "stockoption_aggregate_options");
+        Click(dialog.PrintButton());
+    });
+    EXPECT_NO_THROW(dialogs_.Verify());
+    const std::vector<std::string> files = PdfFiles(chosen);
+    ASSERT_EQ(files.size(), 2U) << ::testing::PrintToString(files);
+    EXPECT_TRUE(files[0].starts_with("3921-JANE DOE-0000000")) << files[0];
+    EXPECT_TRUE(files[1].starts_with("3921-JOHN ROE-0000000")) << files[1];
+    EXPECT_TRUE(platform::pdf::PdfOpensWith(chosen + "/" + files[0], "412345678"));
+    EXPECT_FALSE(platform::pdf::PdfOpensWith(chosen + "/" + files[0], ""));
+    EXPECT_TRUE(platform::pdf::PdfOpensWith(chosen + "/" + files[1], "512345679"));
+    EXPECT_FALSE(platform::pdf::PdfOpensWith(chosen + "/" + files[1], "412345678"));
+    // The window's table was neither filtered nor moved.
+    EXPECT_FALSE(form.ReturnTable().Filtered());
+    EXPECT_EQ(form.ReturnTable().FieldByName("Name1").AsString(), "JANE DOE");
+}
+
+TEST_F(StockAggregateWindowTest, MarkedStatementsPrintNothingTheSecondTime) {
+    TTaxChild& form = OpenWindow(kForm3921, "T00NACME", AggregateReturns(), "2024");
+    program_.PrefPdfOutputFolder = jobs_.Path().string();
+    const std::string proposed = jobs_.Path().string() + "/ACME_3921";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::string chosen = jobs_.File("run" + std::to_string(run));
+        std::filesystem::create_directories(chosen);
+        ExpectReportPrinter();
+        dialogs_.ExpectFolder("Select the Folder for PDF Files", proposed, chosen);
+        dialogs_.ExpectMessageBox("Do you want to create a single file for all employees?",
+                                  "Aggregate Forms " + platform::ui::FromQString(form.windowTitle()),
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+        ChooseAggregate(form, [&](TfmAggregateOptions& dialog) {
+            Click(dialog.MarkBox());
+            Click(dialog.PrintButton());
+        });
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(PdfFiles(chosen).size(), run == 0 ? 2U : 0U);
+    }
+}
+
+TEST_F(StockAggregateWindowTest, ATableWithoutTinsIsRefusedAndAnotherTaxYearToo) {
+    TTaxChild& form = OpenWindow(
+        kForm3921, "T00NACME",
+        {{{"TINType", "N/A"}, {"TIN", ""}, {"Name1", "NO TIN"}, {"Street", "1 MAIN ST"}, {"State", "NY"}}}, "2024");
+    program_.PrefPdfOutputFolder = jobs_.Path().string();
+    ExpectReportPrinter();
+    dialogs_.ExpectFolder("Select the Folder for PDF Files", jobs_.Path().string() + "/ACME_3921",
+                          jobs_.Path().string());
+    dialogs_.ExpectMessageBox("Do you want to create a single file for all employees?",
+                              "Aggregate Forms " + platform::ui::FromQString(form.windowTitle()),
+                              DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox("There are no employees to report", "Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    ChooseAggregate(form, [&](TfmAggregateOptions& dialog) {
+        // No TIN: the selected employee cannot be chosen.
+        EXPECT_EQ(platform::ui::FromQString(dialog.TinLabel().text()), "N/A");
+        Click(dialog.PrintButton());
+    });
+    EXPECT_NO_THROW(dialogs_.Verify());
+
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("TaxYear").SetAsString("2023");
+    client.Post();
+    dialogs_.ExpectMessageBox("You need to use Quillory for 2023.", "Unable to print 2023 forms!", DialogButtons::Ok,
+                              DialogIcon::Warning, DialogResult::Ok);
+    Trigger(form, "muMainFilePrintAggregateOptions");
+    QCoreApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 } // namespace
