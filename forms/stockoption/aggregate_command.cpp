@@ -150,7 +150,8 @@ void PrintStatements(formkit::TTaxChild& window, const StockForm& form, TfmAggre
     output.SetCombinePdfs(single.oneFile);
     std::string oneFileName;
     datamodel::TQLDM& module = services.DataModule;
-    module.LoadIndicia();
+    // The barcode's ids, when the indicia are there to read.
+    if (module.Indicia().Active()) module.LoadIndicia();
     const AggregateRunServices run{
         .lookups = *lookups,
         .statement = *statement,
@@ -233,7 +234,14 @@ void Run(const formkit::FormCommandContext& context) {
     datamodel::ProgramValues& program = window.Services().Program;
     dialog.SetTruncatePreference(program.PrefTruncateSSN);
     dialog.StoreTruncate = [&program](bool truncate) { program.PrefTruncateSSN = truncate; };
-    dialog.OnPrint = [&window](TfmAggregateOptions& shown) { PrintStatements(window, Form, shown); };
+    dialog.OnPrint = [&window](TfmAggregateOptions& shown) {
+        // A failure of the run is the user's message, and the dialog stays.
+        try {
+            PrintStatements(window, Form, shown);
+        } catch (const std::exception& failure) {
+            ShowError(window.Services().Desktop.dialogs, failure.what());
+        }
+    };
     dialog.exec();
     window.Services().MainWindow.ShowTrayMessage({}, {});
 }

@@ -166,7 +166,9 @@ std::vector<AggregateEmployee> PrintAggregateStatements(const StockForm& form, c
         services.lookups.Close();
 
         // The returns left to print, by grant date.
-        const std::string unprinted = " WHERE TIN = " + literal + " AND VOID = FALSE AND PRINTED = FALSE";
+        // A flag never set counts as clear.
+        const std::string unprinted = " WHERE TIN = " + literal +
+                                      " AND (VOID IS NULL OR VOID = FALSE) AND (PRINTED IS NULL OR PRINTED = FALSE)";
         Run(services.statement, "SELECT * FROM " + services.table + unprinted + " ORDER BY OPTIONGRANTED, COUNTER");
         header.totalShares = 0;
         for (services.statement.First(); !services.statement.Eof(); services.statement.Next()) {

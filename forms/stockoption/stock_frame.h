@@ -1,5 +1,5 @@
 // What the 3921 and 3922 windows share around their own boxes: the rows of
-// a 378-pixel-high form (the filer's block over the first three, the TIN
+// a 414-pixel-high form (the filer's block over the first three, the TIN
 // row, the name, the street, the city line, the account line and the
 // e-mail line), the employee's boxes on them, the frame's Copy A layout on
 // a sheet (three forms to a letter sheet, 11/3 inches each) and the
@@ -22,9 +22,9 @@ using formkit::Cell;
 using enum formkit::BoxKind;
 
 inline constexpr formkit::Row kStockRows[] = {
-    {44, 36}, {80, 36}, {116, 36}, {152, 38}, {190, 46}, {236, 46}, {282, 32}, {314, 32}, {346, 32},
+    {44, 36}, {80, 36}, {116, 36}, {152, 44}, {196, 54}, {250, 54}, {304, 38}, {342, 38}, {380, 34},
 };
-inline constexpr uint16_t kStockHeight = 378;
+inline constexpr uint16_t kStockHeight = 414;
 // The left edge of the form's own boxes.
 inline constexpr uint16_t kOwnLeft = forms::common::kRecipientWidth;
 

@@ -307,17 +307,17 @@ TEST_F(StockFireTest, RecordsReadBackIntoTheirColumnsAndBox6IntoTwoLines) {
     const std::vector<std::string> written = OfType(
         WriteFile(k3921Description,
                   {{{"OptionGranted", Day(2020, 3, 15)}, {"SharesTransferred", Shares(100.5)},
-                    {"Other1", Text("ACME HOLDINGS INCORPORATED")}, {"Other2", Text("1 MAIN STREET SPRINGFIELD")},
+                    {"Other1", Text("ACME HOLDINGS INC")}, {"Other2", Text("1 MAIN STREET SPRINGFIELD")},
                     {"SharePrice", Money(1000)}, {"FMV", Money(2500)}}}),
         'B');
     ASSERT_EQ(written.size(), 1u);
     const RiridePayee back = ReadBack(written[0], k3921Description);
-    // "ACME HOLDINGS INCORPORATED 1 MAIN STREET" is filed: its first 25
-    // characters go to line 1, the next 15 to line 2.
+    // "ACME HOLDINGS INC 1 MAIN STREET SPRINGFI" is filed: its first 25
+    // characters go to line 1, the next 15 to line 2, each trimmed.
     ASSERT_TRUE(Named(back.Texts, "Other1"));
-    EXPECT_EQ(Named(back.Texts, "Other1")->Value, "ACME HOLDINGS INCORPORATE");
+    EXPECT_EQ(Named(back.Texts, "Other1")->Value, "ACME HOLDINGS INC 1 MAIN");
     ASSERT_TRUE(Named(back.Texts, "Other2"));
-    EXPECT_EQ(Named(back.Texts, "Other2")->Value, "D 1 MAIN STREET");
+    EXPECT_EQ(Named(back.Texts, "Other2")->Value, "STREET SPRINGFI");
     EXPECT_FALSE(Named(back.Texts, "Other3"));
     ASSERT_TRUE(Named(back.Counts, "SharesTransferred"));
     EXPECT_EQ(Named(back.Counts, "SharesTransferred")->Value, 101);

@@ -63,7 +63,15 @@ protected:
     // return starts on January 1 of the tax year, the next on the grant
     // date of the one posted, neither with an exercise or transfer date.
     void CheckGrantDateCarried(int formType, const char* table, const char* picture) {
-        TTaxChild& form = OpenWindow(formType, table, {}, "2024");
+        Start();
+        OpenStateLists();
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.Post();
+        TTaxChild* opened = Open(formType);
+        ASSERT_NE(opened, nullptr) << table;
+        TTaxChild& form = *opened;
         QApplication::processEvents();
         NewEmployee(form, "412345678", "JANE DOE");
         EXPECT_EQ(DateOf(form, "OptionGranted"), platform::EncodeDate(2024, 1, 1));
@@ -83,7 +91,8 @@ protected:
             EXPECT_EQ(DateOf(form, "TransferDate"), 0);
         }
         shell::testing::ExpectWindowLooksRight(form, picture);
-        Click("sbCancel");
+        Click("sbOK");
+        EXPECT_EQ(returns.RecordCount(), 2);
     }
     static platform::TDateTime DateOf(TTaxChild& form, const char* field) {
         const platform::TField& value = form.GetDataSet().FieldByName(field);
@@ -161,9 +170,9 @@ TEST_F(StockWindowTest, The3922ReportListsItsBoxesAndTheShareTotal) {
     EXPECT_TRUE(Contains(lines, "8.50")) << all;
     EXPECT_TRUE(Contains(lines, "Total employees recorded:")) << all;
     EXPECT_TRUE(Contains(lines, "260.500")) << all;
-    // A zero FMV on the grant date prints its zero; a zero exercise price
-    // prints nothing.
-    EXPECT_EQ(TextsOf(report.pages, "0.00").size(), 1U) << all;
+    // Jane's zero FMV on the grant date and John's on the exercise date
+    // print their zeros; Jane's zero exercise price prints nothing.
+    EXPECT_EQ(TextsOf(report.pages, "0.00").size(), 2U) << all;
 }
 
 // ---- The aggregate employee statements -------------------------------------------
@@ -264,7 +273,9 @@ TEST_F(StockAggregateWindowTest, MarkedStatementsPrintNothingTheSecondTime) {
                                   "Aggregate Forms " + platform::ui::FromQString(form.windowTitle()),
                                   DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
         ChooseAggregate(form, [&](TfmAggregateOptions& dialog) {
-            Click(dialog.MarkBox());
+            ASSERT_TRUE(dialog.MarkBox().isEnabled());
+            if (!dialog.MarkBox().isChecked()) dialog.MarkBox().click();
+            ASSERT_TRUE(dialog.MarkBox().isChecked());
             Click(dialog.PrintButton());
         });
         EXPECT_NO_THROW(dialogs_.Verify());
