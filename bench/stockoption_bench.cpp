@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -35,7 +36,14 @@
 
 namespace {
 
-constexpr int kEmployees = 10000;
+// $QY_BENCH_EMPLOYEES overrides the count (a quick check of the program).
+int Employees() {
+    static const int count = [] {
+        const char* text = std::getenv("QY_BENCH_EMPLOYEES");
+        return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 10000;
+    }();
+    return count;
+}
 constexpr int kExercisesEach = 3;
 constexpr const char* kDatabase = "BenchStockOption";
 constexpr const char* kTable = "T00NBENCH";
@@ -49,7 +57,7 @@ public:
         table.SetTableName(kTable);
         table.Open();
         year_.Database().StartTransaction();
-        for (int i = 0; i < kEmployees; ++i) {
+        for (int i = 0; i < Employees(); ++i) {
             char digits[16];
             std::snprintf(digits, sizeof digits, "%09d", 100000000 + (i * 7919) % 800000000);
             for (int e = 0; e < kExercisesEach; ++e) {
@@ -126,7 +134,7 @@ void BM_AggregateStatementsBesideDirectDrawing(benchmark::State& state) {
     const std::string directFile = shared.File("aggregate_direct.pdf");
     std::size_t pageCount = 0;
     qy_bench::TimeBesidePeer(
-        state, kEmployees,
+        state, Employees(),
         [&] {
             std::vector<report::GeneratedPage> pages;
             Statements(pages);

@@ -22,6 +22,8 @@
 #include "forms/stockoption/stock_hooks.h"
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
 #include "platform/text/trim.h"
@@ -246,16 +248,24 @@ void Run(const formkit::FormCommandContext& context) {
     window.Services().MainWindow.ShowTrayMessage({}, {});
 }
 
+// Offered while the window browses its returns.
+bool BrowsingReturns(const formkit::FormCommandContext& context) {
+    return context.returns.Active() && context.returns.State() == platform::dsBrowse &&
+           context.returns.RecordCount() > 0;
+}
+
 constexpr formkit::FormMenuItem k3921Items[] = {{.menu = formkit::FormMenu::File,
                                                  .caption = "Print Aggregate Forms 3921",
                                                  .name = "muMainFilePrintAggregateOptions",
                                                  .run = &Run<k3921Form>,
-                                                 .shortcut = "Ctrl+Alt+A"}};
+                                                 .shortcut = "Ctrl+Alt+A",
+                                                 .enabled = &BrowsingReturns}};
 constexpr formkit::FormMenuItem k3922Items[] = {{.menu = formkit::FormMenu::File,
                                                  .caption = "Print Aggregate Forms 3922",
                                                  .name = "muMainFilePrintAggregateOptions",
                                                  .run = &Run<k3922Form>,
-                                                 .shortcut = "Ctrl+Alt+A"}};
+                                                 .shortcut = "Ctrl+Alt+A",
+                                                 .enabled = &BrowsingReturns}};
 
 } // namespace
 } // namespace aggregate_command
