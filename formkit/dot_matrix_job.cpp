@@ -1,5 +1,6 @@
 // The dot-matrix print job of a form window (see dot_matrix_job.h).
 #include "formkit/dot_matrix_job.h"
+#include "formkit/moved_up_lines.h"
 
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
@@ -92,6 +93,11 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
     }
     case DotValue::ClientText:
         return values.ClientText ? values.ClientText(item.field) : std::string();
+    case DotValue::Quantity:
+    case DotValue::AmountIfAny:
+        return {};
+    case DotValue::MovedUpLine:
+        return MovedUpLine(item.field, item.width, values.Text);
     }
     return {};
 }
@@ -104,7 +110,14 @@ void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, con
         for (; item != form.items.end() && item->line == line; ++item) {
             if (item->value == DotValue::Amount)
                 printer.PrintAmountAt(item->column, item->format, values.Amount(item->field));
-            else
+            else if (item->value == DotValue::Quantity)
+                printer.PrintAmountAt(item->column,
+                                      values.Amount(item->field).Scaled() % 10000 == 0 ? item->format : item->text,
+                                      values.Amount(item->field));
+            else if (item->value == DotValue::AmountIfAny) {
+                if (values.Amount(item->field).Scaled() != 0)
+                    printer.PrintAmountAt(item->column, item->format, values.Amount(item->field));
+            } else
                 DotPrint(printer, item->column, DotMatrixItemText(*item, values));
         }
         printer.NewLine();

@@ -38,6 +38,13 @@ enum class DotValue : uint8_t {
     RightText,    // the text of column `field` right-aligned in `width`
                   // columns (its last `width` characters when longer)
     ClientText,   // the text of the client's column `field`
+    // ---- Share counts and boxes printed only when used.
+    Quantity,     // the number of column `field` in the picture `format`
+                  // when it is whole, else in the picture `text`
+    AmountIfAny,  // as Amount, nothing at all for 0 (even on a corrected
+                  // return)
+    MovedUpLine,  // line `width` of the columns named in `field` ("A,B"),
+                  // blank lines left out (moved_up_lines.h)
 };
 
 struct DotMatrixItem {

@@ -2,6 +2,8 @@
 // and the drawing of a form window's current return.
 #include "formkit/preprinted_drawer.h"
 
+#include "formkit/moved_up_lines.h"
+
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
@@ -120,6 +122,21 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
         return BoxDateText(values.Date(item.field));
     case PreprintedValue::ClientText:
         return context.ClientText ? context.ClientText(item.field) : std::string();
+    case PreprintedValue::Quantity: {
+        const platform::Currency amount = values.Amount(item.field);
+        const std::size_t bar = item.format.find('|');
+        const bool whole = amount.Scaled() % 10000 == 0;
+        const std::string_view picture = bar == std::string_view::npos ? item.format
+                                         : whole                        ? item.format.substr(0, bar)
+                                                                        : item.format.substr(bar + 1);
+        return FormatAmount(context.ZeroRules, picture, amount);
+    }
+    case PreprintedValue::AmountIfAny: {
+        const platform::Currency amount = values.Amount(item.field);
+        return amount.Scaled() == 0 ? std::string() : FormatAmount(context.ZeroRules, item.format, amount);
+    }
+    case PreprintedValue::MovedUpLine:
+        return MovedUpLine(item.field, item.index, [&values](std::string_view column) { return values.Text(column); });
     }
     return {};
 }

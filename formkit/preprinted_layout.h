@@ -40,6 +40,14 @@ enum class PreprintedValue : uint8_t {
     Date,          // the date of column `field`, "mm/dd/yyyy", nothing
                    // without a date
     ClientText,    // the trimmed text of the active client's column `field`
+    // ---- Share counts and boxes printed only when used.
+    Quantity,      // the number of column `field` in the picture before the
+                   // "|" of `format` when it is whole, else in the picture
+                   // after it; nothing for a suppressed zero
+    AmountIfAny,   // the amount of column `field` in the picture `format`,
+                   // nothing for 0 whatever the zero rules say
+    MovedUpLine,   // line `index` of the columns named in `field` ("A,B"),
+                   // blank lines left out (moved_up_lines.h)
 };
 
 // On which copies A an item prints: the recipient's name and address go

@@ -32,21 +32,6 @@ const GdiFormCopies k1098CGdiCopies{
     .BInstructionsHelp = kGdiTagOnCopyCHelpContext,
 };
 
-const GdiFormCopies k3921GdiCopies{
-    .B = {"Copy &B for Employee", "3921B", true},
-    .BInstructions = {{}, "3921I"},
-    .C = {"Copy &C for Corporation", "3921C"},
-    .D = {"Copy &D for Transferor", "3921D"},
-    .PressureSeal = {{}, "3921I,3921B,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
-const GdiFormCopies k3922GdiCopies{
-    .B = {"Copy &B for Employee", "3922B", true},
-    .BInstructions = {{}, "3922I"},
-    .C = {"Copy &C for Corporation", "3922C"},
-    .PressureSeal = {{}, "3922I,3922B,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
 // ---- The PCL print dialog.
 
 
@@ -58,21 +43,6 @@ const LaserFormCopies k1098CLaserCopies{
     .Instructions = {"INSTRUCTIONS", "1098CCI.OVR"},
     .C = {"Copy &C for Donor", "1098CC.OVR"},
     .D = {"Copy &D for Donee", "1098CD.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k3921LaserCopies{
-    .B = {"Copy &B for Employee", "3921B.OVR"},
-    .Instructions = {"INSTRUCTIONS", "3921BI.OVR"},
-    .C = {"Copy &C for Corporation", "3921C.OVR"},
-    .D = {"Copy &D for Transferor", "3921D.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k3922LaserCopies{
-    .B = {"Copy &B for Employee", "3922B.OVR"},
-    .Instructions = {"INSTRUCTIONS", "3922BI.OVR"},
-    .C = {"Copy &C for Corporation", "3922C.OVR"},
     .InstructionsAvailable = true,
 };
 

@@ -13,11 +13,7 @@
 namespace forms::catalog {
 
 extern const formkit::GdiFormCopies k1098CGdiCopies;
-extern const formkit::GdiFormCopies k3921GdiCopies;
-extern const formkit::GdiFormCopies k3922GdiCopies;
 
 extern const formkit::LaserFormCopies k1098CLaserCopies;
-extern const formkit::LaserFormCopies k3921LaserCopies;
-extern const formkit::LaserFormCopies k3922LaserCopies;
 
 } // namespace forms::catalog

@@ -111,12 +111,8 @@ constexpr formkit::FormDescription AskingW9s(formkit::FormDescription form) {
 namespace {
 
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
-constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
 
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
-constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
-constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
-                                           "Purchase Plan Under", "Section 423(c)"};
 
 // The frame of a stub whose title lines are `title`.
 constexpr formkit::FormFrame StubFrame(std::span<const std::string_view> title) {
@@ -141,8 +137,4 @@ constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
     return form;
 }(), k1098CGdiCopies, &k1098CLaserCopies),
     kDonorBoxes, k1098CTitle);
-constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N")))), k3921GdiCopies, &k3921LaserCopies),
-    kEmployeeBoxes, k3921Title);
-constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")))), k3922GdiCopies, &k3922LaserCopies),
-    kEmployeeBoxes, k3922Title);
 } // namespace forms::catalog

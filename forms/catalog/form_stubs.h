@@ -12,7 +12,5 @@
 namespace forms::catalog {
 
 extern const formkit::FormDescription k1098CStub;
-extern const formkit::FormDescription k3921Stub;
-extern const formkit::FormDescription k3922Stub;
 
 } // namespace forms::catalog

@@ -11,6 +11,7 @@
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/retirement/retirement_descriptions.h"
+#include "forms/stockoption/stockoption_descriptions.h"
 #include "forms/w2/w2_description.h"
 #include "forms/w2/w2c_description.h"
 
@@ -45,8 +46,8 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &mortgage::k1098EDescription,
     &mortgage::k1098FDescription,
     &mortgage::k1098TDescription,
-    &k3921Stub,
-    &k3922Stub,
+    &stockoption::k3921Description,
+    &stockoption::k3922Description,
     &retirement::k5498Description,
     &retirement::k5498EsaDescription,
     &retirement::k5498SaDescription,

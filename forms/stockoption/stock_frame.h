@@ -1,0 +1,81 @@
+// What the 3921 and 3922 windows share around their own boxes: the rows of
+// a 414-pixel-high form (the filer's block over the first three, the TIN
+// row, the name, the street, the city line, the account line and the
+// e-mail line), the employee's boxes on them, the frame's Copy A layout on
+// a sheet (three forms to a letter sheet, 11/3 inches each) and the
+// columns every stock-option table offers to File > Export.
+//
+// Constant data; any thread. Included by the descriptions only.
+#pragma once
+
+#include "formkit/form_description.h"
+#include "formkit/form_sheet_layout.h"
+#include "forms/common/recipient_boxes.h"
+
+#include <array>
+#include <string_view>
+
+namespace forms::stockoption {
+
+using formkit::Box;
+using formkit::Cell;
+using enum formkit::BoxKind;
+
+inline constexpr formkit::Row kStockRows[] = {
+    {44, 36}, {80, 36}, {116, 36}, {152, 44}, {196, 54}, {250, 54}, {304, 38}, {342, 38}, {380, 34},
+};
+inline constexpr uint16_t kStockHeight = 414;
+// The left edge of the form's own boxes.
+inline constexpr uint16_t kOwnLeft = forms::common::kRecipientWidth;
+
+// `box` at `at`.
+constexpr Box Placed(Box box, Cell at) {
+    box.at = at;
+    return box;
+}
+constexpr Box Renamed(Box box, std::string_view caption) {
+    box.caption = caption;
+    return box;
+}
+
+// The filer's block, its TIN box and the employee's boxes (the TIN
+// captioned `tinCaption`), the account number and e-mail line last.
+constexpr std::array<Box, 16> StockFrameBoxes(std::string_view filerCaption, std::string_view filerTinCaption,
+                                              std::string_view tinCaption) {
+    using namespace forms::common;
+    return {
+        Renamed(kPayerBox, filerCaption),
+        Renamed(kPayerTinBox, filerTinCaption),
+        kTinTypeBox,
+        Renamed(kTinBox, tinCaption),
+        Renamed(kNameBox, "EMPLOYEE'S name"),
+        kNameControlBox,
+        kStreetBox,
+        kApartmentBox,
+        kCityBox,
+        kStateBox,
+        kZipBox,
+        kZipExtBox,
+        Box{.caption = "Account number", .field = "Account", .kind = Code, .at = {7, 1, 0, 178}, .help = 194,
+            .hint = kAccountHint},
+        kForeignBox,
+        Placed(kDeliveryPointBox, {7, 1, 228, 60}),
+        Placed(kEmailBox, {8, 1, 0, kRecipientWidth}),
+    };
+}
+
+// Three forms to a letter sheet, each 11/3 inches high with its image
+// 0.35 inch below the slot's top; the 1096's "X" at `typeBoxColumn`.
+constexpr formkit::FormSheetLayout StockSheet(float typeBoxColumn) {
+    return {.SlotsPerPage = 3,
+            .First = {0.5, 0.35, 7.3, 3.2},
+            .Second = {0.5, 0.35, 7.3, 3.2},
+            .TypeBoxColumn = typeBoxColumn};
+}
+
+// File > Export's first selection.
+inline constexpr std::string_view kStockExportSelected[] = {
+    "Name1", "Name2", "Street", "Street2", "Foreign", "Street3",
+    "Apartment", "City", "State", "Zip", "ZipExt", "DeliveryPoint"};
+
+} // namespace forms::stockoption
