@@ -92,6 +92,8 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
     }
     case DotValue::ClientText:
         return values.ClientText ? values.ClientText(item.field) : std::string();
+    case DotValue::MarkUnset:
+        return values.Flag(item.field) ? std::string() : std::string(item.text);
     }
     return {};
 }

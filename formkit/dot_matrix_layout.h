@@ -38,6 +38,8 @@ enum class DotValue : uint8_t {
     RightText,    // the text of column `field` right-aligned in `width`
                   // columns (its last `width` characters when longer)
     ClientText,   // the text of the client's column `field`
+    MarkUnset,    // `text` when the Boolean column `field` is clear (the
+                  // "No" of a yes-or-no pair of boxes)
 };
 
 struct DotMatrixItem {

@@ -653,6 +653,13 @@ struct RegisterListingTexts {
     // inches; 0: the shared ones.
     double NameControlWidth = 0;
     double NameLeft = 0;
+    // The column the Account column lists in place of the account role's
+    // (the 1098-C's vehicle number); empty: the role's.
+    std::string_view AccountColumn = {};
+    // An index of the form's own and its subtitle ("IX_VIN", "Sorted by
+    // Vehicle Identification Number"); empty: none.
+    std::string_view OwnIndex = {};
+    std::string_view OwnSubtitle = {};
 };
 
 // The form's own columns a roll forward carries (roll_forward_run.h)

@@ -39,6 +39,9 @@ enum class SheetImages : uint8_t {
               // fill the sheet, a dotted cut line between them
     Three,    // the 3-up sheet: the first three images of the list
     TwoByTwo, // four images, one in each quarter of the sheet
+    OnePerSheet, // one image a return alone on its sheet, in the layout's
+                 // OnePerSheet panel, which is not cut to the printable
+                 // area (a Copy A taller than a slot)
 };
 
 // The sheet of one copy of the print dialog.
@@ -84,6 +87,8 @@ struct FormSheetLayout {
     // The Copy A strip: X, Width and Height; its top lies Y above the
     // boundary of the slots.
     SheetPanel Strip{0.5, 0.08333, 7.3, 0.1665};
+    // The panel of a copy printed one form to a sheet (OnePerSheet).
+    SheetPanel OnePerSheet{0.5, 0.5, 7.3, 10.0};
 };
 
 } // namespace formkit

@@ -38,18 +38,6 @@ const GdiFormCopies kQGdiCopies{
     .DrawnCopyA = true,
 };
 
-const GdiFormCopies k1098CGdiCopies{
-    .A = {{}, "T98CA"},
-    .B = {"Copy &B for Donor's Federal Return", "T98CB"},
-    .BInstructions = {"Tag on Copy C", "T98CC"},
-    .C = {"Copy &C for Donor's Records", "T98CC", true},
-    .CInstructions = {{}, "T98CI"},
-    .D = {"Copy &D for Donee", "T98CD"},
-    .PressureSeal = {{}, "T98CI,T98CB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
-    .DrawnCopyA = true,
-    .OffersIncludeId = true,
-    .BInstructionsHelp = kGdiTagOnCopyCHelpContext,
-};
 
 const GdiFormCopies k1098EGdiCopies{
     .B = {"Copy &B for Borrower", "T98EB", true},
@@ -149,13 +137,6 @@ const LaserFormCopies kQLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies k1098CLaserCopies{
-    .B = {"Copy &B for Donor's Federal Return", "1098CB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "1098CCI.OVR"},
-    .C = {"Copy &C for Donor", "1098CC.OVR"},
-    .D = {"Copy &D for Donee", "1098CD.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies k1098ELaserCopies{
     .B = {"Copy &B for Borrower", "1098EB.OVR"},

@@ -14,7 +14,6 @@ namespace forms::catalog {
 
 extern const formkit::GdiFormCopies kSaGdiCopies;
 extern const formkit::GdiFormCopies kQGdiCopies;
-extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k1098EGdiCopies;
 extern const formkit::GdiFormCopies k1098FGdiCopies;
 extern const formkit::GdiFormCopies k1098TGdiCopies;
@@ -27,7 +26,6 @@ extern const formkit::GdiFormCopies kW2gGdiCopies;
 
 extern const formkit::LaserFormCopies kSaLaserCopies;
 extern const formkit::LaserFormCopies kQLaserCopies;
-extern const formkit::LaserFormCopies k1098CLaserCopies;
 extern const formkit::LaserFormCopies k1098ELaserCopies;
 extern const formkit::LaserFormCopies k1098TLaserCopies;
 extern const formkit::LaserFormCopies k3921LaserCopies;

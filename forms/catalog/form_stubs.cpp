@@ -117,7 +117,6 @@ namespace {
 constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
 constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S name");
 constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
-constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
 constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S name");
 constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
 constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
@@ -127,7 +126,6 @@ constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name"
 constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
                                         "(Under Sections 529 and 530)"};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
-constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
 constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
 constexpr std::string_view k1098FTitle[] = {"Fines, Penalties,", "and Other Amounts"};
 constexpr std::string_view k1098TTitle[] = {"Tuition", "Statement"};
@@ -159,13 +157,6 @@ constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBox
     kRecipientBoxes, kQTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
     kRecipientBoxes, kSaTitle);
-constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
-    formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
-    form.importRollup.vinOptions = true;
-    form.rollForwardDialog.keepNumerics = true;
-    return form;
-}(), k1098CGdiCopies, &k1098CLaserCopies),
-    kDonorBoxes, k1098CTitle);
 constexpr formkit::FormDescription k1098EStub = WithFrame(WithCopies(AskingW9s(Stub(19, "TqlT98E", "borrower", "2")), k1098EGdiCopies, &k1098ELaserCopies),
     kBorrowerBoxes, k1098ETitle);
 constexpr formkit::FormDescription k1098FStub = WithFrame(WithCopies(WithPrintAndMail(

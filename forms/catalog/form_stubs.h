@@ -13,7 +13,6 @@ namespace forms::catalog {
 
 extern const formkit::FormDescription kQStub;
 extern const formkit::FormDescription kSaStub;
-extern const formkit::FormDescription k1098CStub;
 extern const formkit::FormDescription k1098EStub;
 extern const formkit::FormDescription k1098FStub;
 extern const formkit::FormDescription k1098TStub;

@@ -40,7 +40,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &cap_patr_ltc::kLtcDescription,
     &kSaStub,
     &mortgage::k1098Description,
-    &k1098CStub,
+    &mortgage::k1098CDescription,
     &k1098EStub,
     &k1098FStub,
     &k1098TStub,

@@ -9,5 +9,7 @@
 namespace forms::mortgage {
 
 extern const formkit::FormDescription k1098Description;
+// Form 1098-C, contributions of motor vehicles, boats and airplanes.
+extern const formkit::FormDescription k1098CDescription;
 
 } // namespace forms::mortgage
