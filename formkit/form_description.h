@@ -998,6 +998,10 @@ struct FormDescription {
     const DotMatrixLinesForm* dotMatrixLines = nullptr;
     // ---- Shared menu items the form's window captions otherwise.
     std::span<const OwnMenuCaption> menuCaptions = {};
+    // ---- The account column of the return table has no box (the 1098-C):
+    // the e-file run files no account, the RIRIDE import reads none back
+    // and the roll forward carries none.
+    bool accountUnused = false;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

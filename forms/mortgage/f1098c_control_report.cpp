@@ -88,6 +88,8 @@ TrptT98C::TrptT98C(const formkit::ControlReportSources& sources)
     const auto height = [&rows](std::size_t row) { return rows[row].Height; };
     AddMarkerRows(rows);
     AddAddressRows(rows, kColumns);
+    // The form has no account box: no account line.
+    std::erase_if(rows[5].Elements, [](const report::ReportElement& element) { return element.Name == "Account"; });
     const auto add = [&](std::size_t row, std::string name, double left, double width,
                          std::function<std::string(report::ReportContext&)> value) {
         rows[row].Elements.push_back(RowText(std::move(name), left, width, height(row), std::move(value), text));

@@ -228,12 +228,11 @@ constexpr std::string_view kExportAvailable[] = {
     "TaxpayerID", "W9Date", "Box2b",   "Box2c",       "Box2d",      "Box2a",
 };
 
-// The roll forward: the correction and printed indicators and every
-// vehicle box, only while the year is not initialized.
-constexpr std::string_view kRollAmounts[] = {"CorrectedG", "CorrectedC", "Printed", "Box1",  "Box2a", "Box2b",
-                                             "Box2c",      "Box2d",      "Box3",    "Box4a", "Box4b", "Box4c",
-                                             "Box5a",      "Box5b",      "Box5c",   "Box6a", "Box6b", "Box6c",
-                                             "Box6cDesc",  "Box7"};
+// The roll forward: every vehicle box, only while the year is not
+// initialized (as the correction and printed indicators are).
+constexpr std::string_view kRollAmounts[] = {"Box1",  "Box2a", "Box2b", "Box2c", "Box2d", "Box3",
+                                             "Box4a", "Box4b", "Box4c", "Box5a", "Box5b", "Box5c",
+                                             "Box6a", "Box6b", "Box6c", "Box6cDesc", "Box7"};
 
 } // namespace
 } // namespace f1098c_description
@@ -244,7 +243,7 @@ const formkit::FormDescription k1098CDescription{
     .recordNoun = "donor",
     .returnTypeCode = "X",
     .boxes = f1098c_description::kBoxes,
-    .roles = kForm1099RolesWithoutAccount,
+    .roles = kForm1099Roles,
     .frame = {.width = 753, .height = HeightOf(f1098c_description::kEdges), .ombCaption = "OMB No. 1545-1959",
               .title = f1098c_description::kTitle, .filerTinCaption = "DONEE'S TIN",
               .rows = f1098c_description::kRows},
@@ -275,6 +274,7 @@ const formkit::FormDescription k1098CDescription{
     .importRollup = {.vinOptions = true},
     .rollForwardDialog = {.keepNumerics = true},
     .filing = kForm1099Filing,
+    .accountUnused = true,
 };
 
 } // namespace forms::mortgage

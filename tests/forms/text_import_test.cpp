@@ -1062,7 +1062,7 @@ TEST_F(TextImportCommandTest, TheUniqueVinChoiceLeavesOutARepeatedVehicleAndCoun
     const std::pair<int, const char*> jane[] = {{1, "JANE DOE"}, {3, "1 MAIN ST"}, {5, "DAYTON"},    {6, "OH"},
                                                 {7, "45402"},    {11, "SSN"},      {12, "412345678"}, {14, "01/10/2024"},
                                                 {15, "987"},     {16, "2019"},     {17, "KESTREL"},   {18, "LX"},
-                                                {19, "1XYZA12345B678901"}, {22, "2500.00"}, {27, "0"}, {32, "ACME"}};
+                                                {19, "1XYZA12345B678901"}, {22, "2500.00"}, {27, "0"}};
     for (const auto& [column, value] : jane) fields[static_cast<size_t>(column - 1)] = value;
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];

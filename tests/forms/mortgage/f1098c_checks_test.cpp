@@ -15,6 +15,7 @@
 #include "formkit/form_verify.h"
 #include "formkit/register_report.h"
 #include "formkit/riride_import.h"
+#include "formkit/roll_forward_run.h"
 #include "formkit/text_import.h"
 #include "formkit/text_import_line.h"
 #include "formkit/text_import_pass.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -406,6 +408,28 @@ TEST(F1098cControlReport, ThePeriodLineNamesTheSalesFirst) {
     for (const auto& c : cases) EXPECT_EQ(TrptT98C::PeriodLine(c.contribution, c.sale), c.line);
     EXPECT_EQ(TrptT98C::CheckMark(true), "[X]");
     EXPECT_EQ(TrptT98C::CheckMark(false), "[ ]");
+}
+
+TEST(F1098cRollForward, TheVehicleIsCarriedOnlyWhileTheYearIsNotInitializedAndTheAccountNever) {
+    const struct {
+        bool initialize;
+        bool vehicle;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.initialize);
+        const std::vector<std::string> fields = formkit::RollForwardCarriedFields(
+            k1098CDescription, {.ExcludeVoids = true, .ZeroNumerics = c.initialize, .EraseNotes = false, .Other = false});
+        const auto carried = [&fields](std::string_view field) {
+            return std::find(fields.begin(), fields.end(), field) != fields.end();
+        };
+        EXPECT_FALSE(carried("Account"));
+        EXPECT_TRUE(carried("DeliveryPoint"));
+        EXPECT_TRUE(carried("Email"));
+        for (const char* field : {"Box1", "Box2a", "Box3", "Box4c", "Box6cDesc", "Box7", "CorrectedG", "Printed"})
+            EXPECT_EQ(carried(field), c.vehicle) << field;
+        EXPECT_EQ(std::count(fields.begin(), fields.end(), "Printed"), c.vehicle ? 1 : 0);
+    }
+    EXPECT_TRUE(k1098CDescription.rollForwardDialog.keepNumerics);
 }
 
 TEST(F1098cRegister, TheVehicleNumberIndexAndTheDonorNameHaveTheirSubtitles) {
