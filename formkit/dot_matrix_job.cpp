@@ -98,6 +98,8 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         return {};
     case DotValue::MovedUpLine:
         return MovedUpLine(item.field, item.width, values.Text);
+    case DotValue::MarkUnset:
+        return values.Flag(item.field) ? std::string() : std::string(item.text);
     }
     return {};
 }

@@ -45,6 +45,8 @@ enum class DotValue : uint8_t {
                   // return)
     MovedUpLine,  // line `width` of the columns named in `field` ("A,B"),
                   // blank lines left out (moved_up_lines.h)
+    MarkUnset,    // `text` when the Boolean column `field` is clear (the
+                  // "No" of a yes-or-no pair of boxes)
 };
 
 struct DotMatrixItem {

@@ -348,7 +348,7 @@ void EfileReturnWalk::HandOver() {
     w.PayeeTIN = EfileWalkText(c.tin);
     if (w.TypeOfReturn == kEfileWalkNecType && w.EfileState == kEfileWalkIowa)
         w.PayeeTIN = datamodel::PadLeftZeros(kEfileWalkTinDigits, platform::TrimView(w.PayeeTIN));
-    w.AccountNumber = EfileWalkUpper(c.account);
+    w.AccountNumber = form_.accountUnused ? std::string() : EfileWalkUpper(c.account);
     w.OfficeCode = settings_.OfficeCode;
     w.PayeeForeign = foreign;
     w.PayeeName1 = EfileWalkUpper(c.name1);

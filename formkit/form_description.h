@@ -667,6 +667,13 @@ struct RegisterListingTexts {
     // inches; 0: the shared ones.
     double NameControlWidth = 0;
     double NameLeft = 0;
+    // The column the Account column lists in place of the account role's
+    // (the 1098-C's vehicle number); empty: the role's.
+    std::string_view AccountColumn = {};
+    // An index of the form's own and its subtitle ("IX_VIN", "Sorted by
+    // Vehicle Identification Number"); empty: none.
+    std::string_view OwnIndex = {};
+    std::string_view OwnSubtitle = {};
 };
 
 // The form's own columns a roll forward carries (roll_forward_run.h)
@@ -1016,6 +1023,10 @@ struct FormDescription {
     // (report_filter.h), applied to the report's own cursor; nullptr: the
     // report lists every return.
     const ReportFilterForm* controlReportFilter = nullptr;
+    // ---- The account column of the return table has no box (the 1098-C):
+    // the e-file run files no account, the RIRIDE import reads none back
+    // and the roll forward carries none.
+    bool accountUnused = false;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

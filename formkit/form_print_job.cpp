@@ -280,6 +280,17 @@ private:
             PlayInSlot(ids[0], values);
             PlayStrip(slotsPerPage, values);
             return;
+        case SheetImages::OnePerSheet: {
+            // The whole image, wherever the printable area ends.
+            const SheetPanel& panel = layout.OnePerSheet;
+            constexpr int32_t kUnbounded = 1 << 30;
+            Play(ids[0],
+                 PanelRect(source_.Fields, dialog_.GetHorzNudge(), dialog_.GetVertNudge(), panel.X, panel.Y,
+                           panel.Width, panel.Height, {-kUnbounded, -kUnbounded, kUnbounded, kUnbounded}),
+                 values);
+            slot_ = slotsPerPage;
+            return;
+        }
         case SheetImages::Two: break;
         }
         const double slotHeight = SlotHeight(slotsPerPage);

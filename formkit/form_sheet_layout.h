@@ -40,6 +40,9 @@ enum class SheetImages : uint8_t {
               // fill the sheet, a dotted cut line between them
     Three,    // the 3-up sheet: the first three images of the list
     TwoByTwo, // four images, one in each quarter of the sheet
+    OnePerSheet, // one image a return alone on its sheet, in the layout's
+                 // OnePerSheet panel, which is not cut to the printable
+                 // area (a Copy A taller than a slot)
 };
 
 // The sheet of one copy of the print dialog.
@@ -91,6 +94,8 @@ struct FormSheetLayout {
     // the order of the copy's list; empty: the panels above.
     std::span<const SheetPanel> PressureSealPanels = {};
     std::span<const SheetPanel> QuarterPanels = {};
+    // The panel of a copy printed one form to a sheet (OnePerSheet).
+    SheetPanel OnePerSheet{0.5, 0.5, 7.3, 10.0};
 };
 
 } // namespace formkit

@@ -261,7 +261,8 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
     report::ReportBand& columns = *FindBand(definition_, "ColumnHeaderBand1");
     columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptHeader));
     const bool codeColumn = !texts_.CodeColumn.empty();
-    if (codeColumn || !roles_.account.empty())
+    const std::string_view accountColumn = texts_.AccountColumn.empty() ? roles_.account : texts_.AccountColumn;
+    if (codeColumn || !accountColumn.empty())
         columns.Elements.push_back(HeaderLabel("lbAccount", texts_.AccountCaption, kAccountHeader));
 
     report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
@@ -279,8 +280,8 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
             });
         code.Alignment = report::TextAlign::Right;
         detail.Elements.push_back(std::move(code));
-    } else if (!roles_.account.empty()) {
-        detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, std::string(roles_.account)));
+    } else if (!accountColumn.empty()) {
+        detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, std::string(accountColumn)));
     }
 
     report::ReportBand& second = *FindBand(definition_, "ChildBand1");
@@ -345,6 +346,7 @@ std::string_view Trpt1099Register::SubtitleOf(std::string_view indexName, const 
     const std::string index = platform::AnsiUpperCase(platform::TrimStr(indexName));
     if (texts.NaturalOrderSubtitle && index == "IX_DEFAULT") return kNaturalOrder;
     if (!texts.NameSubtitle.empty() && index == "IX_NAME1") return texts.NameSubtitle;
+    if (!texts.OwnIndex.empty() && index == texts.OwnIndex) return texts.OwnSubtitle;
     return text;
 }
 

@@ -59,7 +59,7 @@ void StorePayee(platform::TDataSet& returns, const RiridePayee& payee, const For
     SetText(returns, "Zip", payee.Zip);
     SetText(returns, "ZipExt", payee.ZipExt);
     SetText(returns, "Street3", payee.Street3);
-    if (!form.roles.account.empty()) SetText(returns, form.roles.account, payee.Account);
+    if (!form.roles.account.empty() && !form.accountUnused) SetText(returns, form.roles.account, payee.Account);
     SetText(returns, "CFSP", payee.CFSP);
     for (const RiridePayee::Flag& flag : payee.Flags)
         if (platform::TField* field = returns.FindField(flag.Field)) field->SetAsBoolean(flag.Set);

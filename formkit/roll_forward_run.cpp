@@ -83,7 +83,7 @@ std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, c
         addRole(roles.printed);
     }
     add(kRollRecipient);
-    addRole(roles.account);
+    if (!form.accountUnused) addRole(roles.account);
     fields.emplace_back("CFSP");
     add(kRollMatching);
     addRole(roles.w9Date);

@@ -42,6 +42,7 @@ namespace {
 constexpr int32_t kButtonsOk = 1;
 constexpr int32_t kDefaultFirst = 0;
 constexpr int32_t kIconError = 1;
+constexpr int32_t kIconInformation = 2;
 
 std::string FolderOf(const std::string& fileName) {
     const size_t slash = fileName.find_last_of("/\\");
@@ -126,6 +127,11 @@ std::string TextImportConfirmText(std::string_view fileName, std::string_view fo
            std::to_string(count) + " record(s).";
 }
 
+std::string TextImportDuplicatesText(const TextImportLayout& layout, uint32_t confirmed, int32_t duplicates) {
+    return "Records Imported = " + std::to_string(static_cast<int64_t>(confirmed) - duplicates) + "\r\n" +
+           std::string(layout.duplicatesCaption) + std::to_string(duplicates);
+}
+
 void ImportTextFile(TTaxChild& window) {
     using namespace text_import;
     const TaxChildServices& services = window.Services();
@@ -179,8 +185,9 @@ void ImportTextFile(TTaxChild& window) {
     std::vector<std::string> rejected;
     std::vector<std::string> log;
     const DataSetRecordView client(services.DataModule.Client());
+    TextImportCounts counts;
     try {
-        StoreTextImport(fileName,
+        counts = StoreTextImport(fileName,
                         TextImportStepInputs{
                             .Returns = window.ReturnTable(),
                             .Form = window.Description(),
@@ -212,6 +219,9 @@ void ImportTextFile(TTaxChild& window) {
     }
     run.Commit();
     if (layout->rejectsConflicts) ReportRejectedLines(window, *layout, fileName, rejected, log);
+    if (!layout->duplicatesTitle.empty() && counts.Duplicates > 0)
+        datamodel::ShowMessageBox(dialogs, TextImportDuplicatesText(*layout, count, counts.Duplicates),
+                                  layout->duplicatesTitle, kButtonsOk, kDefaultFirst, kIconInformation);
 }
 
 } // namespace formkit

@@ -60,6 +60,12 @@ inline constexpr int32_t kTextImportReturnCountInterval = 100;
 // "<folder> contains <count> record(s)."
 std::string TextImportConfirmText(std::string_view fileName, std::string_view folder, uint32_t count);
 
+// The information box of the lines left out for their key (the layout's
+// duplicatesTitle): "Records Imported = " + (`confirmed` - `duplicates`),
+// CR LF, the layout's duplicatesCaption + `duplicates`.
+struct TextImportLayout;
+std::string TextImportDuplicatesText(const TextImportLayout& layout, uint32_t confirmed, int32_t duplicates);
+
 // Runs the command on `window` (see the top of the file). A form without
 // a text-import layout is refused with a message. Ends with the silent
 // platform::EAbort after a message the user has seen; other errors pass on

@@ -208,6 +208,13 @@ struct TextImportLayout {
     // The warning log's footer after lines kept out for their conflicts; a
     // line "%s" stands for the path of "~APPEND~.TXT" in capitals.
     std::span<const std::string_view> rejectedFooter = {};
+    // ---- Lines left out because a return of their key is on file
+    // (TextImportMatch::Skip): after an import that left any out, an
+    // information box titled `duplicatesTitle` gives "Records Imported = "
+    // and the lines confirmed less those left out, then a line of
+    // `duplicatesCaption` and their count. Empty title: no box.
+    std::string_view duplicatesTitle = {};
+    std::string_view duplicatesCaption = {};
 };
 
 } // namespace formkit

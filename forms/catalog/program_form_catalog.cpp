@@ -4,7 +4,6 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/acs/acs_descriptions.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
-#include "forms/catalog/form_stubs.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/gambling/gambling_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
@@ -19,8 +18,6 @@
 
 namespace forms {
 namespace {
-
-using namespace forms::catalog;
 
 // One row per form, in form-type order.
 constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
@@ -42,7 +39,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &cap_patr_ltc::kLtcDescription,
     &retirement::kSaDescription,
     &mortgage::k1098Description,
-    &k1098CStub,
+    &mortgage::k1098CDescription,
     &mortgage::k1098EDescription,
     &mortgage::k1098FDescription,
     &mortgage::k1098TDescription,

@@ -13,5 +13,7 @@ extern const formkit::FormDescription k1098Description;
 extern const formkit::FormDescription k1098EDescription;
 extern const formkit::FormDescription k1098FDescription;
 extern const formkit::FormDescription k1098TDescription;
+// Form 1098-C, contributions of motor vehicles, boats and airplanes.
+extern const formkit::FormDescription k1098CDescription;
 
 } // namespace forms::mortgage

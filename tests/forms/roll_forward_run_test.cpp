@@ -13,7 +13,7 @@
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "forms/catalog/form_stubs.h"
+#include "forms/common/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/w2/w2_description.h"
@@ -299,7 +299,9 @@ TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {
     for (const char* never : {"Id", "Counter", "Void", "Summary", "Mag", "RGuid", "CreateDate"})
         EXPECT_EQ(std::count(misc.begin(), misc.end(), never), 0) << never;
     // A form without columns of its own still carries the recipient.
-    const Texts other = RollForwardCarriedFields(forms::catalog::k5498EsaStub, {.ZeroNumerics = false});
+    constexpr FormDescription kBare{.formType = 25, .className = "TqlBare", .recordNoun = "beneficiary",
+                                    .returnTypeCode = "V", .roles = forms::common::kForm1099Roles};
+    const Texts other = RollForwardCarriedFields(kBare, {.ZeroNumerics = false});
     EXPECT_EQ(other.front(), "CorrectedG");
     EXPECT_EQ(std::count(other.begin(), other.end(), "TIN"), 1);
     EXPECT_EQ(other.back(), "Notes");

@@ -1082,6 +1082,41 @@ TEST_F(TextImportCommandTest, The1098WindowsTakeTheirOwnLayoutsAndCleanUpBox9) {
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
+// The 1098-C's vehicle numbers through the command: two lines of one
+// number imported with "Append &UNIQUE VINS" into an empty table give one
+// return and the "VINs Suppressed" box; the same file again with "Append
+// &ALL VINS" adds both lines and shows no box.
+TEST_F(TextImportCommandTest, TheUniqueVinChoiceLeavesOutARepeatedVehicleAndCountsIt) {
+    constexpr int kForm1098C = 18;
+    TTaxChild& form = OpenWindow(kForm1098C);
+    std::vector<std::string> fields(32);
+    const std::pair<int, const char*> jane[] = {{1, "JANE DOE"}, {3, "1 MAIN ST"}, {5, "DAYTON"},    {6, "OH"},
+                                                {7, "45402"},    {11, "SSN"},      {12, "412345678"}, {14, "01/10/2024"},
+                                                {15, "987"},     {16, "2019"},     {17, "KESTREL"},   {18, "LX"},
+                                                {19, "1XYZA12345B678901"}, {22, "2500.00"}, {27, "0"}};
+    for (const auto& [column, value] : jane) fields[static_cast<size_t>(column - 1)] = value;
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    const std::string file = WriteFile("VINS.TXT", {line, line});
+
+    ExpectOpen(file);
+    ExpectConfirm("VINS.TXT", 2);
+    AnswerRollup(TfmTwoPass::kRollup, false);
+    dialogs_.ExpectMessageBox("Records Imported = 1\r\nDuplicate VINs =1", "VINs Suppressed", DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_TRUE(rollupShown_);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(testing::StoredReturnCount("T00XACME"), 1);
+
+    ExpectOpen(file);
+    ExpectConfirm("VINS.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(testing::StoredReturnCount("T00XACME"), 3);
+}
+
 } // namespace
 } // namespace text_import_test
 } // namespace formkit
