@@ -37,6 +37,7 @@ class FormHooks;
 class RecordView;
 struct ControlReportSources;
 struct DetailBlock;
+struct DetailPrintPages;
 struct DotMatrixForm;
 struct DotMatrixLinesForm;
 struct FormSheetLayout;
@@ -991,6 +992,10 @@ struct FormDescription {
     const DotMatrixLinesForm* dotMatrixLines = nullptr;
     // ---- Shared menu items the form's window captions otherwise.
     std::span<const OwnMenuCaption> menuCaptions = {};
+    // ---- The pages of each copy by the return's detail rows
+    // (detail_page_sequence.h), loaded and filled by the hooks'
+    // DetailPrinter; nullptr: the overlay lists' panels.
+    const DetailPrintPages* detailPages = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

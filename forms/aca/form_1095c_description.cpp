@@ -7,6 +7,8 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_print.h"
+#include "forms/aca/aca_register.h"
 #include "forms/common/form1099_roles.h"
 
 namespace forms::aca {
@@ -126,6 +128,7 @@ const formkit::FormDescription k1095CDescription{
     .rules = {},
     .foreignCityField = "ForeignCity",
     .hooks = &k1095CHooks,
+    .registerReport = &Make1095CRegister,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
     .sheetLayout = &kAcaSheet,
@@ -139,6 +142,7 @@ const formkit::FormDescription k1095CDescription{
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},
     .correctedIndicator = "Corrected",
     .foreignBoxes = kAcaForeignBoxes,
+    .detailPages = &k1095CPages,
 };
 
 } // namespace forms::aca
