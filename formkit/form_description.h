@@ -37,6 +37,7 @@ class FormHooks;
 class RecordView;
 struct ControlReportSources;
 struct DetailBlock;
+struct DetailPrintPages;
 struct DotMatrixForm;
 struct DotMatrixLinesForm;
 struct FormSheetLayout;
@@ -1027,6 +1028,10 @@ struct FormDescription {
     // the e-file run files no account, the RIRIDE import reads none back
     // and the roll forward carries none.
     bool accountUnused = false;
+    // ---- The pages of each copy by the return's detail rows
+    // (detail_page_sequence.h), loaded and filled by the hooks'
+    // DetailPrinter; nullptr: the overlay lists' panels.
+    const DetailPrintPages* detailPages = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -60,6 +60,7 @@
 // User-interface thread only, as their callers.
 #pragma once
 
+#include "formkit/detail_return_printer.h"
 #include "formkit/file_menu_rules.h"
 #include "formkit/return_entry_checks.h"
 
@@ -347,6 +348,16 @@ public:
     // (`clientState` the active client's state).
     virtual void RirideStored(platform::TDataSet& /*returns*/, std::string_view /*record*/,
                               std::string_view /*clientState*/, bool /*includeAmounts*/) const {}
+    // ---- Pages by detail rows (FormDescription::detailPages): what loads
+    // and fills the returns of one print run of `context.returns`
+    // (detail_return_printer.h); nullptr: the form has none.
+    virtual std::unique_ptr<DetailReturnPrinter> DetailPrinter(const FormCommandContext& /*context*/) const {
+        return nullptr;
+    }
+    // Print Forms of `context.window` passed the tax-year check: false
+    // ends the command without a further word (the form asked the user
+    // for what it lacks).
+    virtual bool PrintFormsReady(const FormCommandContext& /*context*/) const { return true; }
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

@@ -4,6 +4,9 @@
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
 #include "formkit/form_image_cache.h"
+#include "formkit/detail_return_printer.h"
+#include "formkit/detail_row_tokens.h"
+#include "formkit/form_image_placement.h"
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/mark_printed.h"
@@ -21,6 +24,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/printer_choice.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -31,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,15 +89,76 @@ private:
     bool switched_ = false;
 };
 
+// The orientation of one copy's jobs: a landscape copy turns the
+// printer's page for its jobs and back after them.
+class PrintJobOrientation {
+public:
+    PrintJobOrientation(platform::print::Printer& printer, bool landscape) : printer_(printer) {
+        const int16_t wanted = landscape ? platform::print::DMORIENT_LANDSCAPE : platform::print::DMORIENT_PORTRAIT;
+        platform::print::DeviceMode& settings = printer.DeviceSettings();
+        if (settings.Orientation == wanted) return;
+        saved_ = settings;
+        settings.Orientation = wanted;
+        settings.Fields |= platform::print::DM_ORIENTATION;
+        switched_ = true;
+    }
+    ~PrintJobOrientation() {
+        if (switched_) printer_.DeviceSettings() = saved_;
+    }
+    PrintJobOrientation(const PrintJobOrientation&) = delete;
+    PrintJobOrientation& operator=(const PrintJobOrientation&) = delete;
+
+private:
+    platform::print::Printer& printer_;
+    platform::print::DeviceMode saved_{};
+    bool switched_ = false;
+};
+
+// The pages of the current copy of a form whose returns print pages by
+// their detail rows: the copy of the overlay list's kind and the run's
+// choice (the first choice when the kind has no other); nullptr: none.
+const DetailCopyPages* PrintJobDetailCopy(const ReturnPrintChoices& dialog, const FormPrintSource& source,
+                                          int32_t choice) {
+    if (source.DetailPages == nullptr) return nullptr;
+    const auto kind = static_cast<int32_t>(dialog.OverlayList().size());
+    if (const DetailCopyPages* copy = FindDetailCopy(*source.DetailPages, kind, choice)) return copy;
+    return FindDetailCopy(*source.DetailPages, kind, 0);
+}
+
+// The device-pixel box of an image placed by `placement` and moved by the
+// nudges, by the geometry of the job's own page (turned with a landscape
+// job).
+platform::print::PrinterCanvas::Rect PrintJobImageRect(const platform::print::PrinterCanvas& canvas,
+                                                       ImagePlacement placement, float horzNudge, float vertNudge) {
+    TaxChildFields geometry;
+    geometry.PixelsPerInchX = canvas.DotsPerInchX();
+    geometry.PixelsPerInchY = canvas.DotsPerInchY();
+    geometry.PhysicalOffsetX = canvas.PhysicalOffsetX();
+    geometry.PhysicalOffsetY = canvas.PhysicalOffsetY();
+    placement.Left += horzNudge;
+    placement.Top += vertNudge;
+    return PlaceFormImage(geometry, placement, canvas.ClipRect());
+}
+
+// The paper of the current copy: a detail copy's own, else its sheet's.
+CopySheet PrintJobSheet(const ReturnPrintChoices& dialog, const DetailCopyPages* detail) {
+    CopySheet sheet = dialog.Sheet();
+    if (detail != nullptr) sheet.paper = detail->Sheet;
+    return sheet;
+}
+
 // One copy of one run: its print jobs (one, or one per batch), the slot
 // the next return goes into, and what it printed.
 class PrintJobCopy {
 public:
     PrintJobCopy(ReturnPrintChoices& dialog, const FormPrintJobServices& services, FormPrintSource& source,
-                 int32_t copiesLeft)
+                 int32_t copiesLeft, int32_t detailChoice = 0, std::set<int32_t>* warned = nullptr)
         : dialog_(dialog), services_(services), source_(source), copiesLeft_(copiesLeft),
-          title_(source.Caption + " (" + dialog.CopyLabel() + ")"), sheet_(dialog.Sheet()),
-          paper_(services.Printer, sheet_.paper, services.Program.PrefSuppressPrintSet) {}
+          title_(source.Caption + " (" + dialog.CopyLabel() + ")"),
+          detail_(PrintJobDetailCopy(dialog, source, detailChoice)), sheet_(PrintJobSheet(dialog, detail_)),
+          paper_(services.Printer, sheet_.paper, services.Program.PrefSuppressPrintSet),
+          orientation_(services.Printer, detail_ != nullptr && detail_->Orientation == PageOrientation::Landscape),
+          warned_(warned) {}
 
     // Walks the returns and prints this copy; Abort (an exception) leaves
     // the jobs to Close.
@@ -204,6 +270,10 @@ private:
         if (dialog_.SingleRecordCounter() <= 0 || selected) dialog_.StepMeter();
         if (!selected || Marked(returns, source_.Roles.printed) || Marked(returns, source_.Roles.voided)) return;
         if (source_.Matches && !source_.Matches()) return;
+        if (source_.DetailPages != nullptr) {
+            PrintDetailRecord(counter);
+            return;
+        }
         SetupPdf();
         const int32_t slotsPerPage = SlotsPerPage();
         if (dialog_.OverlayList().empty()) {
@@ -221,6 +291,39 @@ private:
         // marks no return whose pages were dropped.
         if (dialog_.MarkPrintedChecked() && copiesLeft_ == 1 && !source_.Roles.printed.empty())
             toMark_.push_back(returns.GetBookmark());
+    }
+
+    // A return of a form with detail rows: its pages by its rows, each
+    // image in its own box; a return that prints nothing on the copy takes
+    // no page.
+    void PrintDetailRecord(int32_t counter) {
+        if (detail_ == nullptr || source_.Detail == nullptr) return;
+        const DetailPrintReturn loaded = source_.Detail->Load(dialog_, detail_->Kind);
+        WarnRowsLeftOff(counter, loaded);
+        const ReturnPages pages = DetailPagesOf(*detail_, loaded.Rows, dialog_.ForceChecked());
+        if (pages.empty()) return;
+        SetupPdf();
+        if (printedInJob_ > 0) PageBreak();
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0) canvas_->NewPage();
+            for (const PageImage& image : pages[page])
+                Play(image.OverlayId,
+                     PrintJobImageRect(*canvas_, image.Placement, dialog_.GetHorzNudge(), dialog_.GetVertNudge()),
+                     source_.Detail->Tokens(dialog_, image.Fill));
+        }
+        ++printedCount_;
+        ++printedInJob_;
+        if (dialog_.MarkPrintedChecked() && copiesLeft_ == 1 && !source_.Roles.printed.empty())
+            toMark_.push_back(source_.Returns.GetBookmark());
+    }
+
+    // One warning line in the run for a return whose rows do not all fit.
+    void WarnRowsLeftOff(int32_t counter, const DetailPrintReturn& loaded) {
+        const int32_t leftOff = DetailRowsLeftOff(loaded.Rows, source_.DetailPages->RowsOnForm);
+        if (leftOff == 0 || !source_.Warning) return;
+        if (warned_ != nullptr && !warned_->insert(counter).second) return;
+        source_.Warning(
+            DetailRowsLeftOffText(loaded.Name, leftOff, source_.DetailPages->RowNoun, source_.DetailPages->RowsOnForm));
     }
 
     void PageBreak() {
@@ -362,9 +465,15 @@ private:
     FormPrintSource& source_;
     const int32_t copiesLeft_;
     const std::string title_;
-    // The copy's sheet, and its paper held for the copy's jobs.
+    // The pages of a form with detail rows; nullptr: none.
+    const DetailCopyPages* detail_;
+    // The copy's sheet, and its paper and orientation held for the copy's
+    // jobs.
     const CopySheet sheet_;
     PrintJobPaper paper_;
+    PrintJobOrientation orientation_;
+    // The returns the run's warning log named already.
+    std::set<int32_t>* warned_;
     std::unique_ptr<platform::print::PrinterCanvas> canvas_;
     std::unique_ptr<FormPrinter> printer_;
     int32_t slot_ = 0;
@@ -413,6 +522,77 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
     dialog.SetStatusText(kTransmittalPrintingText);
 }
 
+// The documents of a form's own transmittal (detail_return_printer.h):
+// each a job of its own on the printer's paper, turned for a landscape
+// one; what the form drew is ended and written whatever ends it.
+class PrintJobTransmittalPages final : public TransmittalPages {
+public:
+    PrintJobTransmittalPages(const ReturnPrintChoices& dialog, const FormPrintJobServices& services)
+        : dialog_(dialog), services_(services) {}
+    ~PrintJobTransmittalPages() override = default;
+    PrintJobTransmittalPages(const PrintJobTransmittalPages&) = delete;
+    PrintJobTransmittalPages& operator=(const PrintJobTransmittalPages&) = delete;
+
+    void Begin(const std::string& title, bool landscape) override {
+        End();
+        orientation_.emplace(services_.Printer, landscape);
+        ++jobNumber_;
+        const std::string file = shell::PrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title, jobNumber_);
+        canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, file, title,
+                                                                   kPrintJobExistingFile);
+    }
+    void NewPage() override {
+        if (canvas_) canvas_->NewPage();
+    }
+    void Play(const PageImage& image, const TokenValues& values) override {
+        if (!canvas_) return;
+        ReplayFormImage(services_.LoadImage, *canvas_, image.OverlayId,
+                        PrintJobImageRect(*canvas_, image.Placement, dialog_.GetHorzNudge(), dialog_.GetVertNudge()),
+                        values);
+    }
+    void End() override {
+        if (canvas_) {
+            std::unique_ptr<platform::print::PrinterCanvas> canvas = std::move(canvas_);
+            canvas->EndDoc();
+            if (services_.JobPrinted) services_.JobPrinted(canvas->File());
+        }
+        orientation_.reset();
+    }
+
+private:
+    const ReturnPrintChoices& dialog_;
+    const FormPrintJobServices& services_;
+    std::optional<PrintJobOrientation> orientation_;
+    std::unique_ptr<platform::print::PrinterCanvas> canvas_;
+    int32_t jobNumber_ = 0;
+};
+
+// A form's own transmittal with Summary checked.
+void PrintJobDetailTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices& services,
+                               FormPrintSource& source) {
+    PrintJobTransmittalPages pages(dialog, services);
+    dialog.SetPrinting(true);
+    PrintJobSetWindowPrinting(source, true);
+    std::string text;
+    try {
+        text = source.Detail->PrintTransmittal(dialog, pages);
+    } catch (...) {
+        // The pages drawn so far print.
+        try {
+            pages.End();
+        } catch (...) {
+            // The first failure is the one reported.
+        }
+        dialog.SetPrinting(false);
+        PrintJobSetWindowPrinting(source, false);
+        throw;
+    }
+    pages.End();
+    dialog.SetPrinting(false);
+    PrintJobSetWindowPrinting(source, false);
+    if (!text.empty()) dialog.SetStatusText(text);
+}
+
 // The GDI print dialog as the run's choices.
 class PrintJobDialogChoices final : public ReturnPrintChoices {
 public:
@@ -452,6 +632,9 @@ public:
     void ClearStatusText() override { dialog_.ClearStatusText(); }
     void SetPrinting(bool busy) override { dialog_.SetPrinting(busy); }
     void WaitBetweenJobs() override { dialog_.WaitBetweenJobs(); }
+    bool ForceChecked() const override { return dialog_.BInstructionsChecked(); }
+    bool FirstCopyChecked() const override { return dialog_.Box(GdiBox::A).isChecked(); }
+    bool InfoCopyChecked() const override { return dialog_.InfoCopyChecked(); }
 
 private:
     TGDIDlg& dialog_;
@@ -468,6 +651,18 @@ void PrintReturns(ReturnPrintChoices& dialog, const FormPrintJobServices& servic
         source.Pdf->Output.ClearIndex();
         source.Pdf->Output.SetupPdfOutput(dialog.IsPdfPrinter(), false, {}, {}, {}, false, false);
     }
+    // The choice of the copies that offer two, asked before anything
+    // prints.
+    int32_t detailChoice = 0;
+    if (source.Detail != nullptr) {
+        const std::optional<int32_t> choice = source.Detail->CopyChoice(dialog);
+        if (!choice) throw platform::EAbort();
+        detailChoice = *choice;
+    }
+    if (dialog.SummaryChecked() && source.Detail != nullptr && source.Detail->HasTransmittal()) {
+        PrintJobDetailTransmittal(dialog, services, source);
+        return;
+    }
     if (dialog.SummaryChecked()) {
         PrintJobTransmittal(dialog, services, source);
         return;
@@ -477,6 +672,7 @@ void PrintReturns(ReturnPrintChoices& dialog, const FormPrintJobServices& servic
     source.Fields.RowNudge = dialog.CopyARowOffset();
     int32_t copiesLeft = dialog.CountCheckedCopies();
     int32_t lastPrinted = 0;
+    std::set<int32_t> warned;
     {
         const WaitCursor hourglass;
         dialog.SetPrinting(true);
@@ -485,7 +681,7 @@ void PrintReturns(ReturnPrintChoices& dialog, const FormPrintJobServices& servic
         while (copiesLeft > 0) {
             dialog.PrepareNextCopy();
             if (!dialog.Cancelled()) dialog.SetStatusText(std::string(kPrintingCopyText) + dialog.CopyLabel());
-            PrintJobCopy copy(dialog, services, source, copiesLeft);
+            PrintJobCopy copy(dialog, services, source, copiesLeft, detailChoice, &warned);
             returns.DisableControls();
             try {
                 copy.Walk();

@@ -34,6 +34,7 @@
 // asks its own Cancelled.
 #pragma once
 
+#include "formkit/detail_page_sequence.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/form_image_tokens.h"
 #include "formkit/form_description.h"
@@ -65,6 +66,7 @@ class Dialogs;
 
 namespace formkit {
 
+class DetailReturnPrinter;
 class FormPrinter;
 class ReturnPrintChoices;
 class TGDIDlg;
@@ -141,6 +143,16 @@ struct FormPrintSource {
     std::function<bool()> BeforeWalk = {};
     // Whether the current return passes that filter; may be empty.
     std::function<bool()> Matches = {};
+    // A form whose returns print pages by their detail rows
+    // (detail_page_sequence.h): the pages of its copies, and what loads
+    // and fills each return (detail_return_printer.h). The copy's kind is
+    // the number of entries of its overlay list; a kind without pages
+    // prints nothing; each image is placed by its own box, moved by the
+    // nudges, on the copy's paper and orientation; a return whose rows do
+    // not all fit gets one line of the warning log in the run. nullptr:
+    // the overlay list's panels.
+    const DetailPrintPages* DetailPages = nullptr;
+    DetailReturnPrinter* Detail = nullptr;
 };
 
 // Texts of the run.

@@ -3,6 +3,8 @@
 // the print dialog's choices.
 #include "formkit/form_record_tokens.h"
 
+#include "datamodel/data_module.h"
+#include "engine/access/table.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/return_print_step.h"
 #include "formkit/tax_child.h"

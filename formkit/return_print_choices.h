@@ -77,6 +77,15 @@ public:
     virtual void SetPrinting(bool busy) = 0;
     // The pause between two jobs of a batch run.
     virtual void WaitBetweenJobs() = 0;
+
+    // ---- Forms with detail rows.
+    // The copy's "Force" box: the continuation page prints whatever the
+    // rows.
+    virtual bool ForceChecked() const { return false; }
+    // The first copy box (the IRS copy) is checked.
+    virtual bool FirstCopyChecked() const { return false; }
+    // The transmittal prints as its information copy.
+    virtual bool InfoCopyChecked() const { return false; }
 };
 
 } // namespace formkit

@@ -91,6 +91,7 @@ void TTaxChild::PrintFormsCommand() {
     // 1. Only the program's own tax year prints, unless the form carries
     //    its year.
     if (!form_.printsAnyTaxYear && RefusedOtherTaxYear(*this)) return;
+    if (form_.hooks != nullptr && !form_.hooks->PrintFormsReady(OwnCommandContext())) return;
     platform::TDataSet& returns = *returns_;
     std::optional<platform::TBookmark> current;
     if (returns.Active() && !returns.IsEmpty()) current = returns.GetBookmark();
@@ -237,7 +238,12 @@ void TTaxChild::PrintFormsCommand() {
         .Warning = [this](std::string_view line) { ErrorLog().AddWarning(line); },
         .BeforeWalk = [this, &dialog, &filter] { return ChoosePrintFilter(dialog.SingleRecordCounter() <= 0, filter); },
         .Matches = [&returns, &filter] { return !filter || filter(DataSetRecordView(returns)); },
+        .DetailPages = form_.detailPages,
     };
+    std::unique_ptr<DetailReturnPrinter> detailPrinter;
+    if (form_.detailPages != nullptr && form_.hooks != nullptr)
+        detailPrinter = form_.hooks->DetailPrinter(OwnCommandContext());
+    source.Detail = detailPrinter.get();
     dialog.SetPrintHandler([&] {
         writtenFiles.clear();
         RunFormPrintJob(dialog, jobServices, source);

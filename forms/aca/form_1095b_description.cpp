@@ -7,6 +7,8 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_print.h"
+#include "forms/aca/aca_register.h"
 #include "forms/aca/form_1095b_air.h"
 #include "forms/common/form1099_roles.h"
 
@@ -90,6 +92,7 @@ const formkit::FormDescription k1095BDescription{
     .rules = {},
     .foreignCityField = "ForeignCity",
     .hooks = &k1095BHooks,
+    .registerReport = &Make1095BRegister,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
     .sheetLayout = &kAcaSheet,
@@ -104,6 +107,7 @@ const formkit::FormDescription k1095BDescription{
     .correctedIndicator = "Corrected",
     .foreignBoxes = kAcaForeignBoxes,
     .airFiling = &k1095BAirFiling,
+    .detailPages = &k1095BPages,
 };
 
 } // namespace forms::aca

@@ -5,6 +5,7 @@
 // the Part II texts derived from the sponsor row; the sponsor box's
 // button and empty list that open the sponsor window.
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_print.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/string_resources.h"
@@ -126,6 +127,13 @@ public:
         std::string memo;
         for (std::size_t at = 0; at < lines.size(); ++at) memo += (at == 0 ? "" : "\n") + lines[at];
         return memo;
+    }
+    std::unique_ptr<formkit::DetailReturnPrinter> DetailPrinter(
+        const formkit::FormCommandContext& context) const override {
+        return MakeAcaReturnPrinter(context, true);
+    }
+    bool PrintFormsReady(const formkit::FormCommandContext& context) const override {
+        return AcaContactReady(context);
     }
 };
 

@@ -8,6 +8,8 @@
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/form_1095c_air.h"
+#include "forms/aca/aca_print.h"
+#include "forms/aca/aca_register.h"
 #include "forms/common/form1099_roles.h"
 
 namespace forms::aca {
@@ -127,6 +129,7 @@ const formkit::FormDescription k1095CDescription{
     .rules = {},
     .foreignCityField = "ForeignCity",
     .hooks = &k1095CHooks,
+    .registerReport = &Make1095CRegister,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
     .sheetLayout = &kAcaSheet,
@@ -141,6 +144,7 @@ const formkit::FormDescription k1095CDescription{
     .correctedIndicator = "Corrected",
     .foreignBoxes = kAcaForeignBoxes,
     .airFiling = &k1095CAirFiling,
+    .detailPages = &k1095CPages,
 };
 
 } // namespace forms::aca

@@ -3,7 +3,9 @@
 // (the SSN, the required texts, the unique record ID of a corrected
 // return, then the monthly grid's rules); the window's repeat button and
 // month copy (offer_grid_window.h).
+#include "forms/aca/aca_codes.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_print.h"
 
 #include "datamodel/string_resources.h"
 #include "forms/aca/covered_individuals_menu.h"
@@ -87,6 +89,13 @@ public:
             return failure;
         }
         return std::nullopt;
+    }
+    std::unique_ptr<formkit::DetailReturnPrinter> DetailPrinter(
+        const formkit::FormCommandContext& context) const override {
+        return MakeAcaReturnPrinter(context, false);
+    }
+    bool PrintFormsReady(const formkit::FormCommandContext& context) const override {
+        return AcaContactReady(context);
     }
 };
 

@@ -300,7 +300,7 @@ TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {
         EXPECT_EQ(std::count(misc.begin(), misc.end(), never), 0) << never;
     // A form without columns of its own still carries the recipient.
     constexpr FormDescription kBare{.formType = 25, .className = "TqlBare", .recordNoun = "beneficiary",
-                                    .returnTypeCode = "V", .roles = forms::common::kForm1099Roles};
+                                    .returnTypeCode = "V", .roles = forms::kForm1099Roles};
     const Texts other = RollForwardCarriedFields(kBare, {.ZeroNumerics = false});
     EXPECT_EQ(other.front(), "CorrectedG");
     EXPECT_EQ(std::count(other.begin(), other.end(), "TIN"), 1);

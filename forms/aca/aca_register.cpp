@@ -1,0 +1,214 @@
+// The 1095 register listings' layout (see aca_register.h).
+#include "forms/aca/aca_register.h"
+
+#include "clients/client_master_report_header.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
+#include "platform/text/trim.h"
+#include "report/report_context.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace forms::aca {
+namespace aca_register {
+namespace {
+
+using clients::ClientReportFont;
+
+constexpr double RegInches(double inches) { return inches * 72.0; }
+constexpr double kLineFont = 8;
+constexpr double kTextHeight = 11;
+constexpr double kRow1Height = RegInches(0.18);
+constexpr double kRow2Height = RegInches(0.21);
+constexpr double kColumnHeaderHeight = 16;
+constexpr double kSummaryHeight = 36;
+
+struct RegColumn {
+    double left;
+    double width;
+};
+constexpr RegColumn kControl{0, RegInches(0.9)};
+constexpr RegColumn kSecond{RegInches(0.95), RegInches(0.85)};
+constexpr RegColumn kName{RegInches(1.85), RegInches(2.1)};
+constexpr RegColumn kSsn{RegInches(4.0), RegInches(0.95)};
+constexpr RegColumn kAddress{RegInches(5.0), RegInches(2.5)};
+
+std::string RegText(report::ReportContext& context, std::string_view column) {
+    platform::TDataSet* data = context.Data();
+    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
+    return field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : std::string();
+}
+
+bool RegFlag(report::ReportContext& context, std::string_view column) {
+    platform::TDataSet* data = context.Data();
+    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
+    return field != nullptr && !field->IsNull() && field->AsBoolean();
+}
+
+// "mm/dd/yyyy", empty for no date.
+std::string RegDate(report::ReportContext& context, std::string_view column) {
+    platform::TDataSet* data = context.Data();
+    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
+    if (field == nullptr || field->IsNull() || field->AsDateTime() == 0) return {};
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    platform::DecodeDate(field->AsDateTime(), year, month, day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+    return text;
+}
+
+report::ReportElement RegHeader(std::string name, std::string_view text, const RegColumn& column) {
+    report::ReportFont font = ClientReportFont(9);
+    font.Underline = true;
+    return clients::ClientReportLabel(std::move(name), text, column.left, 1, column.width, 14, font);
+}
+
+report::ReportElement RegLine(std::string name, const RegColumn& column,
+                              std::function<std::string(report::ReportContext&)> text) {
+    return clients::ClientReportText(std::move(name), column.left, 1, column.width, kTextHeight, std::move(text),
+                                     ClientReportFont(kLineFont));
+}
+
+report::ReportElement RegField(std::string name, const RegColumn& column, std::string field) {
+    return RegLine(std::move(name), column,
+                   [field = std::move(field)](report::ReportContext& context) { return RegText(context, field); });
+}
+
+std::string RegName(report::ReportContext& context) {
+    return platform::TrimStr(datamodel::JoinWithBlanks(RegText(context, "FirstName"), RegText(context, "MiddleInitial"),
+                                                       RegText(context, "LastName"), RegText(context, "Suffix")));
+}
+
+// The city line: a foreign address fitted with its country code after it,
+// a domestic one with " DP: " and the delivery point (written also when
+// the delivery point is empty).
+std::string RegCityLine(report::ReportContext& context) {
+    if (RegFlag(context, "Foreign")) {
+        return platform::TrimStr(datamodel::FitCityStateZip40(RegText(context, "ForeignCity"),
+                                                              RegText(context, "ForeignState"),
+                                                              RegText(context, "ForeignPostalCode"),
+                                                              RegText(context, "CountryCode"))) +
+               " (" + RegText(context, "CountryCode") + ")";
+    }
+    return platform::TrimStr(datamodel::FormatCityStateZip40(RegText(context, "City"), RegText(context, "State"),
+                                                             RegText(context, "Zip"), RegText(context, "ZipExt"))) +
+           " DP: " + RegText(context, "DeliveryPoint");
+}
+
+} // namespace
+} // namespace aca_register
+
+TrptAcaRegister::TrptAcaRegister(const formkit::RegisterSources& sources, bool responsible)
+    : TrptRegister(sources.Clients, sources.Program, sources.Returns, sources.Title, sources.Form) {
+    using namespace aca_register;
+    definition_.Bands.resize(1);
+    for (report::ReportElement& element : definition_.Bands[0].Elements)
+        if (element.Name == "lbSubTitle")
+            element.BeforePrint = [this, responsible](report::ReportContext&, report::ElementPrint& print) {
+                const std::string subtitle = SubtitleOf(Returns().GetIndexName(), responsible);
+                if (!subtitle.empty()) print.Text = subtitle;
+            };
+
+    report::ReportBand columns =
+        report::MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
+    columns.Elements.push_back(RegHeader("lbControl", "Control No", kControl));
+    columns.Elements.push_back(RegHeader("lbSecond", responsible ? "Origin of Policy" : "Employee ID", kSecond));
+    columns.Elements.push_back(RegHeader("lbName", responsible ? "Responsible Individual" : "Employee", kName));
+    columns.Elements.push_back(RegHeader("lbTaxpayerID", responsible ? "SSN / DOB" : "   SSN   ", kSsn));
+    columns.Elements.push_back(RegHeader("lbStreet", "Address", kAddress));
+    definition_.Bands.push_back(std::move(columns));
+
+    const datamodel::ProgramValues& program = sources.Program;
+    report::ReportBand detail = report::MakeBand("DetailBand1", report::BandKind::Detail, kRow1Height);
+    detail.BeforePrint = [this](report::ReportContext& context) {
+        if (!RegFlag(context, "Void")) AddToHash(RegText(context, "TIN"));
+        return true;
+    };
+    detail.Elements.push_back(RegField("Control", kControl, "Control"));
+    detail.Elements.push_back(RegField("Second", kSecond, responsible ? "OriginOfPolicy" : "EmployeeId"));
+    detail.Elements.push_back(RegLine("Name", kName, [](report::ReportContext& c) { return RegName(c); }));
+    detail.Elements.push_back(RegLine("TaxpayerId", kSsn, [&program](report::ReportContext& c) {
+        const std::string type = RegText(c, "TINType");
+        return datamodel::FormatTIN(type.empty() ? "SSN" : type, RegText(c, "TIN"), program.PrefSuppressDashes);
+    }));
+    detail.Elements.push_back(RegField("Street", kAddress, "Street"));
+
+    report::ReportBand second = report::MakeBand("ChildBand1", report::BandKind::Detail, kRow2Height);
+    second.Elements.push_back(RegLine("lbVoid", kControl, [](report::ReportContext& c) {
+        return RegFlag(c, "Void") ? std::string(kVoidText) : std::string();
+    }));
+    second.Elements.push_back(RegField("Street2", kName, "Street2"));
+    if (responsible)
+        second.Elements.push_back(RegLine("DOB", kSsn, [](report::ReportContext& c) { return RegDate(c, "BirthDate"); }));
+    second.Elements.push_back(RegLine("CityStateZip", kAddress, [](report::ReportContext& c) { return RegCityLine(c); }));
+    detail.Children.push_back(std::move(second));
+    definition_.Bands.push_back(std::move(detail));
+
+    report::ReportBand summary = report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
+    const report::ReportFont font = ClientReportFont(kLineFont);
+    const std::string_view total = responsible ? kTotalResponsible : kTotalEmployees;
+    summary.Elements.push_back(
+        clients::ClientReportLabel("lbTotalRecords", total, kName.left, 8, RegInches(2.0), kTextHeight, font));
+    summary.Elements.push_back(clients::ClientReportText(
+        "TotalRecords", kName.left + RegInches(2.05), 8, RegInches(1.2), kTextHeight,
+        [](report::ReportContext& context) { return std::to_string(context.RecordsPrinted()); }, font));
+    summary.Elements.push_back(clients::ClientReportLabel("lbHashOfTIN", kHashOfSsn, kName.left, 8 + kTextHeight + 2,
+                                                          RegInches(2.0), kTextHeight, font));
+    summary.Elements.push_back(clients::ClientReportText(
+        "HashOfTIN", kName.left + RegInches(2.05), 8 + kTextHeight + 2, RegInches(1.5), kTextHeight,
+        [this](report::ReportContext&) { return HashText(TINHash()); }, font));
+    definition_.Bands.push_back(std::move(summary));
+
+    if (sources.MissingTin) SetMissingTIN(true);
+}
+
+TrptAcaRegister::~TrptAcaRegister() {
+    try {
+        zod::TZODTable& returns = Returns();
+        if (returns.Filtered()) {
+            returns.SetFiltered(false);
+            returns.SetFilter(std::string());
+        }
+    } catch (...) {
+        // The cursor went away with the window; nothing is left to undo.
+    }
+}
+
+void TrptAcaRegister::SetMissingTIN(bool value) {
+    missingTin_ = value;
+    if (!value) return;
+    SetTitle(formkit::Trpt1099Register::VariantTitle(Title(), formkit::Trpt1099Register::kMissingTinSuffix));
+    zod::TZODTable& returns = Returns();
+    returns.SetFilter(std::string(kMissingTinFilter));
+    returns.SetFiltered(true);
+}
+
+std::string TrptAcaRegister::SubtitleOf(std::string_view indexName, bool responsible) {
+    if (indexName == "IX_DEFAULT") return "Sorted by Natural Order";
+    if (indexName == "IX_TIN") return "Sorted by Taxpayer ID";
+    if (indexName == "IX_NAME") return responsible ? "Sorted by Responsible Individual" : "Sorted by Employee";
+    if (indexName == "IX_STATE") return "Sorted by State";
+    if (indexName == "IX_ZIP") return "Sorted by ZIP Code";
+    if (indexName == "IX_CONTROL") return "Sorted by Control Number (FILE)";
+    return {};
+}
+
+std::unique_ptr<formkit::TrptRegister> Make1095BRegister(const formkit::RegisterSources& sources) {
+    return std::make_unique<TrptAcaRegister>(sources, true);
+}
+
+std::unique_ptr<formkit::TrptRegister> Make1095CRegister(const formkit::RegisterSources& sources) {
+    return std::make_unique<TrptAcaRegister>(sources, false);
+}
+
+} // namespace forms::aca
