@@ -10,13 +10,14 @@
 #include "platform/dataset/field.h"
 #include "platform/launcher/launcher.h"
 #include "platform/text/trim.h"
+#include "quillory/tax_year.h"
 
 namespace forms::gambling {
 namespace {
 
 constexpr std::string_view kIndiana = "IN";
 // The payment year of a payee record whose box 13 the import fills.
-constexpr std::string_view kStatedYear = "2024";
+constexpr std::string_view kStatedYear = quillory::kTaxYear;
 
 constexpr formkit::FormMenuItem kMenuItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "State && Local Winnings Report",
@@ -82,7 +83,7 @@ void W2gHooks::RollForwardRecord(const formkit::RecordView& /*prior*/, platform:
 
 void W2gHooks::RirideStored(platform::TDataSet& returns, std::string_view record, std::string_view clientState,
                             bool includeAmounts) const {
-    // Box 13 comes only from a 2024 record read with its amounts.
+    // Box 13 comes only from a record of the tax year read with its amounts.
     SetText(returns, "Box13", std::string());
     if (!includeAmounts || record.size() < 748 || record.substr(1, 4) != kStatedYear) return;
     std::string state = formkit::RirideCfspState(platform::TrimStr(record.substr(746, 2)));

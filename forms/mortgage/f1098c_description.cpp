@@ -91,8 +91,9 @@ constexpr Box kBoxes[] = {
     FlagBox("5b     Donee certifies that vehicle is to be transferred to a\nneedy individual for significantly below "
           "fair market\nvalue in furtherance of donee's charitable purpose",
           "Box5b", C(1, 382, 8, 9)),
-    CodeBox("5c Donee certifies the following description of material improvements or significant intervening use "
-         "and duration of use",
+    // The paper form's caption is longer than the box: the window names
+    // what the donee describes.
+    CodeBox("5c Material improvements or intervening use",
          "Box5c", C(382, 371, 6, 7)),
     FlagBox("6a Check this box if you provided goods\nor services in exchange for the vehicle", "Box6a",
           C(382, 186, 7, 8)),

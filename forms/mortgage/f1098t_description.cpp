@@ -20,6 +20,7 @@
 #include "forms/mortgage/f1098eft_print_layouts.h"
 #include "forms/mortgage/f1098eft_text_import.h"
 #include "forms/mortgage/f1098eft_tokens.h"
+#include "quillory/tax_year.h"
 
 namespace forms::mortgage {
 namespace f1098t_description {
@@ -67,6 +68,12 @@ constexpr Box PanelOnly(std::string_view caption, Cell at) {
     return {.caption = caption, .kind = Empty, .at = at, .tabStop = false, .releasable = false};
 }
 
+// Box 7 names the first quarter of the year after the tax year.
+constexpr std::string_view kBox7Head =
+    "7 Check this box if the \namount in box 1\nincludes amounts for\nan academic period\nbeginning January-\nMarch ";
+constexpr std::string_view kBox7Tail = " .  .  .";
+constexpr std::string_view kBox7Caption = quillory::kJoined<kBox7Head, quillory::kNextTaxYear, kBox7Tail>;
+
 constexpr std::array<Box, 12> kRight = {{
     OmbBox(M(kColumnB, kColumnWidth, 0, 2)),
     AmountBox("1 Payments received for\nqualified tuition and\nrelated expenses", "Box1",
@@ -76,9 +83,7 @@ constexpr std::array<Box, 12> kRight = {{
     AmountBox("4 Adjustments made for a\nprior year", "Box4", M(kColumnA, kColumnWidth, 3, 4)),
     AmountBox("5 Scholarships or grants", "Box5", M(kColumnB, kColumnWidth, 3, 4)),
     AmountBox("6 Adjustments to scholarships\nor grants for a prior year", "Box6", M(kColumnA, kColumnWidth, 4, 5)),
-    FlagBox("7 Check this box if the \namount in box 1\nincludes amounts for\nan academic period\nbeginning January-\n"
-            "March 2025 .  .  .",
-            "Box7", M(kColumnB, kColumnWidth, 4, 6)),
+    FlagBox(kBox7Caption, "Box7", M(kColumnB, kColumnWidth, 4, 6)),
     FlagBox("8 Half-time student", "Halftime", M(kColumnA, kColumnWidth, 5, 6)),
     FlagBox("9 Graduate student", "Graduate", M(kColumnA, kColumnWidth, 6, 7)),
     AmountBox("10 Reimbursements/Refunds", "Box10", M(kColumnB, kColumnWidth, 6, 7)),

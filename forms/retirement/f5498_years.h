@@ -14,12 +14,6 @@
 namespace forms::retirement {
 
 namespace f5498_years {
-// The four digits of `year`.
-constexpr std::array<char, 4> YearDigits(int year) {
-    return {static_cast<char>('0' + year / 1000 % 10), static_cast<char>('0' + year / 100 % 10),
-            static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
-}
-inline constexpr std::array<char, 4> kNextYearDigits = YearDigits(quillory::kTaxYearNumber + 1);
 inline constexpr std::string_view kRmdCaptionHead = "11 Check if RMD for ";
 inline constexpr std::string_view kRmdLineHead = "*** RMD FOR ";
 inline constexpr std::string_view kRmdLineTail = " ***";
@@ -30,8 +24,7 @@ inline constexpr std::string_view kSaBox2Head = "2 Total contributions made in "
 inline constexpr std::string_view kSaBox3Head = "3 Total HSA or Archer MSA contrib. made in ";
 } // namespace f5498_years
 
-// The year after the program's tax year ("2025").
-inline constexpr std::string_view kNextTaxYear{f5498_years::kNextYearDigits.data(), 4};
+using quillory::kNextTaxYear;
 
 // Box 11's caption.
 inline constexpr std::string_view kRmdCaption = quillory::kJoined<f5498_years::kRmdCaptionHead, kNextTaxYear>;

@@ -17,6 +17,7 @@
 #include "forms/retirement/q_sa_hooks.h"
 #include "forms/retirement/q_sa_print_layouts.h"
 #include "forms/retirement/q_sa_text_import.h"
+#include "quillory/tax_year.h"
 
 #include <array>
 
@@ -59,6 +60,14 @@ constexpr Box WordsBox(std::string_view caption, Cell at, formkit::Rgb color) {
 
 constexpr std::string_view kCodes[] = {"1", "2", "3", "4", "5", "6"};
 
+// The Coverdell ESA notice names the last day of the tax year.
+constexpr std::string_view kCoverdellNoteHead = "If earnings and basis are not reported for Coverdell ESA\n"
+                                                "distributions, make no entry in boxes 2 and 3. Instead,\n"
+                                                "report the FMV as of 12/31/";
+constexpr std::string_view kCoverdellNoteTail = " below. An optional\ndistribution code may also be entered.";
+constexpr std::string_view kCoverdellNote =
+    quillory::kJoined<kCoverdellNoteHead, quillory::kTaxYear, kCoverdellNoteTail>;
+
 constexpr Box kBoxes[] = {
     {.caption = "PAYER'S/TRUSTEE'S name, address, city, state, ZIP code, and telephone number", .kind = Payer,
      .at = Q(1, 377, 0, 2), .tabStop = false, .releasable = false},
@@ -88,10 +97,7 @@ constexpr Box kBoxes[] = {
     Box5Choice("Coverdell ESA .  .  .  .", "Box5C", Q(377, 134, 5)),
     {.caption = "6 Check if the recipient is not\nthe designated beneficiary", .field = "Box6", .kind = Flag,
      .at = Q(510, 134, 3, 3)},
-    WordsBox("If earnings and basis are not reported for Coverdell ESA\n"
-             "distributions, make no entry in boxes 2 and 3. Instead,\n"
-             "report the FMV as of 12/31/2024 below. An optional\n"
-             "distribution code may also be entered.",
+    WordsBox(kCoverdellNote,
              Q(377, 267, 6, 2), formkit::kBoxCream),
     AmountBox("FMV of Coverdell ESA", "FMV", Q(377, 134, 8)),
     {.caption = "Distribution Code", .field = "DistCode", .kind = Code, .at = Q(510, 134, 8), .help = 899,

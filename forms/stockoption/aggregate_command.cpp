@@ -28,12 +28,12 @@
 #include "platform/datetime/date_time_text.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/input_gate.h"
 #include "platform/widgets/qt_text.h"
 #include "report/page_renderer.h"
 #include "report/report_printer.h"
 #include "shell/printer_choice.h"
 
-#include <QCoreApplication>
 
 #include <filesystem>
 #include <memory>
@@ -174,7 +174,7 @@ void PrintStatements(formkit::TTaxChild& window, const StockForm& form, TfmAggre
             },
         .cancelled =
             [&dialog] {
-                QCoreApplication::processEvents();
+                platform::ui::LetEventsThrough(dialog);
                 return dialog.Cancelled();
             },
         .pause = [&services] { services.Desktop.clock.Sleep(1000); },

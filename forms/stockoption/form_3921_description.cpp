@@ -55,9 +55,9 @@ constexpr auto kBoxes = [] {
     boxes[n++] = Box6Line("6 If other than TRANSFEROR, name, address, and EIN of\n"
                           "corporation whose stock is being transferred",
                           "Other1", 5);
-    boxes[n++] = Box6Line("", "Other2", 6);
-    boxes[n++] = Box6Line("", "Other3", 7);
-    boxes[n++] = Box6Line("", "Other4", 8);
+    boxes[n++] = Box6Line("6 (line 2)", "Other2", 6);
+    boxes[n++] = Box6Line("6 (line 3)", "Other3", 7);
+    boxes[n++] = Box6Line("6 (line 4)", "Other4", 8);
     return boxes;
 }();
 static_assert(formkit::CellsAreDistinct(kBoxes));

@@ -155,6 +155,8 @@ protected:
                 [this](const ReturnPrintChoices& dialog) {
                     const std::string who =
                         dialog.CopyLabel() + ":" + platform::TrimStr(returns_->FieldByName("Name1").AsString());
+                    draws_.push_back(who);
+                    if (atDraw_) atDraw_();
                     return TokenValues([who](std::string_view token) -> std::optional<std::string> {
                         if (token == "~WHO") return who;
                         return std::nullopt;
@@ -219,8 +221,12 @@ protected:
     TaxChildFields fields_;
     std::unique_ptr<FormPrintSource> source_;
     std::unique_ptr<FormPrintJobServices> jobServices_;
+    // The images loaded from the overlay database, each once a copy's run.
     Names loads_;
     std::function<void()> atLoad_;
+    // The returns whose forms were drawn, as "copy:name".
+    Names draws_;
+    std::function<void()> atDraw_;
     std::string missingId_;
     std::vector<bool> windowPrinting_;
 };
@@ -237,8 +243,8 @@ TEST_F(FormPrintJobTest, EachCopyIsAJobAndOnlyTheLastCopyMarksItsReturnsPrinted)
     // Void and printed returns are walked past; three per sheet.
     EXPECT_EQ(PagesOf(Job("B")), (std::vector<Names>{{"B:ANN", "B:CARL", "B:EVE"}}));
     EXPECT_EQ(PagesOf(Job("C")), (std::vector<Names>{{"C:ANN", "C:CARL", "C:EVE"}}));
-    // No return was printed yet while its images were drawn.
-    EXPECT_EQ(loads_, (Names{"NECB", "NECB", "NECB", "NECC", "NECC", "NECC"}));
+    // Each copy's image is loaded once, before any return was printed.
+    EXPECT_EQ(loads_, (Names{"NECB", "NECC"}));
     EXPECT_EQ(StoredPrinted(), (std::vector<bool>{true, false, true, true, true}));
     EXPECT_EQ(Message(), "Total returns printed for each designated form: 3");
     EXPECT_EQ(services_.dialogs.Beeps().size(), 1U);
@@ -325,8 +331,8 @@ TEST_F(FormPrintJobTest, CancelStopsAtTheNextReturnAndLeavesNoPartOfTheOpenJob) 
     Click(dialog_->MarkPrinted());
     // While the second return of copy B is drawn the user presses Cancel
     // and confirms.
-    atLoad_ = [this] {
-        if (loads_.size() != 2) return;
+    atDraw_ = [this] {
+        if (draws_.size() != 2) return;
         ExpectAbortQuestion(platform::ui::DialogResult::Yes);
         Click(dialog_->CancelButton());
     };
@@ -334,7 +340,7 @@ TEST_F(FormPrintJobTest, CancelStopsAtTheNextReturnAndLeavesNoPartOfTheOpenJob) 
     // The job of copy B was not whole: no file of it.
     EXPECT_FALSE(std::filesystem::exists(Job("B")));
     EXPECT_FALSE(std::filesystem::exists(Job("C")));
-    EXPECT_EQ(loads_, (Names{"NECB", "NECB"}));
+    EXPECT_EQ(loads_, (Names{"NECB"}));
     EXPECT_EQ(StoredPrinted(), (std::vector<bool>(4, false)));
     EXPECT_EQ(Message(), "Job aborted");
     EXPECT_FALSE(dialog_->Printing());
@@ -617,7 +623,11 @@ TEST_F(FormPrintJobTest, EachCopyIsLaidOutOnTheSheetItsDescriptionGives) {
                 EXPECT_LE(words[w].YMax, (panel.Y + panel.Height) * 72 + 1);
             }
         }
-        EXPECT_EQ(loads_, c.loads);
+        // Each image of the copy loaded once, at its first panel.
+        Names firstLoads;
+        for (const std::string& id : c.loads)
+            if (std::find(firstLoads.begin(), firstLoads.end(), id) == firstLoads.end()) firstLoads.push_back(id);
+        EXPECT_EQ(loads_, firstLoads);
         // The printer is back on its own paper after the run.
         EXPECT_EQ(services_.printer->PaperSize(), platform::print::DMPAPER_LETTER);
     };

@@ -2636,6 +2636,7 @@ protected:
 
 TEST_F(ProgramQSaPathTest, AFilersEducationAndHealthDistributionsAreTypedRefusedMendedTotalledAndVerified) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheQAndSaPath(forms); });
+}
 
 // The eleventh walk: Forms > 5498 for the filer, Jane's IRA contribution
 // with a postponed contribution refused without its year and saved with
@@ -2803,7 +2804,6 @@ TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefused
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheIraPath(forms); });
 }
 
-}
 } // namespace
 } // namespace program_walk_test
 } // namespace formkit
