@@ -70,9 +70,8 @@ void Form1098Hooks::VerifyExtra(const formkit::RecordView& record, const formkit
     for (const char* field : {"PropertyAddress1", "PropertyAddress2", "PropertyAddress3", "PropertyAddress4",
                               "PropertyAddress5"})
         if (!platform::TrimStr(record.Text(field)).empty()) return;
-    std::string line(kPropertyNotSpecified);
-    line.replace(line.find("%d"), 2, platform::TrimStr(record.Text("Counter")));
-    lines.push_back(std::move(line));
+    // Verify puts the return's "ID # n: " before each line.
+    lines.emplace_back(kPropertyNotSpecified);
 }
 
 std::span<const formkit::FormMenuItem> Form1098Hooks::MenuItems() const { return CoopMenuItems(); }

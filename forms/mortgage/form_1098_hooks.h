@@ -18,7 +18,7 @@
 
 namespace forms::mortgage {
 
-inline constexpr std::string_view kPropertyNotSpecified = "ID # %d: Property securing mortgage not specified";
+inline constexpr std::string_view kPropertyNotSpecified = "Property securing mortgage not specified";
 
 class Form1098Hooks final : public formkit::FormHooks {
 public:

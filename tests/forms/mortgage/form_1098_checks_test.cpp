@@ -4,12 +4,15 @@
 // number of properties kept within 1 to 9,999 at every post.
 #include "formkit/form_hooks.h"
 #include "formkit/form_totals.h"
+#include "formkit/form_verify.h"
 #include "forms/mortgage/form_1098_hooks.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "tests/formkit/map_return_source.h"
+#include "tests/formkit/map_verify_source.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,9 +42,8 @@ TEST(Form1098Verify, NamesAReturnWithoutThePropertySecuringItsMortgage) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"nothing given", {{"Counter", "7"}}, {"ID # 7: Property securing mortgage not specified"}},
-        {"blank lines", {{"Counter", "12"}, {"PropertyAddress1", "   "}},
-         {"ID # 12: Property securing mortgage not specified"}},
+        {"nothing given", {{"Counter", "7"}}, {"Property securing mortgage not specified"}},
+        {"blank lines", {{"Counter", "12"}, {"PropertyAddress1", "   "}}, {"Property securing mortgage not specified"}},
         {"box 7 checked", {{"Counter", "7"}, {"PropertyIndicator", "True"}}, {}},
         {"the last line given", {{"Counter", "7"}, {"PropertyAddress5", "LOT 4"}}, {}},
         {"the first line given", {{"Counter", "7"}, {"PropertyAddress1", "12 ELM ST"}}, {}},
@@ -51,6 +53,25 @@ TEST(Form1098Verify, NamesAReturnWithoutThePropertySecuringItsMortgage) {
         k1098Hooks.VerifyExtra(MapRecord(c.values), k1098Description, lines);
         EXPECT_EQ(lines, c.lines) << c.what;
     }
+}
+
+// Through Verify the line is named after its return once.
+TEST(Form1098Verify, NamesTheReturnOnceBeforeTheLine) {
+    formkit::VerifyClient lender;
+    lender.Id = "C001";
+    lender.TIN = "271234567";
+    lender.Name1 = "FIRST LENDER";
+    lender.Street1 = "1 MAIN ST";
+    lender.City = "DAYTON";
+    lender.State = "OH";
+    lender.Zip = "45402";
+    const formkit::testing::ReturnValues jane{{"TIN", "412345678"}, {"TINType", "SSN"},
+                                              {"Name1", "JANE DOE"}, {"Street1", "2 ELM ST"}, {"City", "DAYTON"},
+                                              {"State", "OH"}, {"Zip", "45402"}};
+    formkit::testing::MapVerifySource source({jane});
+    const std::vector<std::string> lines = formkit::VerifyWarnings(k1098Description, lender, source, {});
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ID # 1: Property securing mortgage not specified"), 1);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("ID # 1: ID #"), std::string::npos) << line;
 }
 
 TEST(Form1098Totals, ReportsBoxesOneAndSixAndWithholdsNothing) {
