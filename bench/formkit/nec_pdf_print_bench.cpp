@@ -178,23 +178,12 @@ void BM_NecPdfCopyBBesideDirectCairo(benchmark::State& state) {
             run.PrintCopy(formkit::GdiBox::B);
         },
         [&] {
-            std::remove(run.File("direct.pdf").c_str());
-            qy_bench::PlainJobFile file(directFolder, "direct.pdf");
-            cairo_surface_t* surface =
-                cairo_pdf_surface_create_for_stream(qy_bench::DirectPdfWrite, file.Stream(), 612, 792);
-            cairo_t* cr = cairo_create(surface);
-            for (size_t form = 0; form < texts.size(); ++form) {
+            qy_bench::DrawDirectPdf(directFolder, texts.size(), [&](cairo_t* cr, std::size_t form) {
                 const int slot = static_cast<int>(form % static_cast<size_t>(slotCount));
                 const double top = kNecPdfSheetInches / slotCount * slot + layout.First.Y;
                 direct.Draw(cr, layout.First.X, top, texts[form]);
-                if (slot == slotCount - 1 || form + 1 == texts.size()) cairo_show_page(cr);
-            }
-            cairo_destroy(cr);
-            cairo_surface_finish(surface);
-            const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-            cairo_surface_destroy(surface);
-            if (!written) std::abort();
-            file.Finish();
+                return slot == slotCount - 1 || form + 1 == texts.size();
+            });
         });
     std::error_code error;
     state.counters["pages"] = pages;

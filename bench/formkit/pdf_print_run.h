@@ -10,6 +10,7 @@
 #pragma once
 
 #include "bench/formkit/offscreen_application.h"
+#include "bench/formkit/plain_job_file.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/data_module.h"
 #include "datamodel/printer_routines.h"
@@ -47,6 +48,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -242,6 +244,26 @@ private:
 inline cairo_status_t DirectPdfWrite(void* file, const unsigned char* data, unsigned int length) {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
                                                                                  : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The direct peer of a print run: `count` forms drawn by `draw(cr, each)`
+// straight onto letter pages of "direct.pdf" in `folder`; `draw` answers
+// whether the page ends after form `each`. A PDF cairo could not write
+// ends the benchmark.
+template <class Draw>
+void DrawDirectPdf(const std::string& folder, std::size_t count, Draw draw) {
+    std::remove((folder + "/direct.pdf").c_str());
+    PlainJobFile file(folder, "direct.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(DirectPdfWrite, file.Stream(), 612, 792);
+    cairo_t* cr = cairo_create(surface);
+    for (std::size_t each = 0; each < count; ++each)
+        if (draw(cr, each)) cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!written) std::abort();
+    file.Finish();
 }
 
 // ---- The print run -----------------------------------------------------------

@@ -141,24 +141,13 @@ void BM_QPdfCopyABesideDirectCairo(benchmark::State& state) {
             run.PrintCopy(formkit::GdiBox::A);
         },
         [&] {
-            std::remove(run.File("direct.pdf").c_str());
-            qy_bench::PlainJobFile file(directFolder, "direct.pdf");
-            cairo_surface_t* surface =
-                cairo_pdf_surface_create_for_stream(qy_bench::DirectPdfWrite, file.Stream(), 612, 792);
-            cairo_t* cr = cairo_create(surface);
-            for (size_t each = 0; each < texts.size(); ++each) {
+            qy_bench::DrawDirectPdf(directFolder, texts.size(), [&](cairo_t* cr, std::size_t each) {
                 const int slot = static_cast<int>(each % static_cast<size_t>(slotCount));
                 direct.Draw(cr, layout.First.X, kQPdfSlotInches * slot + layout.First.Y, texts[each]);
                 const bool last = slot == slotCount - 1 || each + 1 == texts.size();
                 if (!last) strip.Draw(cr, layout.Strip.X, kQPdfSlotInches * (slot + 1) - layout.Strip.Y, stripTexts);
-                if (last) cairo_show_page(cr);
-            }
-            cairo_destroy(cr);
-            cairo_surface_finish(surface);
-            const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-            cairo_surface_destroy(surface);
-            if (!written) std::abort();
-            file.Finish();
+                return last;
+            });
         });
     std::error_code error;
     state.counters["pages"] = pages;
