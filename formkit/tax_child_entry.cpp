@@ -20,6 +20,7 @@
 #include "formkit/form_hooks.h"
 #include "formkit/form_rule_engine.h"
 #include "formkit/form_host.h"
+#include "formkit/last_return.h"
 #include "formkit/original_returns.h"
 #include "formkit/return_entry_checks.h"
 #include "formkit/tax_child.h"
@@ -369,23 +370,9 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
 }
 
 void EntryRememberLastReturn(TTaxChild& window, EntryAddressDefaults& address) {
-    const zod::TZODTable& returns = window.ReturnTable();
-    // The last return in natural order, read through a cursor of its own
-    // so that the window's table stays where it is.
-    zod::TZODTable last;
-    last.SetSessionName(returns.GetSessionName());
-    last.SetDatabaseName(returns.GetDatabaseName());
-    last.SetTableName(returns.GetTableName());
-    try {
-        last.Open();
-        if (!last.IsEmpty()) {
-            last.Last();
-            address.RememberFrom(EntryViewOf(last));
-        }
-        last.Close();
-    } catch (const platform::Exception&) {
-        // No defaults: the next return starts with none.
-    }
+    // Without a last return the next one starts with no defaults.
+    ReadLastReturn(window.ReturnTable(),
+                   [&address](const platform::TDataSet& last) { address.RememberFrom(EntryViewOf(last)); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_host.h"
+#include "formkit/last_return.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "platform/base/exception.h"
@@ -57,25 +58,11 @@ platform::TDateTime ClosingOf(const platform::TDataSet& record) {
     return closing != nullptr && !closing->IsNull() ? closing->AsDateTime() : 0;
 }
 
-// The closing date of the last return in natural order, read through a
-// cursor of its own; January 1 of the program's tax year when the table
-// is empty or cannot be read.
+// The closing date of the last return in natural order; January 1 of the
+// program's tax year when the table is empty or cannot be read.
 platform::TDateTime StartingClosing(const zod::TZODTable& returns) {
     platform::TDateTime closing = platform::EncodeDate(std::stoi(std::string(quillory::kTaxYear)), 1, 1);
-    zod::TZODTable last;
-    last.SetSessionName(returns.GetSessionName());
-    last.SetDatabaseName(returns.GetDatabaseName());
-    last.SetTableName(returns.GetTableName());
-    try {
-        last.Open();
-        if (!last.IsEmpty()) {
-            last.Last();
-            closing = ClosingOf(last);
-        }
-        last.Close();
-    } catch (const platform::Exception&) {
-        // The fresh window's date.
-    }
+    formkit::ReadLastReturn(returns, [&closing](const platform::TDataSet& last) { closing = ClosingOf(last); });
     return closing;
 }
 

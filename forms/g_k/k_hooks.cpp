@@ -2,6 +2,7 @@
 #include "forms/g_k/k_hooks.h"
 
 #include "engine/access/table.h"
+#include "formkit/last_return.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/tax_panel.h"
@@ -137,23 +138,10 @@ std::string KHooks::ComputedText(const formkit::RecordView& record, const formki
 
 void KHooks::Created(formkit::TTaxChild& window) const {
     // The window opens remembering the last return of its table in natural
-    // order, read through a cursor of its own so that the window's table
-    // stays where it is.
-    const zod::TZODTable& returns = window.ReturnTable();
-    zod::TZODTable last;
-    last.SetSessionName(returns.GetSessionName());
-    last.SetDatabaseName(returns.GetDatabaseName());
-    last.SetTableName(returns.GetTableName());
-    try {
-        last.Open();
-        if (!last.IsEmpty()) {
-            last.Last();
-            Posted(window, formkit::DataSetRecordView(last));
-        }
-        last.Close();
-    } catch (const platform::Exception&) {
-        // Nothing remembered: the next new return starts with the defaults.
-    }
+    // order; without one the next new return starts with the defaults.
+    formkit::ReadLastReturn(window.ReturnTable(), [this, &window](const platform::TDataSet& last) {
+        Posted(window, formkit::DataSetRecordView(last));
+    });
     auto* label = window.findChild<QLabel*>(QStringLiteral("lbCheckSum"));
     if (label == nullptr) return;
     label->installEventFilter(new KCheckSumColour(window, *label));
