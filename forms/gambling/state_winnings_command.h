@@ -12,6 +12,7 @@
 #pragma once
 
 #include "formkit/form_hooks.h"
+#include "formkit/memory_table_report.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,13 +32,7 @@ inline constexpr std::string_view kWinningsMemoryTableError = "Error creating me
 
 // What the command asks of its surroundings; the program's answers when
 // empty (the control-report dialog, the preview window or the print).
-struct WinningsReportCommand {
-    // True previews, false prints at once, nothing cancels.
-    std::function<std::optional<bool>(std::string_view caption)> AskReportChoice = {};
-    std::function<void(report::ReportPrinter& printer, bool preview)> Run = {};
-    // The memory table's number (below 100,000,000); empty: a random one.
-    std::function<uint32_t()> MemoryTableNumber = {};
-};
+using WinningsReportCommand = formkit::MemoryTableReportCommand;
 
 // Runs the command (see above); answers true once the report has run.
 bool RunWinningsReport(const formkit::FormCommandContext& context, const WinningsReportCommand& command);

@@ -13,7 +13,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
-#include "formkit/form_report_header.h"
+#include "formkit/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"
@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datamodel {
@@ -70,34 +71,27 @@ class TrptW2GStateWinnings {
 public:
     static constexpr std::string_view kCaption = "State and Local Winnings";
     static constexpr std::string_view kTitle = "State and Local Winnings Report";
-    static constexpr std::string_view kSuppressedSuffix = " -- Details Suppressed";
-    static constexpr std::string_view kGrandTotals = "GRAND TOTALS";
-    static constexpr std::string_view kSumMask = "###,###,###.00";
+    static constexpr std::string_view kSuppressedSuffix = formkit::kStateLocalSuppressedSuffix;
+    static constexpr std::string_view kGrandTotals = formkit::kStateLocalGrandTotals;
+    static constexpr std::string_view kSumMask = formkit::kStateLocalSumMask;
 
     // Borrows the Client table, the run's values and `rows` (the work table
     // over the memory table in kWinningsIndex order).
     TrptW2GStateWinnings(zod::TZODTable& clients, const datamodel::ProgramValues& program, platform::TDataSet& rows);
-    TrptW2GStateWinnings(const TrptW2GStateWinnings&) = delete;
-    TrptW2GStateWinnings& operator=(const TrptW2GStateWinnings&) = delete;
 
-    void SetSuppressDetails(bool value) { suppressDetails_ = value; }
+    void SetSuppressDetails(bool value) { report_.SetSuppressDetails(value); }
 
-    report::ReportDefinition Definition() const;
-    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const;
+    report::ReportDefinition Definition() const { return report_.Definition(); }
+    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const {
+        return report_.MakePrinter(std::move(clock));
+    }
 
     // The locality footer: count + " " + state + " / " + locality (or
     // "LOCAL") + " WINNERS" (" WINNER" for a count of 1 or less).
     static std::string LocalityFooter(std::string_view count, std::string_view state, std::string_view locality);
 
 private:
-    zod::TZODTable& clients_;
-    const datamodel::ProgramValues& program_;
-    platform::TDataSet& rows_;
-    report::ReportDefinition definition_;
-    bool suppressDetails_ = false;
-    std::string currentState_;
-    std::string currentLocal_;
-    formkit::FormReportClient client_;
+    formkit::StateLocalReport report_;
 };
 
 } // namespace forms::gambling

@@ -15,7 +15,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
-#include "formkit/form_report_header.h"
+#include "formkit/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"
@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datamodel {
@@ -78,9 +79,9 @@ class TrptW2StateWage {
 public:
     static constexpr std::string_view kCaption = "State and Local Wages";
     static constexpr std::string_view kTitle = "State and Local Wage Report";
-    static constexpr std::string_view kSuppressedSuffix = " -- Details Suppressed";
-    static constexpr std::string_view kGrandTotals = "GRAND TOTALS";
-    static constexpr std::string_view kSumMask = "###,###,###.00";
+    static constexpr std::string_view kSuppressedSuffix = formkit::kStateLocalSuppressedSuffix;
+    static constexpr std::string_view kGrandTotals = formkit::kStateLocalGrandTotals;
+    static constexpr std::string_view kSumMask = formkit::kStateLocalSumMask;
     // "¹ Locality Codes: ..." in Windows-1252.
     static constexpr std::string_view kFootnote = "\xB9 Locality Codes: C = City, D = County, E = School, F = Other";
 
@@ -88,14 +89,14 @@ public:
     // pointed at the memory table in kWageIndex order; all outlive the
     // object.
     TrptW2StateWage(zod::TZODTable& clients, const datamodel::ProgramValues& program, platform::TDataSet& rows);
-    TrptW2StateWage(const TrptW2StateWage&) = delete;
-    TrptW2StateWage& operator=(const TrptW2StateWage&) = delete;
 
-    void SetSuppressDetails(bool value) { suppressDetails_ = value; }
-    bool SuppressDetails() const { return suppressDetails_; }
+    void SetSuppressDetails(bool value) { report_.SetSuppressDetails(value); }
+    bool SuppressDetails() const { return report_.SuppressDetails(); }
 
-    report::ReportDefinition Definition() const;
-    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const;
+    report::ReportDefinition Definition() const { return report_.Definition(); }
+    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const {
+        return report_.MakePrinter(std::move(clock));
+    }
 
     // The locality footer's text: count + " " + state + " / " + locality +
     // " EMPLOYEES" (" EMPLOYEE" for a count of 1 or less); an empty
@@ -103,14 +104,7 @@ public:
     static std::string LocalityFooter(std::string_view count, std::string_view state, std::string_view locality);
 
 private:
-    zod::TZODTable& clients_;
-    const datamodel::ProgramValues& program_;
-    platform::TDataSet& rows_;
-    report::ReportDefinition definition_;
-    bool suppressDetails_ = false;
-    std::string currentState_;
-    std::string currentLocal_;
-    formkit::FormReportClient client_;
+    formkit::StateLocalReport report_;
 };
 
 } // namespace forms::w2
