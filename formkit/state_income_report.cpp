@@ -166,15 +166,7 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
 report::ReportDefinition TrptStateIncome::Definition() const {
     report::ReportDefinition definition = definition_;
     definition.Title = title_;
-    // The detail lines give way to the totals: they still count in the
-    // sums, but take no room and print nothing.
-    if (suppressDetails_) {
-        for (report::ReportBand& band : definition.Bands) {
-            if (band.Kind != report::BandKind::Detail) continue;
-            band.Height = 0;
-            band.Elements.clear();
-        }
-    }
+    if (suppressDetails_) report::SuppressDetailBands(definition.Bands);
     return definition;
 }
 

@@ -192,15 +192,7 @@ StateLocalReport::StateLocalReport(zod::TZODTable& clients, const datamodel::Pro
 report::ReportDefinition StateLocalReport::Definition() const {
     report::ReportDefinition definition = definition_;
     definition.Title = std::string(layout_.Title);
-    // The detail lines give way to the footers: they still count in the
-    // sums, but take no room and print nothing.
-    if (suppressDetails_) {
-        for (report::ReportBand& band : definition.Bands) {
-            if (band.Kind != report::BandKind::Detail) continue;
-            band.Height = 0;
-            band.Elements.clear();
-        }
-    }
+    if (suppressDetails_) report::SuppressDetailBands(definition.Bands);
     return definition;
 }
 

@@ -133,6 +133,17 @@ inline ReportBand MakeBand(std::string name, BandKind kind, double height) {
     return band;
 }
 
+// Lets the detail bands of `bands` give way to the footers: they still
+// count in the sums, but take no room and print nothing (a report printed
+// with its details suppressed).
+inline void SuppressDetailBands(std::vector<ReportBand>& bands) {
+    for (ReportBand& band : bands) {
+        if (band.Kind != BandKind::Detail) continue;
+        band.Height = 0;
+        band.Elements.clear();
+    }
+}
+
 // Paper and margins, in points; letter portrait by default.
 struct ReportPageSetup {
     double Width = 612.0;
