@@ -17,6 +17,7 @@
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/coverage_months.h"
 #include "forms/aca/covered_individuals_menu.h"
+#include "forms/aca/urid_posting.h"
 #include "forms/aca/sponsor_part_two.h"
 #include "forms/aca/sponsors_dialog.h"
 #include "platform/base/format.h"
@@ -71,6 +72,7 @@ constexpr formkit::FormMenuItem kPersonMenuItems[] = {
     kManageCoveredIndividualsItem,
     {.menu = formkit::FormMenu::File, .caption = "Sponsor Management...", .name = "muMainFileSponsorManagement",
      .run = &RunSponsorManagement},
+    kPostUridItem1095B,
 };
 
 class Form1095BHooks final : public formkit::FormHooks {

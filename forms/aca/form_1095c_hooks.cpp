@@ -9,6 +9,7 @@
 
 #include "datamodel/string_resources.h"
 #include "forms/aca/covered_individuals_menu.h"
+#include "forms/aca/urid_posting.h"
 #include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/aca/offer_grid_window.h"
 #include "forms/aca/self_insured_adjustment.h"
@@ -51,6 +52,7 @@ constexpr formkit::FormMenuItem kEmployeeMenuItems[] = {
      .name = "muMainToolsAdjustSelfInsured", .run = &RunSelfInsuredAdjustment},
     {.menu = formkit::FormMenu::File, .caption = "Transmittal 1094-C Options",
      .name = "muMainFileManageTransmittal1094C", .run = &RunEdit1094COptions},
+    kPostUridItem1095C,
 };
 
 class Form1095CHooks final : public formkit::FormHooks {

@@ -1,0 +1,294 @@
+// Writing the XREF file of an AIR transmission from its form-data file and
+// its acknowledgement, and the transmission window's XREF commands.
+
+#include "efile/air_xref_file.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/tin_routines.h"
+#include "efile/air_element_names.h"
+#include "platform/base/exception.h"
+#include "platform/files/replacing_file_writer.h"
+#include "platform/text/code_page.h"
+#include "platform/ui/dialogs.h"
+#include "platform/xml/xml_reader.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace efile {
+
+namespace {
+
+using platform::xml::XmlReadElement;
+
+constexpr std::string_view kUpstreamB = "Form109495BTransmittalUpstream";
+constexpr std::string_view kUpstreamC = "Form109495CTransmittalUpstream";
+
+// Which namespace an element of the tables must have: the common one, any
+// other one, or any.
+enum class XrefNs { Common, Other };
+
+const XmlReadElement* XrefChild(const XmlReadElement* parent, std::string_view name, XrefNs ns) {
+    if (parent == nullptr) return nullptr;
+    for (const XmlReadElement& child : parent->Children) {
+        if (child.LocalName != name) continue;
+        if ((child.NamespaceUri == air::kCommonNamespace) == (ns == XrefNs::Common)) return &child;
+    }
+    return nullptr;
+}
+
+std::string XrefText(const XmlReadElement* element) {
+    return element == nullptr ? std::string() : platform::Utf8ToAnsi(element->Text);
+}
+
+bool IsRecordElement(const XmlReadElement& element) {
+    return element.LocalName == air::kRecord || element.LocalName == air::kRecordB;
+}
+
+// The person's columns of one 1095 detail element, unique record ID first.
+std::vector<std::string> RecordFields(const XmlReadElement& record, char form, std::string_view receiptId,
+                                      std::string_view taxYear) {
+    const std::string recordId = XrefText(XrefChild(&record, air::kRecordId, XrefNs::Other));
+    const bool formB = form == 'B';
+    const XmlReadElement* person =
+        XrefChild(&record, formB ? air::kResponsibleIndividual : air::kEmployeeInfo, XrefNs::Other);
+    const XmlReadElement* name =
+        XrefChild(person, formB ? air::kResponsibleIndividualName : air::kOtherCompletePersonName, XrefNs::Other);
+    std::string tin;
+    if (!formB || taxYear < "2017")
+        tin = XrefText(XrefChild(person, "SSN", XrefNs::Common));
+    else if (taxYear < "2019")
+        tin = XrefText(XrefChild(person, "TIN", XrefNs::Common));
+    else
+        tin = XrefText(XrefChild(person, "TIN", XrefNs::Other));
+    std::vector<std::string> fields;
+    fields.reserve(9);
+    fields.push_back(recordId.empty() ? std::string() : std::string(receiptId) + "|1|" + recordId);
+    fields.push_back(datamodel::FormatTIN("SSN", tin));
+    if (formB) {
+        if (taxYear == "2015")
+            fields.push_back(XrefText(XrefChild(person, "BirthDt", XrefNs::Common)));
+        else if (taxYear >= "2016")
+            fields.push_back(XrefText(XrefChild(person, "BirthDt", XrefNs::Other)));
+        else
+            fields.emplace_back();
+    }
+    for (std::string_view part : {"PersonFirstNm", "PersonMiddleNm", "PersonLastNm", "SuffixNm"})
+        fields.push_back(XrefText(XrefChild(name, part, XrefNs::Other)));
+    return fields;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> AskAcknowledgement(const AirXrefServices& services, const AirXrefTransmission& row) {
+    platform::ui::FileRequest request;
+    request.Folder = row.FilePath;
+    request.Filter = AcknowledgementFilter(row.ReceiptId);
+    request.FilterIndex = 1;
+    request.FileMustExist = true;
+    return services.Dialogs.AskOpenFile(request);
+}
+
+} // namespace
+
+std::string XrefCsvField(std::string_view field) {
+    bool quote = false;
+    for (const char ch : field)
+        if (static_cast<unsigned char>(ch) <= ' ' || ch == ',' || ch == '"') quote = true;
+    if (!quote) return std::string(field);
+    std::string out;
+    out.reserve(field.size() + 2);
+    out += '"';
+    for (const char ch : field) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+    return out;
+}
+
+std::string XrefCsvLine(std::span<const std::string> fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += ',';
+        line += XrefCsvField(fields[i]);
+    }
+    return line;
+}
+
+AirXrefContent BuildAirXref(std::string_view formDataText, std::string_view receiptId, std::string_view taxYear,
+                            const AirAcknowledgement& acknowledgement) {
+    const XmlReadElement root = platform::xml::ReadXml(formDataText);
+    AirXrefContent content;
+    if (root.LocalName == kUpstreamB)
+        content.Form = 'B';
+    else if (root.LocalName == kUpstreamC)
+        content.Form = 'C';
+    else
+        throw platform::Exception(std::string(kUpstreamNotFound));
+    const bool formB = content.Form == 'B';
+    const bool withErrors = !acknowledgement.RecordIds.empty();
+    if (root.Children.empty() || root.Children.front().Children.empty()) return content;
+    const std::vector<XmlReadElement>& children = root.Children.front().Children;
+    const std::string firstName = formB ? std::string(air::kRecordB) : std::string(air::kRecord);
+    std::size_t first = 0;
+    while (first < children.size() && children[first].LocalName != firstName) ++first;
+    if (first == children.size()) {
+        content.NoForms = true;
+        return content;
+    }
+
+    std::vector<std::string> header = {"Unique Record ID", "SSN"};
+    if (formB) header.emplace_back("DOB");
+    for (const char* column : {"First", "M", "Last", "Suffix"}) header.emplace_back(column);
+    if (withErrors) {
+        header.emplace_back("AIR Error");
+        header.emplace_back("Err No.");
+    }
+    content.Lines.push_back(XrefCsvLine(header));
+
+    // The acknowledgement's positions of each unique record ID, in order;
+    // a position is used once.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> positions;
+    for (std::size_t i = 0; i < acknowledgement.RecordIds.size(); ++i)
+        positions[acknowledgement.RecordIds[i]].push_back(i);
+    std::vector<bool> used(acknowledgement.RecordIds.size(), false);
+
+    for (std::size_t i = first; i < children.size(); ++i) {
+        if (!IsRecordElement(children[i])) continue;
+        std::vector<std::string> fields = RecordFields(children[i], content.Form, receiptId, taxYear);
+        if (!withErrors) {
+            content.Lines.push_back(XrefCsvLine(fields));
+            continue;
+        }
+        const auto found = positions.find(fields.front());
+        if (found == positions.end()) continue;
+        int number = 0;
+        for (const std::size_t position : found->second) {
+            if (used[position]) continue;
+            used[position] = true;
+            fields.push_back(acknowledgement.ErrorCodes[position]);
+            fields.push_back(std::to_string(++number));
+            content.Lines.push_back(XrefCsvLine(fields));
+            fields.resize(fields.size() - 2);
+        }
+    }
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (!used[i])
+            content.UnknownRecordErrors.push_back(acknowledgement.RecordIds[i] + ": " +
+                                                  acknowledgement.ErrorCodes[i]);
+    return content;
+}
+
+std::string XrefFileText(std::span<const std::string> lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string XrefFileName(const AirXrefTransmission& row) { return row.FilePath + row.ReceiptId + ".csv"; }
+
+std::string WriteAirXrefFile(const AirXrefServices& services, const AirXrefTransmission& row,
+                             const AirAcknowledgement& acknowledgement) {
+    const std::string source = row.FilePath + row.FileSpec;
+    if (row.FileSpec.empty() || !std::filesystem::is_regular_file(source))
+        datamodel::ErrorAbort(services.Dialogs, "File not found: \r\n\r\n" + source);
+    AirXrefContent content;
+    try {
+        content = BuildAirXref(ReadWholeFile(source), row.ReceiptId, row.TaxYear, acknowledgement);
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const platform::Exception& e) {
+        datamodel::ErrorAbort(services.Dialogs, e.what());
+    }
+    if (content.NoForms) {
+        platform::ui::MessageBoxRequest request;
+        request.Text = std::string(kNoFormsText);
+        request.Caption = std::string(kNoFormsCaption);
+        request.Icon = platform::ui::DialogIcon::Information;
+        request.Type = platform::ui::DialogType::Information;
+        services.Dialogs.ShowMessageBox(request);
+        return {};
+    }
+    if (content.Lines.empty()) return {};
+    const std::string target = XrefFileName(row);
+    {
+        platform::ReplacingFileWriter file(target);
+        const std::string text = XrefFileText(content.Lines);
+        file.Write(text.data(), static_cast<int32_t>(text.size()));
+        file.Commit();
+    }
+    const std::filesystem::path path(target);
+    const std::string question = "XREF successfully saved in\r\n\r\nFile: " + path.filename().string() +
+                                 "\r\n\r\nFolder: " + path.parent_path().string() + "\r\n\r\nDisplay now";
+    if (datamodel::AskYesNo(services.Dialogs, question) && services.OpenDocument) services.OpenDocument(target);
+    if (!content.UnknownRecordErrors.empty()) {
+        std::string text(kUnknownRecordsText);
+        text += "\r\n";
+        for (const std::string& line : content.UnknownRecordErrors) text += "\r\n" + line;
+        platform::ui::MessageBoxRequest request;
+        request.Text = text;
+        request.Caption = std::string(kUnknownRecordsCaption);
+        request.Icon = platform::ui::DialogIcon::Warning;
+        request.Type = platform::ui::DialogType::Warning;
+        services.Dialogs.ShowMessageBox(request);
+    }
+    return target;
+}
+
+std::string CreateAirXrefFile(const AirXrefServices& services, const AirXrefTransmission& row) {
+    AirAcknowledgement acknowledgement;
+    if (row.Status == "E" || row.Status == "R") {
+        platform::ui::MessageBoxRequest question;
+        question.Text = "Did you download an Acknowledgment?";
+        question.Caption = "Create Cross Reference";
+        question.Buttons = platform::ui::DialogButtons::YesNoCancel;
+        question.Icon = platform::ui::DialogIcon::Question;
+        question.Type = platform::ui::DialogType::Confirmation;
+        const platform::ui::DialogResult answer = services.Dialogs.ShowMessageBox(question);
+        if (answer == platform::ui::DialogResult::Cancel) return {};
+        if (answer == platform::ui::DialogResult::Yes) {
+            const std::optional<std::string> file = AskAcknowledgement(services, row);
+            if (!file) return {};
+            try {
+                acknowledgement = ReadAirAcknowledgementFile(*file);
+            } catch (const platform::EAbort&) {
+                throw;
+            } catch (const platform::Exception& e) {
+                datamodel::ErrorAbort(services.Dialogs, e.what());
+            }
+            ShowAirSubmissionErrors(services.Dialogs, acknowledgement);
+        }
+    }
+    return WriteAirXrefFile(services, row, acknowledgement);
+}
+
+void ViewAirAcknowledgement(const AirXrefServices& services, const AirXrefTransmission& row) {
+    const std::optional<std::string> file = AskAcknowledgement(services, row);
+    if (file && services.OpenDocument) services.OpenDocument(*file);
+}
+
+void ViewAirXrefFile(const AirXrefServices& services, const AirXrefTransmission& row) {
+    const std::string path = XrefFileName(row);
+    if (!std::filesystem::is_regular_file(path))
+        datamodel::ErrorAbort(services.Dialogs, "File not found: \r\n\r\n" + path);
+    if (services.OpenDocument) services.OpenDocument(path);
+}
+
+} // namespace efile
