@@ -3,8 +3,9 @@
 // pdftotext -bbox: the copy's form image is drawn in the first slot of the
 // sheet, and a few values of the return stand inside their boxes (the box
 // as drawn on the image, placed where the sheet puts the image). The
-// 1099-R 4-up sheet and the legal pressure-seal sheets of the 1099-R and
-// the 1098 put their images at their places. A picture of each first page
+// 1099-R 4-up sheet, the legal pressure-seal sheets of the 1099-R and the
+// 1098 and the drawn Copy A of the 1099-CAP and 1099-LTC with its strip
+// put their images at their places. A picture of each first page
 // is kept beside the window pictures.
 #include "tests/forms/print_forms_fixture.h"
 
@@ -193,6 +194,15 @@ const std::vector<SheetCase>& SheetCases() {
         {"Form1098PressureSeal", 17, "Pressure Seal", GdiBox::PressureSeal, 1008,
          {{"Instructions", 0.65, 1.0, 1}, {"Statement", 5.25, 6.1, 1}, {"IMPORTANT", 11, 13.75, 1}},
          "form_1098_pressure_seal"},
+        // Copy A of the 1099-CAP and 1099-LTC drawn on plain paper: one
+        // return in the top slot and the cut-line strip (its notice twice)
+        // across the boundary below it at 11/3 inches, nowhere else.
+        {"CapCopyA", 10, "A", GdiBox::A, 792,
+         {{"Copy", 0.35, 3.55, 1}, {"Separate", 3.55, 3.76, 2}, {"Separate", 0, 11, 2}},
+         "cap_copy_a"},
+        {"LtcCopyA", 15, "A", GdiBox::A, 792,
+         {{"Copy", 0.35, 3.55, 1}, {"Separate", 3.55, 3.76, 2}, {"Separate", 0, 11, 2}},
+         "ltc_copy_a"},
     };
     return cases;
 }
