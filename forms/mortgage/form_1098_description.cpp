@@ -147,7 +147,15 @@ constexpr formkit::OrderByItem kOrderBy[] = {
 
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Payer's Name", .nameWidth = 25, .accountWidth = 15};
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Two forms a letter sheet, each 7.3 x 4.833 inches 0.35 inch below its
+// slot's top; the instructions 7.5 x 4 inches below the cut at 5.5 inches;
+// the legal pressure-seal sheet: the instructions, the form and the mailer
+// at 11 inches.
+constexpr formkit::FormSheetLayout kSheet{.First = {0.5, 0.35, 7.3, 4.833},
+                                          .Second = {0.5, 0.35, 7.5, 4},
+                                          .PressureSeal = {{{0.625, 0.65, 7.5, 4},
+                                                            {0.6, 5.25, 7.3, 4.7},
+                                                            {0.5, 11, 7.3, 2.75}}}};
 
 // ---- The FIRE payee record: the boxes by amount code (code 5 is the
 // filer's own, which carries the real estate taxes), and the record's own

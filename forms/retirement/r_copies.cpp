@@ -17,7 +17,7 @@ const GdiFormCopies kRGdiCopies{
     .Two = {"Copy &2 for State, City, or Local Return", "R2"},
     .TwoInstructions = {{}, "R2I"},
     .FourUp = {"&4-UP (B-C-2-2)", "R4UP2,R4UP2,R4UPC,R4UPB", true, {.images = SheetImages::TwoByTwo}},
-    .PressureSeal = {{}, "R4UPC,R4UPB,R4UP2,R4UP2,RPSEAL", false, {.pressureSealImages = 5}},
+    .PressureSeal = {{}, "R4UPC,R4UPB,R4UP2,R4UP2,RPSEAL", false, {.paper = formkit::Paper::Legal, .pressureSealImages = 5}},
     .OffersIncludeId = true,
 };
 

@@ -297,7 +297,23 @@ constexpr formkit::Token kTokens[] = {
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Recipient's Name", .nameWidth = 25, .accountWidth = 15,
                                           .cfsp = true};
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Two forms a letter sheet, each 7.3 x 4.7 inches 0.375 inch below its
+// slot's top; with its instructions (7.3 x 5 inches, 0.125 inch below the
+// cut at 5.5 inches) one return a sheet. The 4-up sheet's four copies in
+// its quarters; the legal pressure-seal sheet's four copies and the mailer
+// at 10.75 inches.
+constexpr formkit::SheetPanel kFourUpPanels[] = {
+    {0.25, 0.244583, 3.9, 4.875},
+    {4.325, 0.244583, 3.9, 4.875},
+    {0.25, 5.694583, 3.9, 4.875},
+    {4.325, 5.694583, 3.9, 4.875},
+};
+constexpr formkit::SheetPanel kSealPanels[] = {
+    {0.625, 0.5, 3.5625, 4.53125}, {4.3125, 0.5, 3.59375, 4.53125}, {0.625, 5.4, 3.5625, 4.53125},
+    {4.3125, 5.4, 3.59375, 4.53125}, {0.5, 10.75, 7.3, 3.0},
+};
+constexpr formkit::FormSheetLayout kSheet{.First = {0.5, 0.375, 7.3, 4.7}, .Second = {0.5, 0.125, 7.3, 5.0},
+                                          .PressureSealPanels = kSealPanels, .QuarterPanels = kFourUpPanels};
 
 } // namespace
 } // namespace r_description
