@@ -457,7 +457,10 @@ struct FieldDefault {
 // last two characters of it (the form carries its year).
 enum class TokenFormat : uint8_t {
     Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten,
-    Count, AmountIfAny, TitleIfAny, Hook, ClientColumn, ClientYear
+    Count, AmountIfAny, TitleIfAny, Hook, ClientColumn, ClientYear,
+    // A whole-number percentage written as the amounts are, with the
+    // picture "000": leading zeros blanked, a zero under the zero rules.
+    Percent
 };
 struct Token {
     std::string_view name;

@@ -150,6 +150,8 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
             return amountText(kRecordAmount9Format);
         case TokenFormat::Amount10:
             return amountText(kRecordAmount10Format);
+        case TokenFormat::Percent:
+            return amountText("000");
         case TokenFormat::CheckBox:
             return CheckBoxText(!column->IsNull() && column->AsBoolean());
         case TokenFormat::Text: {

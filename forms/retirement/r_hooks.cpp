@@ -27,8 +27,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -120,27 +118,10 @@ bool TaxableShownAsZero(const formkit::RecordView& record) {
     return PrintZeroTaxable(record.Text("DistCode"), record.Amount("Gross"));
 }
 
-std::string PercentageText(std::string_view stored) {
-    const std::string trimmed = platform::TrimStr(stored);
-    int value = 0;
-    std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", value);
-    return text;
-}
-
 std::string_view TaxableArrow(std::string_view field) {
     if (field == "TaxableNotDetermined") return kArrowLeft;
     if (field == "TotalDist") return kArrowRight;
     return {};
-}
-
-std::optional<std::string> RHooks::TokenValue(const formkit::RecordView& record, const formkit::RecordView& /*client*/,
-                                              const formkit::FormDescription& /*form*/,
-                                              std::string_view token) const {
-    if (token == "~8.2") return PercentageText(record.Text("OtherPct"));
-    if (token == "~9A") return PercentageText(record.Text("YourPct"));
-    return std::nullopt;
 }
 
 std::optional<formkit::EntryCheckFailure> NotDeterminedFailure(const formkit::RecordView& record) {

@@ -43,10 +43,6 @@ bool DistributionCodeMarked(const formkit::RecordView& record);
 // leaving it blank (PrintZeroTaxable of box 7 and box 1).
 bool TaxableShownAsZero(const formkit::RecordView& record);
 
-// A percentage box of the printed form (8's and 9a's) in three digits:
-// "005", "100", "000" for none.
-std::string PercentageText(std::string_view stored);
-
 // The box-2b arrow beside the focused check box: the double arrow pointing
 // left at "Taxable amount not determined" (`field` "TaxableNotDetermined"),
 // pointing right for "Total distribution" ("TotalDist"), none otherwise.
@@ -63,9 +59,6 @@ public:
     std::span<const formkit::FormMenuItem> MenuItems() const override;
     void FireExtras(const formkit::RecordView& record, const formkit::FormDescription& form,
                     efile::TMagBase& payee) const override;
-    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
-                                          const formkit::FormDescription& form,
-                                          std::string_view token) const override;
 };
 
 extern const RHooks kRHooks;
