@@ -60,8 +60,6 @@ TfmManifesting::TfmManifesting(ManifestingServices services, QWidget* parent)
 TfmManifesting::~TfmManifesting() {
     try {
         zod::TZODTable& table = services_.DataModule.Transmissions();
-        table.SetOnFilterRecord(nullptr);
-        table.SetFiltered(false);
         if (table.Active()) table.Close();
     } catch (...) {
     }
@@ -300,7 +298,7 @@ void TfmManifesting::RefreshRows() {
     zod::TZODTable& table = services_.DataModule.Transmissions();
     const int keep = HasRow() ? CurrentRow().Counter : 0;
     if (table.Active()) table.Refresh();
-    model_->Load(table);
+    model_->Load(table, hidingAccepted_);
     // The newest row when the kept one is gone.
     int newest = 0;
     for (const TransmissionRow& row : model_->Rows()) newest = std::max(newest, row.Counter);
@@ -312,18 +310,10 @@ void TfmManifesting::RefreshRows() {
 void TfmManifesting::HideAcceptedCommand(bool hide) {
     zod::TZODTable& table = services_.DataModule.Transmissions();
     const int keep = HasRow() ? CurrentRow().Counter : 0;
-    if (table.Active()) table.Close();
-    if (hide) {
-        table.SetOnFilterRecord([](platform::TDataSet& dataSet, bool& accept) {
-            accept = !HiddenByHideAccepted(ReadTransmissionRow(dataSet));
-        });
-    } else {
-        table.SetOnFilterRecord(nullptr);
-    }
-    table.SetFiltered(hide);
-    table.Open();
+    if (!table.Active()) table.Open();
     hidingAccepted_ = hide;
-    model_->Load(table);
+    model_->Load(table, hidingAccepted_);
+    // A remembered row that is no longer shown gives way to the newest.
     int newest = 0;
     for (const TransmissionRow& row : model_->Rows()) newest = std::max(newest, row.Counter);
     SelectCounter(keep != 0 && model_->RowOfCounter(keep) >= 0 ? keep : newest);

@@ -34,13 +34,16 @@ const std::vector<GridColumnInfo>& TransmissionGridColumns() {
 TransmissionGridModel::TransmissionGridModel(std::string programYear, QObject* parent)
     : QAbstractTableModel(parent), programYear_(std::move(programYear)) {}
 
-void TransmissionGridModel::Load(platform::TDataSet& table) {
+void TransmissionGridModel::Load(platform::TDataSet& table, bool hideAccepted) {
     beginResetModel();
     rows_.clear();
     idBands_.clear();
     if (table.Active() && !table.IsEmpty()) {
         const platform::TBookmark here = table.GetBookmark();
-        for (table.First(); !table.Eof(); table.Next()) rows_.push_back(ReadTransmissionRow(table));
+        for (table.First(); !table.Eof(); table.Next()) {
+            TransmissionRow row = ReadTransmissionRow(table);
+            if (!hideAccepted || !HiddenByHideAccepted(row)) rows_.push_back(std::move(row));
+        }
         if (table.BookmarkValid(here)) table.GotoBookmark(here);
     }
     for (const TransmissionRow& row : rows_) idBands_.push_back(row.Id);

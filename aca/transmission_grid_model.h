@@ -1,6 +1,7 @@
 // TransmissionGridModel: the grid of the transmission management window as
 // a view over the ACA transmission log. Load walks the table in its
-// current order and under its current filter and keeps each row, the ID
+// current order and keeps each row (without those Hide "Accepted" hides,
+// when asked; the notes it reads cannot be read inside a table filter), the ID
 // bands (the sorted distinct Ids shown) follow from the rows, and every
 // cell's colours and font come from TransmissionCellLook. The table is
 // left on the record it stood on. Qt's user-interface thread only.
@@ -34,8 +35,9 @@ class TransmissionGridModel : public QAbstractTableModel {
 public:
     explicit TransmissionGridModel(std::string programYear, QObject* parent = nullptr);
 
-    // Re-reads the rows of `table` (none when it is closed).
-    void Load(platform::TDataSet& table);
+    // Re-reads the rows of `table` (none when it is closed), leaving out the
+    // rows HiddenByHideAccepted names when `hideAccepted`.
+    void Load(platform::TDataSet& table, bool hideAccepted);
     const std::vector<TransmissionRow>& Rows() const noexcept { return rows_; }
     const std::vector<std::string>& IdBands() const noexcept { return idBands_; }
     // The row holding `counter`; -1 when none.

@@ -142,7 +142,10 @@ protected:
                 if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
                 return;
             }
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
             inside(*shown);
+            // A dialog the steps left open ends here, so that the test goes on.
+            if (shown->isVisible()) shown->reject();
         });
     }
     static void ClickIn(QWidget& window, const char* name) {
@@ -328,7 +331,7 @@ TEST_F(ManifestingWindowTest, StatusIsEnteredInItsDialogAndResetOnRequest) {
         EXPECT_EQ(FromQString(status.windowTitle()), "Enter Transmission Status");
         auto* submit = status.findChild<QPushButton*>(QStringLiteral("bSubmit"));
         EXPECT_FALSE(submit->isEnabled());
-        ClickIn(status, "rbStatus1");
+        status.findChild<QRadioButton*>(QStringLiteral("rbStatus1"))->click();
         EXPECT_TRUE(submit->isEnabled());
         EXPECT_TRUE(status.findChild<QLabel*>(QStringLiteral("lbReminder"))->isVisible());
         EXPECT_EQ(FromQString(status.findChild<QLabel*>(QStringLiteral("lbReminder"))->text()),
@@ -337,7 +340,7 @@ TEST_F(ManifestingWindowTest, StatusIsEnteredInItsDialogAndResetOnRequest) {
         // A click on the picture clears the choice.
         status.ClearChoice();
         EXPECT_FALSE(submit->isEnabled());
-        ClickIn(status, "rbStatus1");
+        status.findChild<QRadioButton*>(QStringLiteral("rbStatus1"))->click();
         ClickIn(status, "bSubmit");
     });
     ExpectBox("IRS expects you to correct all errors!\r\n\r\nDo you need correction processing instructions?",
