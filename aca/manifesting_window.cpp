@@ -92,7 +92,8 @@ void TfmManifesting::BuildControls() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    const int charWidth = grid_->fontMetrics().averageCharWidth();
+    // A column's width in characters, measured on a wide letter.
+    const int charWidth = grid_->fontMetrics().horizontalAdvance(QLatin1Char('N'));
     for (std::size_t i = 0; i < TransmissionGridColumns().size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), TransmissionGridColumns()[i].Width * charWidth + 8);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
