@@ -428,6 +428,66 @@ TEST_F(ManifestingWindowTest, ExportWritesTheRowsShown) {
                              "C002,,2024,1094/1095C,\"two, three.xml\",0,,,\r\n");
 }
 
+TEST_F(ManifestingWindowTest, ManifestOptionsRequireTheTransmitterAndFitTheRow) {
+    // A transmitter without TCC: the first blank field in order is named by
+    // its hint, and nothing is written.
+    zod::TZODTable& transmitter = dm_->ACATransmitter();
+    transmitter.Edit();
+    transmitter.FieldByName("TCC").SetAsString("");
+    transmitter.Post();
+    const int originals = AddRow({{"FileSpec", "o.xml"}}, kOriginals);
+    Select(originals);
+    WhenShown<TfmManifestDetail>([this](TfmManifestDetail& detail) {
+        ExpectErrorAbort("Field \"ACA TCC\" requires input.");
+        ClickIn(detail, "btCreateManifest");
+        EXPECT_TRUE(detail.isVisible());
+        ClickIn(detail, "btCancel");
+    });
+    Click("btManifest");
+    dialogs_.Verify();
+    EXPECT_EQ(Value(originals, "FileSpec"), "o.xml");
+    EXPECT_EQ(Value(originals, "TCC"), "");
+
+    // A file of corrected returns offers only "Corrections ".
+    const int corrections =
+        AddRow({{"FileSpec", "c.xml"}}, "<SubmissionId>1</SubmissionId>\r\n<RecordId>1</RecordId>\r\n"
+                                        "<CorrectedInd>1</CorrectedInd>\r\n");
+    Select(corrections);
+    WhenShown<TfmManifestDetail>([](TfmManifestDetail& detail) {
+        EXPECT_EQ(FromQString(detail.findChild<QGroupBox*>(QStringLiteral("gbTransmittal"))->title()),
+                  " Transmittal:  c.xml ");
+        EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbCorrections"))->isChecked());
+        EXPECT_FALSE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isEnabled());
+        EXPECT_FALSE(detail.findChild<QRadioButton*>(QStringLiteral("rbReplacement"))->isEnabled());
+        ClickIn(detail, "btCancel");
+    });
+    Click("btManifest");
+
+    // A year without a software ID cannot be manifested.
+    const int old = AddRow({{"FileSpec", "old.xml"}, {"TaxYear", "2014"}}, kOriginals);
+    Select(old);
+    WhenShown<TfmManifestDetail>([](TfmManifestDetail& detail) {
+        EXPECT_EQ(FromQString(detail.findChild<QLabel*>(QStringLiteral("pnSoftwareID"))->text()), "N/A FOR 2014");
+        EXPECT_FALSE(detail.findChild<QPushButton*>(QStringLiteral("btCreateManifest"))->isEnabled());
+        ClickIn(detail, "btCancel");
+    });
+    Click("btManifest");
+}
+
+TEST_F(ManifestingWindowTest, PropertiesAndViewCommandsNameTheRowsFiles) {
+    const int counter = AddRow({{"FileSpec", "view.xml"}, {"TimeStamp", "2025-01-15T14:30:05Z"}}, kOriginals);
+    Select(counter);
+    ExpectBox("File Folder: \r\n" + air_ + "\r\n\r\nManifest not found\r\n\r\nTime Stamp: 2025-01-15T14:30:05Z"
+              "\r\n\r\nPRODUCTION",
+              "view.xml", DialogButtons::Ok, DialogIcon::Information);
+    Click("btProperties");
+    dialogs_.Verify();
+    Click("btView");
+    EXPECT_EQ(opened_, std::vector<std::string>{air_ + "view.xml"});
+    ExpectErrorAbort("Manifest not found: \r\n\r\n" + air_ + "view_Manifest.xml.");
+    Click("btViewManifest");
+}
+
 TEST_F(ManifestingWindowTest, GridShowsEachRowStateAndItsBands) {
     AddRow({{"Id", "AAA"}, {"FileSpec", "accepted.xml"}, {"TCC", "BB123"}, {"TType", "O"}, {"TStatus", "A"},
             {"ReceiptID", "1094C-24-00000041"}});
