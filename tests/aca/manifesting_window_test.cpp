@@ -488,6 +488,29 @@ TEST_F(ManifestingWindowTest, PropertiesAndViewCommandsNameTheRowsFiles) {
     Click("btViewManifest");
 }
 
+TEST_F(ManifestingWindowTest, DeleteRemovesARowOfTheAirFolderWithItsFiles) {
+    const int counter = AddRow({{"FileSpec", "gone.xml"}, {"TCC", "BB123"}}, kOriginals);
+    std::ofstream(air_ + "gone_Manifest.xml") << "<m/>";
+    const int kept = AddRow({{"FileSpec", "kept.xml"}, {"TCC", "BB123"}, {"ReceiptID", "1094C-24-00000051"}});
+    Select(counter);
+    dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                                               "Delete record?", DialogButtons::OkCancel),
+                                   DialogResult::Ok);
+    Click("nbDelete");
+    dialogs_.Verify();
+    EXPECT_EQ(Value(counter, "FileSpec"), "<gone>");
+    EXPECT_FALSE(std::filesystem::exists(air_ + "gone.xml"));
+    EXPECT_FALSE(std::filesystem::exists(air_ + "gone_Manifest.xml"));
+
+    // A double-click on a receipted row without status copies its receipt ID.
+    Select(kept);
+    auto& grid = Child<QTableView>("MGrid");
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(clipboard_, "1094C-24-00000051");
+}
+
 TEST_F(ManifestingWindowTest, GridShowsEachRowStateAndItsBands) {
     AddRow({{"Id", "AAA"}, {"FileSpec", "accepted.xml"}, {"TCC", "BB123"}, {"TType", "O"}, {"TStatus", "A"},
             {"ReceiptID", "1094C-24-00000041"}});
