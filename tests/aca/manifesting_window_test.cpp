@@ -320,6 +320,23 @@ TEST_F(ManifestingWindowTest, ReceiptIdsAreCheckedStoredUpperCaseAndUnique) {
     Click("btReceiptID");
     dialogs_.Verify();
     EXPECT_EQ(Value(test, "ReceiptID"), "AATS1094C-24-00012345");
+
+    // An emptied ID asks before deleting; No counts as an invalid entry.
+    const auto confirmDelete = [this](DialogResult answer) {
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                        "Okay to delete\r\nReceipt ID AATS1094C-24-00012345?", DialogButtons::YesNo),
+            answer);
+    };
+    ExpectBox("Receipt ID \"AATS1094C-24-00012345\" has already been assigned!\r\n\r\nDo you want to replace?", "t.xml",
+              DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectText("Enter Receipt ID", prompt, "AATS1094C-24-00012345", std::string(" "));
+    confirmDelete(DialogResult::No);
+    dialogs_.ExpectText("Enter Receipt ID", prompt, "", std::string(""));
+    confirmDelete(DialogResult::Yes);
+    Click("btReceiptID");
+    dialogs_.Verify();
+    EXPECT_EQ(Value(test, "ReceiptID"), "");
 }
 
 TEST_F(ManifestingWindowTest, StatusIsEnteredInItsDialogAndResetOnRequest) {
