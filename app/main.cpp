@@ -9,6 +9,7 @@
 // and the form windows of the form layer are handed to the program start
 // through their factories, and the integrated browser's control, where the
 // build has one.
+#include "aca/manifesting_factory.h"
 #include "clients/client_management_factory.h"
 #include "formkit/program_form_windows.h"
 #include "forms/catalog/program_form_catalog.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
     // their dialogs are the form layer's, the forms they run the program's
     // catalog.
     options.MakeClientManagement = clients::MakeClientManagementWindow;
+    // The transmission management window is the ACA layer's.
+    options.MakeManifesting = [](const shell::ManifestingContext& context) {
+        return aca::MakeManifestingWindow(context);
+    };
     options.MakeFormWindows = [](const shell::FormWindowsContext& context) {
         return formkit::MakeFormWindows(context, forms::ProgramFormCatalog());
     };

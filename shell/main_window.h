@@ -210,6 +210,9 @@ struct ShellEnvironment {
     // this build), or answering nullptr: the FIRE commands open the site in
     // the default browser instead.
     std::function<std::unique_ptr<platform::browser::WebView>()> MakeWebView;
+    // Runs the transmission management window (Module > Manifest Management
+    // and Testing) modally; empty: the command does nothing.
+    std::function<void()> ShowManifesting;
 };
 
 // A status-bar glyph pane: one image of the image list (or none), and an
@@ -802,8 +805,9 @@ private:
     // reopens the year database (also when the window failed), then shows
     // the main window again.
     void muMainModuleBackupClick();
-    // Module > Manifest Management and Testing...: the manifest window is
-    // not part of the program yet; nothing happens.
+    // Module > Manifest Management and Testing...: the transmission
+    // management window the environment runs (ShowManifesting), with the
+    // message timer stopped meanwhile; nothing without one.
     void muMainModuleManifestingClick();
     // Module > ACA Program Overview (AIR): the AIR output folder with a
     // final separator on the clipboard, then the IRS AIR program page.

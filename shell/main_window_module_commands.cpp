@@ -249,7 +249,13 @@ void TqlMain::muMainModuleBackupClick() {
 }
 
 void TqlMain::muMainModuleManifestingClick() {
-    // The manifest window is not part of the program yet.
+    if (!environment_.ShowManifesting) return;
+    StopMessageTimer();
+    struct TimerRestart {
+        TqlMain& window;
+        ~TimerRestart() { window.StartMessageTimer(); }
+    } restart{*this};
+    environment_.ShowManifesting();
 }
 
 void TqlMain::muMainModuleRev1667Click() {

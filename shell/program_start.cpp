@@ -31,6 +31,7 @@
 #include "shell/ltc_option_dialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -194,6 +195,15 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
         environment.ClientManagement = [&forms]() -> QWidget* {
             if (auto* window = forms.Find<ClientManagementWindow>(kClientManagementName)) return &window->Widget();
             return forms.Find<StandInDialog>(kClientManagementName);
+        };
+    if (!environment.ShowManifesting && options.MakeManifesting)
+        environment.ShowManifesting = [&forms, &program, &formServices, dataModule,
+                                       make = options.MakeManifesting] {
+            datamodel::TQLDM* module = dataModule();
+            TqlMain* main = forms.Find<TqlMain>("qlMain");
+            if (module == nullptr || main == nullptr) return;
+            const std::unique_ptr<QDialog> window = make(ManifestingContext{*module, program, *main, formServices});
+            if (window != nullptr) window->exec();
         };
     for (const AutoCreatedForm& form : kAutoCreatedForms) {
         const std::string name = FormObjectName(form.ClassName);

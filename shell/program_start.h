@@ -10,6 +10,7 @@
 #include "shell/application_forms.h"
 #include "shell/client_management_window.h"
 #include "shell/main_window.h"
+#include "shell/manifesting_context.h"
 
 #include <functional>
 #include <memory>
@@ -104,6 +105,10 @@ struct ProgramStartOptions {
     // Runs the message loop; empty: QApplication::exec. Tests drive the
     // program here and close the main window.
     std::function<int(ApplicationForms&)> RunLoop;
+    // Makes the transmission management window each time the Module menu
+    // opens it; empty (and no ShowManifesting in the environment): the
+    // command does nothing.
+    ManifestingWindowFactory MakeManifesting;
 };
 
 // Runs the program; answers the exit code (0 also when another copy runs

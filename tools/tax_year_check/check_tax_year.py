@@ -36,7 +36,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source_check"))
 from source_lines import count_hits, listed_findings, read_listed, split_code  # noqa: E402
 
-SCANNED_DIRS = ("app", "shell", "clients", "formkit", "forms", "efile", "datamodel", "report", "platform", "engine")
+SCANNED_DIRS = ("app", "shell", "clients", "aca", "formkit", "forms", "efile", "datamodel", "report", "platform", "engine")
 PROJECT_VERSION = re.compile(r"\bproject\s*\([^)]*\bVERSION\s+(\d{4})\b", re.IGNORECASE | re.DOTALL)
 
 
