@@ -16,6 +16,7 @@
 #include "formkit/tax_panel_editors.h"
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/coverage_months.h"
+#include "forms/aca/covered_individuals_file_items.h"
 #include "forms/aca/covered_individuals_menu.h"
 #include "forms/aca/sponsor_part_two.h"
 #include "forms/aca/sponsors_dialog.h"
@@ -71,6 +72,8 @@ constexpr formkit::FormMenuItem kPersonMenuItems[] = {
     kManageCoveredIndividualsItem,
     {.menu = formkit::FormMenu::File, .caption = "Sponsor Management...", .name = "muMainFileSponsorManagement",
      .run = &RunSponsorManagement},
+    kImportCoveredIndividualsItem,
+    kExportCoveredIndividualsItem,
 };
 
 class Form1095BHooks final : public formkit::FormHooks {

@@ -8,6 +8,7 @@
 #include "forms/aca/aca_print.h"
 
 #include "datamodel/string_resources.h"
+#include "forms/aca/covered_individuals_file_items.h"
 #include "forms/aca/covered_individuals_menu.h"
 #include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/aca/offer_grid_window.h"
@@ -51,6 +52,8 @@ constexpr formkit::FormMenuItem kEmployeeMenuItems[] = {
      .name = "muMainToolsAdjustSelfInsured", .run = &RunSelfInsuredAdjustment},
     {.menu = formkit::FormMenu::File, .caption = "Transmittal 1094-C Options",
      .name = "muMainFileManageTransmittal1094C", .run = &RunEdit1094COptions},
+    kImportCoveredIndividualsItem,
+    kExportCoveredIndividualsItem,
 };
 
 class Form1095CHooks final : public formkit::FormHooks {
