@@ -135,11 +135,17 @@ protected:
         return file;
     }
 
-    // Chooses the menu item `name` as a person does: its menu opened first
-    // (which works out what is enabled), then the item clicked.
+    // Chooses the menu item `name` as a person does: the File menu opened
+    // first, then the item's own menu (which works out what is enabled),
+    // then the item clicked.
     void Choose(const char* name) {
         QAction* item = window_->findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
+        if (auto* file = window_->findChild<QMenu*>(QStringLiteral("muMainFile"))) {
+            file->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            file->hide();
+        }
         for (QObject* owner : item->associatedObjects())
             if (auto* menu = qobject_cast<QMenu*>(owner)) {
                 menu->popup(QPoint(0, 0));
@@ -412,7 +418,7 @@ TEST_F(AcaTextImportWindowTest, The1095BExportSpeaksOfResponsibleIndividualsAndN
     form.ReturnTable().Refresh();
     form.ReturnTable().First();
     QApplication::processEvents();
-    dialogs_.ExpectMessageBox("There are no additional covered individuals recorded", "Error", DialogButtons::Ok,
+    dialogs_.ExpectMessageBox("There are no additional covered individuals recorded.", "Error", DialogButtons::Ok,
                               DialogIcon::Error, DialogResult::Ok);
     Choose("muMainFileExportCoveredIndividuals");
     EXPECT_NO_THROW(dialogs_.Verify());
