@@ -79,6 +79,22 @@ std::string EmployeeLine(const std::string& id, const std::string& last, const s
     return line;
 }
 
+// A responsible individual's line of 39 fields: origin A, all 12 months.
+std::string ResponsibleLine(const std::string& id, const std::string& last, const std::string& ssn,
+                            const std::string& birth, const std::string& sponsor = "") {
+    Texts fields(39);
+    fields[0] = id;
+    fields[4] = last;
+    fields[7] = ssn;
+    fields[8] = birth;
+    fields[21] = "A";
+    fields[22] = sponsor;
+    fields[23] = "X";
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    return line;
+}
+
 // A covered individual's line of 22 fields under `id`.
 std::string CoveredLine(const std::string& id, const std::string& first, const std::string& last,
                         const std::string& ssn, const std::string& months = "X") {
@@ -320,6 +336,42 @@ TEST_F(AcaTextImportWindowTest, ABadLineThreeLeavesBothTablesRowForRow) {
         EXPECT_FALSE(form.Busy().Importing);
         EXPECT_NO_THROW(dialogs_.Verify());
     }
+}
+
+// A birth date that is no date and a sponsor ID of unacceptable
+// characters each stop the 1095-B import in an error box of their own
+// before anything is written; a good file then goes in whole.
+TEST_F(AcaTextImportWindowTest, TheResponsibleIndividualsImportStopsOnABadDateOrSponsorBeforeWriting) {
+    TTaxChild& form = OpenForm(kAcaForm1095B);
+    const struct {
+        const char* name;
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"February 30", ResponsibleLine("R-2", "TWO", "", "023024"), "'02/30/2024' is not a valid date."},
+        {"a dash in the sponsor ID", ResponsibleLine("R-2", "TWO", "612345678", "", "ab-1"),
+         "Sponsor ID \"AB-1\" on record 2 contains unacceptable characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WriteFile("PERSONS.TXT", {ResponsibleLine("R-1", "ONE", "512345678", "010280"), c.line});
+        ExpectOpen(kEmployeeOpenTitle, file);
+        dialogs_.ExpectMessageBox(c.message, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        Choose("muMainFileImportText");
+        EXPECT_EQ(Rows("T5BM", {"LastName"}), Texts{});
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+    const std::string file = WriteFile("PERSONS.TXT", {ResponsibleLine("R-1", "ONE", "512345678", "010280"),
+                                                       ResponsibleLine("R-2", "TWO", "", "0704" + std::string(
+                                                           quillory::kTaxYear).substr(2), "sp1")});
+    ExpectOpen(kEmployeeOpenTitle, file);
+    ExpectConfirm("PERSONS.TXT", 2);
+    AnswerRollup(TfmTwoPass::kRollup, false);
+    Choose("muMainFileImportText");
+    EXPECT_EQ(Rows("T5BM", {"LastName", "TIN", "TINType", "OriginOfPolicy", "SponsorID", "JTD"}),
+              (Texts{"ONE|512345678|SSN|A||True", "TWO||SSN|A|SP1|True"}));
+    EXPECT_EQ(form.RecordCount(), 2);
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 TEST_F(AcaTextImportWindowTest, CoveredIndividualsJoinTheirEmployeesAndTheRestIsWarnedAbout) {
