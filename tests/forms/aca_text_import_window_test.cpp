@@ -13,6 +13,7 @@
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
 #include "formkit/asc_import_dialog.h"
+#include "formkit/detail_text_import.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/tax_child.h"
 #include "formkit/text_import.h"
@@ -396,6 +397,34 @@ TEST_F(AcaTextImportWindowTest, CoveredIndividualsJoinTheirEmployeesAndTheRestIs
     EXPECT_TRUE(form.ErrorLog().isVisible());
     form.ErrorLog().close();
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// A covered individuals' line that turns bad after the check stops the
+// import pass: the rows it wrote and the erase are rolled back together.
+TEST_F(AcaTextImportWindowTest, AFailureInTheCoveredIndividualsPassLeavesTheirTableRowForRow) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    StoreEmployees(form);
+    const Texts fields = {"RGuid", "FirstName", "TIN"};
+    const Texts before = Rows("T5CD", fields);
+    ASSERT_EQ(before.size(), 3u);
+    const std::string good = CoveredLine("E-1", "ANN", "DOE", "612345670");
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "erase" : "append");
+        const std::string file = WriteFile("LATERCI.TXT", {good, good, good});
+        ExpectOpen(kCoveredOpenTitle, file);
+        ExpectConfirm("LATERCI.TXT", 3);
+        AnswerRollup(TfmTwoPass::kAppend, erase, [&] { WriteFile("LATERCI.TXT", {good, good, "E-1,SHORT"}); });
+        std::string failure;
+        try {
+            ImportDetailTextFile(form);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        EXPECT_NE(failure, "") << "the import pass went through a bad line";
+        EXPECT_EQ(Rows("T5CD", fields), before);
+        EXPECT_FALSE(form.Busy().Importing);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
 }
 
 TEST_F(AcaTextImportWindowTest, ACoveredIndividualsFileOfTheWrongWidthIsNoImportFile) {
