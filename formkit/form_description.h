@@ -1035,6 +1035,10 @@ struct FormDescription {
     // (detail_page_sequence.h), loaded and filled by the hooks'
     // DetailPrinter; nullptr: the overlay lists' panels.
     const DetailPrintPages* detailPages = nullptr;
+    // ---- The columns of the detail rows' text import (a detail layout of
+    // text_import_layout.h: each line a row of the return its key names);
+    // nullptr: the form has none.
+    const TextImportLayout* detailTextImport = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

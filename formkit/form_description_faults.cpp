@@ -74,9 +74,9 @@ private:
     std::vector<std::string> faults_;
 };
 
-void CheckTextImport(const FormDescription& form, ColumnFaults& faults) {
-    if (form.textImport == nullptr) return;
-    const TextImportLayout& layout = *form.textImport;
+// The columns of a text import layout of the form are columns of its
+// tables (a detail layout's of the detail table).
+void CheckTextImportLayout(const TextImportLayout& layout, ColumnFaults& faults) {
     const bool detail = !layout.master.keyField.empty();
     if (detail && faults.Details() == nullptr) faults.Add("text import: a detail layout on a form without detail rows");
     const datamodel::TableSchema* table = detail ? faults.Details() : faults.Returns();
@@ -92,6 +92,13 @@ void CheckTextImport(const FormDescription& form, ColumnFaults& faults) {
         faults.Expect(faults.Returns(), "text import link", link.masterField);
         faults.Expect(table, "text import link", link.detailField);
     }
+}
+
+void CheckTextImport(const FormDescription& form, ColumnFaults& faults) {
+    if (form.textImport != nullptr) CheckTextImportLayout(*form.textImport, faults);
+    if (form.detailTextImport == nullptr) return;
+    if (form.detailTextImport->master.keyField.empty()) faults.Add("detail text import: a layout without its master key");
+    CheckTextImportLayout(*form.detailTextImport, faults);
 }
 
 void CheckSecondAddress(const FormDescription& form, ColumnFaults& faults) {

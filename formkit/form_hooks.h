@@ -136,9 +136,9 @@ struct FormCommandContext {
     TTaxChild* window = nullptr;
 };
 
-// A menu item the form adds to the window's File menu (above Exit) or to
-// its Tools menu (last).
-enum class FormMenu : uint8_t { File, Tools };
+// A menu item the form adds to the window's File menu (above Exit), to
+// its Tools menu (last) or to the File menu's Import submenu (last).
+enum class FormMenu : uint8_t { File, Tools, Import };
 struct FormMenuItem {
     FormMenu menu = FormMenu::Tools;
     std::string_view caption = {};

@@ -32,6 +32,13 @@ std::optional<RollupChoice> AskImportRollupOption(TTaxChild& window) {
     return AskRollupOption(dialog, RollupRequestFor(window.Description()));
 }
 
+std::optional<RollupChoice> AskImportRollupOption(TTaxChild& window, bool lockRollup) {
+    auto& dialog = RequiredDialog(window.Services().Dialogs.TwoPass, "dialog " + std::string(TfmTwoPass::kObjectName));
+    RollupRequest request = RollupRequestFor(window.Description());
+    request.LockRollup = lockRollup;
+    return AskRollupOption(dialog, request);
+}
+
 std::optional<bool> AskElectronicImportOptions(TTaxChild& window, ElectronicImportFile kind,
                                                std::string_view fileName, int64_t firstCount, int64_t secondCount) {
     const FormDialogs& dialogs = window.Services().Dialogs;

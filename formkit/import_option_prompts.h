@@ -36,6 +36,9 @@ std::optional<RollForwardChoices> AskRollForwardOptions(TTaxChild& window, std::
 // The rollup option of a text or FIRE import into the window (the VIN
 // texts and the lock as its form needs them).
 std::optional<RollupChoice> AskImportRollupOption(TTaxChild& window);
+// The same with the rollup item locked (only appending) or not, whatever
+// the form says.
+std::optional<RollupChoice> AskImportRollupOption(TTaxChild& window, bool lockRollup);
 
 // The file an electronic import reads.
 enum class ElectronicImportFile : uint8_t {

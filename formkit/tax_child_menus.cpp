@@ -724,7 +724,9 @@ void TTaxChild::BuildMenus() {
     if (form_.hooks != nullptr) {
         for (const FormMenuItem& own : form_.hooks->MenuItems()) {
             const auto run = own.run;
-            QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
+            QMenu& menu = own.menu == FormMenu::File     ? *menus.File
+                          : own.menu == FormMenu::Import ? *menus.Import
+                                                         : *menus.Tools;
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run, focus = own.focusAfter] {
                 if (run != nullptr) run(OwnCommandContext());
                 if (!focus.empty() && EntryEditingReturn())

@@ -9,6 +9,8 @@
 #include "datamodel/program_values.h"
 #include "datamodel/string_resources.h"
 #include "engine/access/table.h"
+#include "formkit/detail_grid.h"
+#include "formkit/detail_rows.h"
 #include "formkit/form_host.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/form_hooks.h"
@@ -54,20 +56,26 @@ std::string NameOf(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-// Step 1; empty when cancelled.
-std::string ChooseFile(TTaxChild& window, const TextImportLayout& layout) {
+} // namespace
+} // namespace text_import
+
+std::string ChooseTextImportFile(TTaxChild& window, const TextImportLayout& layout) {
     datamodel::ProgramValues& program = window.Services().Program;
     platform::ui::FileRequest request;
-    request.Title = platform::Format(kTextImportOpenTitle, program.ActiveClientID);
+    request.Title = platform::Format(layout.openTitle.empty() ? kTextImportOpenTitle : layout.openTitle,
+                                     program.ActiveClientID);
     request.Folder = program.PrefTextDirectory;
     request.Filter = std::string(layout.openFilter.empty() ? kTextImportOpenFilter : layout.openFilter);
     request.FilterIndex = layout.openFilter.empty() ? kTextImportOpenFilterIndex : layout.openFilterIndex;
     request.FileMustExist = true;
     const std::optional<std::string> chosen = window.Services().Desktop.dialogs.AskOpenFile(request);
     if (!chosen || chosen->empty()) return {};
-    program.PrefTextDirectory = FolderOf(*chosen);
+    program.PrefTextDirectory = text_import::FolderOf(*chosen);
     return *chosen;
 }
+
+namespace text_import {
+namespace {
 
 // The tax year of the active client's returns, from which the layout's
 // years count; 0 when the client has none.
@@ -80,15 +88,25 @@ int32_t TaxYearOf(TTaxChild& window) {
 
 // Step 2; false after the refusal was shown.
 bool CheckFile(TTaxChild& window, const std::string& fileName, TextImportCheck& check) {
+    return CheckTextImportFileShown(window, fileName, TextImportLayoutOf(window.Description(), window.FormName()), check);
+}
+
+} // namespace
+} // namespace text_import
+
+bool CheckTextImportFileShown(TTaxChild& window, const std::string& fileName, const TextImportLayout& layout,
+                              TextImportCheck& check) {
+    using namespace text_import;
     platform::ui::Dialogs& dialogs = window.Services().Desktop.dialogs;
     try {
         WaitCursor wait;
-        CheckTextImport(fileName, window.Description(), window.FormName(), window.Services().Program.ActiveClientID,
-                        TaxYearOf(window), check);
+        CheckTextImportFile(fileName, layout, window.Services().Program.ActiveClientID, check,
+                            TextImportContext{.TaxYear = TaxYearOf(window)});
         return true;
     } catch (const datamodel::EBadImportFile&) {
+        const std::string kind(layout.fileKind.empty() ? std::string_view(window.FormName()) : layout.fileKind);
         datamodel::MessageBoxResFmt(dialogs, datamodel::kStrNotValidImportFile, datamodel::kStrImportFailed,
-                                    kButtonsOk, kDefaultFirst, kIconError, {fileName, window.FormName()}, {});
+                                    kButtonsOk, kDefaultFirst, kIconError, {fileName, kind}, {});
     } catch (const datamodel::EBadImportData& error) {
         datamodel::MessageBoxResFmt(dialogs, datamodel::kStrBadImportData, datamodel::kStrImportFailed, kButtonsOk,
                                     kDefaultFirst, kIconError,
@@ -96,9 +114,14 @@ bool CheckFile(TTaxChild& window, const std::string& fileName, TextImportCheck& 
     } catch (const ETextImportDateTooLate& late) {
         datamodel::ErrorAbortFmt(dialogs, kTextImportDateTooLate, late.Date, static_cast<int32_t>(check.Lines),
                                  late.Latest);
+    } catch (const ETextImportRefused& refused) {
+        datamodel::ErrorAbort(dialogs, refused.Message());
     }
     return false;
 }
+
+namespace text_import {
+namespace {
 
 // Step 6 of a layout that rejects conflicts: the lines kept out saved
 // beside the file and the log shown with its footer; no file remains after
@@ -143,7 +166,7 @@ void ImportTextFile(TTaxChild& window) {
         datamodel::ErrorAbort(dialogs, refused.Message());
     }
     // 1.
-    const std::string fileName = ChooseFile(window, *layout);
+    const std::string fileName = ChooseTextImportFile(window, *layout);
     if (fileName.empty()) return;
     const std::string folder = services.Program.PrefTextDirectory;
     const std::string name = NameOf(fileName);
@@ -163,8 +186,11 @@ void ImportTextFile(TTaxChild& window) {
     // are the lines of a layout that only appends.
     const bool rejectedLines =
         layout->appendsOnly || (layout->rejectsConflicts && IsRejectedLinesFile(name));
+    // A form that locks rollup for its other imports offers it here when
+    // the layout has a rollup key.
+    const bool lockRollup = window.Description().importRollup.rollupLocked && layout->rollup.keyField.empty();
     const std::optional<RollupChoice> rollup =
-        rejectedLines ? std::optional<RollupChoice>(RollupChoice{}) : AskImportRollupOption(window);
+        rejectedLines ? std::optional<RollupChoice>(RollupChoice{}) : AskImportRollupOption(window, lockRollup);
     if (!rollup) return;
     // 4.
     FormHost& main = services.MainWindow;
@@ -213,11 +239,13 @@ void ImportTextFile(TTaxChild& window) {
                                     rejected.push_back(line);
                                     log.insert(log.end(), lines.begin(), lines.end());
                                 },
+                            .DetailTable = DetailTableName(window.Description(), services.Program.ActiveClientID),
                         });
     } catch (const ETextImportEraseFailed& refused) {
         datamodel::ErrorAbort(dialogs, refused.Message());
     }
     run.Commit();
+    if (TDetailGrid* grid = window.DetailGrid(); grid != nullptr && rollup->EraseExisting) grid->Reload();
     if (layout->rejectsConflicts) ReportRejectedLines(window, *layout, fileName, rejected, log);
     if (!layout->duplicatesTitle.empty() && counts.Duplicates > 0)
         datamodel::ShowMessageBox(dialogs, TextImportDuplicatesText(*layout, count, counts.Duplicates),

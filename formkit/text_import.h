@@ -66,6 +66,20 @@ std::string TextImportConfirmText(std::string_view fileName, std::string_view fo
 struct TextImportLayout;
 std::string TextImportDuplicatesText(const TextImportLayout& layout, uint32_t confirmed, int32_t duplicates);
 
+// Step 1 for `layout` (its open title when it has one): the file chosen,
+// its folder now PrefTextDirectory; empty when cancelled.
+struct TextImportLayout;
+std::string ChooseTextImportFile(TTaxChild& window, const TextImportLayout& layout);
+
+// Step 2 with its messages for the layout `layout` of `window`'s form:
+// the checking pass into `check`; false after a refusal was shown (message
+// 1010 naming the layout's fileKind or the form, 1011 with the line).
+// A refusal shown in a box of its own (ETextImportRefused, a date too
+// late) ends with the silent platform::EAbort.
+struct TextImportCheck;
+bool CheckTextImportFileShown(TTaxChild& window, const std::string& fileName, const TextImportLayout& layout,
+                              TextImportCheck& check);
+
 // Runs the command on `window` (see the top of the file). A form without
 // a text-import layout is refused with a message. Ends with the silent
 // platform::EAbort after a message the user has seen; other errors pass on

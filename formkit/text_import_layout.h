@@ -63,6 +63,11 @@ enum class TextImportKind : uint8_t {
                    // each refused with its own text (text_import_line.h)
     AnyFlag,       // set when the column holds any text, cleared when empty
     Unread,        // a column the import does not read (no field)
+    Identifier,    // at most `width` characters, each (upper-cased) a digit or
+                   // a letter A-Z, or empty; stored upper-cased. Too long:
+                   // `message` with the text and the line's number; another
+                   // character: `charsMessage` with the same, which stops the
+                   // import in a box of its own (ETextImportRefused)
 };
 
 // A bound of a year: `year` itself, or, with `fromTaxYear`, the tax year of
@@ -134,6 +139,34 @@ struct TextImportColumn {
     // and the refusal of an empty code (empty: an empty code passes).
     std::string_view messageAfter = {};
     std::string_view emptyMessage = {};
+    // ---- Columns of the person and monthly forms.
+    // Written on a return that rollup meets as well (Text, Code, Float,
+    // Flag, Identifier), not only on a new one.
+    bool everyRow = false;
+    // Text: an empty column leaves the field as it is.
+    bool keepWhenEmpty = false;
+    // Text: a non-empty text zero-filled on the left to this width.
+    uint8_t zeroFill = 0;
+    // Code: the code must be one of `codes` exactly as written (letter
+    // case included); "1a" is no "1A".
+    bool exactCase = false;
+    // Float: a value of zero leaves the field as it is; a currency field
+    // takes the value rounded to ten-thousandths.
+    bool zeroLeaves = false;
+    // Date: six digits MMDDYY are stored in 19YY when 20YY would be after
+    // the program's tax year (checked as 20YY); a text that is no date stops
+    // the import with "'<date text>' is not a valid date" in a box of its
+    // own (ETextImportRefused).
+    bool centuryPivot = false;
+    // Ssn: only blanks removed, then zero-filled on the left to nine
+    // characters (a longer text keeps its rightmost nine), and refused when
+    // it is no TIN that is ever issued (IsInvalidTIN). An empty SSN is
+    // refused with `emptyMessage` when that is set, unless the column
+    // filling `orField` holds a text.
+    bool blanksOnly = false;
+    std::string_view orField = {};
+    // Identifier: the refusal of a character other than a digit or letter.
+    std::string_view charsMessage = {};
 };
 
 // What a line does with a return already on file (or imported earlier in
@@ -184,6 +217,12 @@ struct TextImportMaster {
     std::span<const TextImportLink> links = {};
 };
 
+// A text a new row takes whatever the line says.
+struct TextImportFixedText {
+    std::string_view field = {};
+    std::string_view text = {};
+};
+
 // The columns in file order: column 1 first. A layout of returns holds
 // exactly one TinType and one Tin column, or one Ssn column, and one Client
 // column, the Client column the last (none when `withoutClient`); a detail layout (`master.keyField` set) may go without any of them,
@@ -215,6 +254,26 @@ struct TextImportLayout {
     // `duplicatesCaption` and their count. Empty title: no box.
     std::string_view duplicatesTitle = {};
     std::string_view duplicatesCaption = {};
+    // ---- Layouts of persons with months and of their detail rows.
+    // The Flag fields of which a line must set at least one; none set
+    // refuses the line with `oneFlagMessage`. Empty: no such check.
+    std::span<const std::string_view> oneFlagOf = {};
+    std::string_view oneFlagMessage = {};
+    // Fixed texts every new row takes (TINType "SSN" of a layout without a
+    // TIN type column).
+    std::span<const TextImportFixedText> newRowTexts = {};
+    // The open dialog's title ("%s" the active client); empty: the text
+    // import's own.
+    std::string_view openTitle = {};
+    // What message 1010 calls the file ("Covered Individual"); empty: the
+    // form's name.
+    std::string_view fileKind = {};
+    // Detail import, a line without its return, for the warning log: a key
+    // naming no return ("%s" the key, then the client), and an empty key
+    // ("%s" the texts of `noKeyColumns`, in order).
+    std::string_view unknownKeyWarning = {};
+    std::string_view noKeyWarning = {};
+    std::span<const uint8_t> noKeyColumns = {};
 };
 
 } // namespace formkit

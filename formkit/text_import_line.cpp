@@ -6,6 +6,7 @@
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
 #include "platform/text/trim.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
@@ -42,6 +43,36 @@ constexpr size_t kLongDate = 8;
         platform::Format(column.rangeMessage.empty() ? fallback : column.rangeMessage, text, first, last));
 }
 
+// An Ssn column: cleaned as the column says, then the TIN checks; an empty
+// SSN refused with the column's emptyMessage unless its other column is
+// filled.
+void CheckPersonSsn(const TextImportLayout& layout, const TextImportColumn& column,
+                    std::span<const std::string> fields, size_t index) {
+    if (!column.blanksOnly) {
+        CheckTextImportSsn(fields[index]);
+        return;
+    }
+    const std::string ssn = TextImportSsnOf(column, fields[index]);
+    if (!ssn.empty()) {
+        if (datamodel::IsInvalidTIN(ssn)) throw datamodel::EBadImportData(std::string(kTextImportBadSsn) + ssn);
+        return;
+    }
+    if (column.emptyMessage.empty()) return;
+    if (!column.orField.empty())
+        for (size_t i = 0; i < layout.columns.size(); ++i)
+            if (layout.columns[i].field == column.orField && !platform::TrimStr(fields[i]).empty()) return;
+    throw datamodel::EBadImportData(std::string(column.emptyMessage));
+}
+
+// An Identifier column: its length, then its characters.
+void CheckIdentifier(const TextImportColumn& column, std::string_view text, uint32_t lineNumber) {
+    if (text.size() > column.width)
+        throw datamodel::EBadImportData(platform::Format(column.message, std::string(text), lineNumber));
+    const std::string upper = platform::AnsiUpperCase(text);
+    if (!std::all_of(upper.begin(), upper.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }))
+        throw ETextImportRefused(platform::Format(column.charsMessage, upper, lineNumber) + ".");
+}
+
 } // namespace
 } // namespace text_import_line
 
@@ -53,6 +84,27 @@ std::string TextImportTin(std::string_view column) {
         if (c != ' ' && c != '-') tin += c;
     if (tin.empty() || tin.size() >= static_cast<size_t>(kTinDigits)) return tin;
     return datamodel::PadLeftZeros(kTinDigits, tin);
+}
+
+std::string TextImportSsnOf(const TextImportColumn& column, std::string_view text) {
+    using namespace text_import_line;
+    if (!column.blanksOnly) return TextImportTin(text);
+    std::string ssn;
+    ssn.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ') ssn += c;
+    if (ssn.empty()) return ssn;
+    if (ssn.size() > static_cast<size_t>(kTinDigits)) return ssn.substr(ssn.size() - static_cast<size_t>(kTinDigits));
+    return datamodel::PadLeftZeros(kTinDigits, ssn);
+}
+
+std::string TextImportStoredDateText(const TextImportColumn& column, std::string_view text) {
+    using namespace text_import_line;
+    std::string date = TextImportDateText(text);
+    if (!column.centuryPivot || text.size() != kShortDate || date == text) return date;
+    const int32_t year = 2000 + std::stoi(std::string(text.substr(4, 2)));
+    if (year > std::stoi(std::string(quillory::kTaxYear))) date.replace(6, 2, "19");
+    return date;
 }
 
 void CheckTextImportSsn(std::string_view column) {
@@ -124,7 +176,7 @@ int32_t TextImportYearOf(TextImportYear bound, const TextImportContext& context)
 }
 
 const TextImportCode* TextImportCodeOf(const TextImportColumn& column, std::string_view text) {
-    const bool anyCase = column.kind == TextImportKind::Code;
+    const bool anyCase = column.kind == TextImportKind::Code && !column.exactCase;
     const std::string upper = anyCase ? platform::AnsiUpperCase(text) : std::string();
     for (const TextImportCode& code : column.codes)
         if (!text.empty() && (anyCase ? platform::AnsiUpperCase(code.code) == upper : code.code == text)) return &code;
@@ -147,6 +199,8 @@ void CheckTextImportColumn(const TextImportColumn& column, std::string_view text
             return;
         }
         const std::optional<platform::TDateTime> date = TextImportDate(text);
+        if (!date && column.centuryPivot)
+            throw ETextImportRefused("'" + TextImportDateText(text) + "' is not a valid date");
         if (!date) Refuse(column.message, kTextImportBadDate, text);
         if (column.endsNextYear && *date > TextImportLatestDate())
             throw ETextImportDateTooLate(TextImportDateText(text),
@@ -227,7 +281,8 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
             hasTin = true;
             break;
         case TextImportKind::ReportingYear: CheckTextImportReportingYear(fields[i]); break;
-        case TextImportKind::Ssn: CheckTextImportSsn(fields[i]); break;
+        case TextImportKind::Ssn: CheckPersonSsn(layout, layout.columns[i], fields, i); break;
+        case TextImportKind::Identifier: CheckIdentifier(layout.columns[i], fields[i], lineNumber); break;
         default: break;
         }
     }
@@ -245,6 +300,16 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
         }
     }
     for (size_t i = 0; i < fields.size(); ++i) CheckTextImportColumn(layout.columns[i], fields[i], context);
+    // At least one of the layout's flags.
+    if (!layout.oneFlagOf.empty()) {
+        bool any = false;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (layout.columns[i].kind == TextImportKind::Flag && TextImportFlag(fields[i]) &&
+                std::find(layout.oneFlagOf.begin(), layout.oneFlagOf.end(), layout.columns[i].field) !=
+                    layout.oneFlagOf.end())
+                any = true;
+        if (!any) throw datamodel::EBadImportData(std::string(layout.oneFlagMessage));
+    }
     // Flags that exclude each other.
     for (size_t i = 0; i < fields.size(); ++i) {
         const TextImportColumn& column = layout.columns[i];

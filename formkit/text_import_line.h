@@ -108,6 +108,24 @@ public:
     std::string Latest;
 };
 
+// A refusal the import shows in an error box of its own (not as bad
+// import data): a sponsor ID of unacceptable characters, a date text that
+// is no date in a column that stops the import on it. Nothing is written.
+class ETextImportRefused : public platform::Exception {
+public:
+    explicit ETextImportRefused(std::string message) : platform::Exception(std::move(message)) {}
+};
+
+// The SSN of an Ssn column as stored: for a `blanksOnly` column its blanks
+// removed, then zero-filled on the left to nine characters, a longer text
+// keeping its rightmost nine; for any other, TextImportTin.
+std::string TextImportSsnOf(const TextImportColumn& column, std::string_view text);
+
+// A Date column's text as stored: TextImportDateText, where a
+// `centuryPivot` column's six digits MMDDYY take 19YY when 20YY is after
+// the program's tax year.
+std::string TextImportStoredDateText(const TextImportColumn& column, std::string_view text);
+
 // The latest date a date box or column of the program takes: December 31
 // of the year after the program's tax year.
 platform::TDateTime TextImportLatestDate();

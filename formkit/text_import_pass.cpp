@@ -14,10 +14,12 @@
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/dataset/field.h"
+#include "platform/datetime/date_time_text.h"
 #include "platform/dataset/variant_values.h"
 #include "platform/variant/variant.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +31,8 @@
 namespace formkit {
 namespace text_import_pass {
 namespace {
+
+constexpr double kTenThousandths = 10000.0;
 
 // The fields of the layout's columns in the target, found once per pass.
 struct BoundColumn {
@@ -79,38 +83,65 @@ void StoreYear(platform::TField& field, const std::string& text) {
 void StoreRead(const BoundColumn& column, const std::string& text) {
     if (platform::TrimStr(text).empty()) return;
     switch (column.kind) {
-    case TextImportKind::Date:
-        if (const std::optional<platform::TDateTime> date = TextImportDate(text)) column.field->SetAsDateTime(*date);
+    case TextImportKind::Date: {
+        platform::TDateTime date = 0;
+        if (platform::TryStrToDate(TextImportStoredDateText(*column.column, text), date))
+            column.field->SetAsDateTime(date);
         break;
+    }
     case TextImportKind::Integer:
         if (const std::optional<int32_t> value = TextImportInteger(text)) column.field->SetAsInteger(*value);
         break;
     case TextImportKind::Float:
-        if (const std::optional<double> value = TextImportFloat(text)) column.field->SetAsFloat(*value);
+        if (const std::optional<double> value = TextImportFloat(text)) {
+            if (column.column->zeroLeaves && *value == 0) break;
+            if (column.field->DataType() == platform::ftCurrency)
+                column.field->SetAsCurrency(static_cast<int64_t>(std::llround(*value * kTenThousandths)));
+            else
+                column.field->SetAsFloat(*value);
+        }
         break;
     case TextImportKind::YearRange: StoreYear(*column.field, text); break;
     default: break;
     }
 }
 
-// The values of the layout's columns on a new row, amounts aside.
+// A Text column's value: upper-cased and zero-filled as the column says;
+// std::nullopt when an empty text leaves the field.
+std::optional<std::string> TextValue(const TextImportColumn& column, const std::string& text) {
+    if (column.keepWhenEmpty && platform::TrimStr(text).empty()) return std::nullopt;
+    std::string value = column.upperCase ? platform::AnsiUpperCase(text) : text;
+    if (column.zeroFill > 0 && !value.empty() && value.size() < column.zeroFill)
+        value = std::string(column.zeroFill - value.size(), '0') + value;
+    return value;
+}
+
+// The values of the layout's columns on a new row, amounts aside; with
+// `everyRowOnly` only the columns written on a rolled-up return too.
 void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std::string>& fields,
-                  std::string_view tin, bool foreign, const TextImportHooks& hooks) {
+                  std::string_view tin, bool foreign, const TextImportHooks& hooks, bool everyRowOnly = false) {
     for (size_t i = 0; i < columns.size(); ++i) {
         const BoundColumn& column = columns[i];
+        if (everyRowOnly && !column.column->everyRow) continue;
         if (column.kind == TextImportKind::CodeToFlags) StoreCode(column, fields[i]);
         if (column.field == nullptr) continue;
         const std::string& text = fields[i];
         switch (column.kind) {
         case TextImportKind::Text:
-            column.field->SetAsString(column.column->upperCase ? platform::AnsiUpperCase(text) : text);
+            if (const std::optional<std::string> value = TextValue(*column.column, text))
+                column.field->SetAsString(*value);
             break;
+        case TextImportKind::Identifier: {
+            const std::string upper = platform::AnsiUpperCase(text);
+            if (upper != platform::TrimStr(column.field->AsString())) column.field->SetAsString(upper);
+            break;
+        }
         case TextImportKind::TinType:
         case TextImportKind::State:
         case TextImportKind::Email:
         case TextImportKind::Digits: column.field->SetAsString(text); break;
         case TextImportKind::Tin: column.field->SetAsString(tin); break;
-        case TextImportKind::Ssn: column.field->SetAsString(TextImportTin(text)); break;
+        case TextImportKind::Ssn: column.field->SetAsString(TextImportSsnOf(*column.column, text)); break;
         case TextImportKind::Flag: column.field->SetAsBoolean(TextImportFlag(text)); break;
         case TextImportKind::AnyFlag: column.field->SetAsBoolean(!platform::TrimStr(text).empty()); break;
         case TextImportKind::ReportingYear: StoreYear(*column.field, std::string(platform::TrimStr(text))); break;
@@ -165,8 +196,15 @@ std::string KeyOf(const TextImportLayout& layout, std::optional<size_t> column, 
     if (!column) return {};
     const std::string& text = fields[*column];
     const TextImportKind kind = layout.columns[*column].kind;
-    if (kind == TextImportKind::Tin || kind == TextImportKind::Ssn) return TextImportTin(text);
+    if (kind == TextImportKind::Tin) return TextImportTin(text);
+    if (kind == TextImportKind::Ssn) return TextImportSsnOf(layout.columns[*column], text);
     return std::string(platform::TrimStr(text));
+}
+
+// The layout's fixed texts on a new row.
+void StoreNewRowTexts(platform::TDataSet& target, const TextImportLayout& layout) {
+    for (const TextImportFixedText& fixed : layout.newRowTexts)
+        if (platform::TField* field = target.FindField(fixed.field)) field->SetAsString(fixed.text);
 }
 
 std::optional<size_t> ForeignColumn(const TextImportLayout& layout) {
@@ -340,9 +378,11 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
         try {
             if (found) {
                 target.Edit();
+                StoreColumns(columns, fields, tin, false, hooks, true);
             } else {
                 target.Insert();
                 if (hooks.OnNewRecord) hooks.OnNewRecord(target);
+                StoreNewRowTexts(target, layout);
                 const bool foreign = foreignColumn && TextImportFlag(fields[*foreignColumn]);
                 StoreNewReturn(target, columns, fields, tin, foreign, options.Roles, hooks);
             }
@@ -398,10 +438,12 @@ TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& 
             detail.Insert();
             if (hooks.OnNewRecord) hooks.OnNewRecord(detail);
             for (const auto& [from, to] : links) to->SetAsString(from->AsString());
+            StoreNewRowTexts(detail, layout);
             const std::string tin = tinColumn ? TextImportTin(fields[*tinColumn]) : std::string();
             const bool foreign = foreignColumn && TextImportFlag(fields[*foreignColumn]);
             StoreColumns(columns, fields, tin, foreign, hooks);
             AddAmounts(detail, columns, fields, lineNumber);
+            if (hooks.BeforeDetailPost) hooks.BeforeDetailPost(detail);
             detail.Post();
         } catch (...) {
             ImportCancelQuietly(detail);

@@ -89,6 +89,9 @@ struct TextImportHooks {
     // (a layout that rejectsConflicts): the line as read and the warning-log
     // lines; the line is not imported.
     std::function<void(const std::string& line, const std::vector<std::string>& log)> Rejected;
+    // Detail import: each row filled from its line, before it is posted
+    // (the detail block's own post step); may be empty.
+    std::function<void(platform::TDataSet& row)> BeforeDetailPost;
 };
 
 // What the pass did.

@@ -3,6 +3,7 @@
 #include "formkit/text_import_step.h"
 
 #include "engine/access/table.h"
+#include "formkit/detail_rows.h"
 #include "formkit/form_description.h"
 #include "formkit/text_import.h"
 #include "formkit/text_import_layout.h"
@@ -20,12 +21,14 @@
 namespace formkit {
 namespace {
 
-// Empties `returns`; the table is open again on every way out.
-void EraseReturns(zod::TZODTable& returns) {
+// Empties `returns` and the detail table `details` (when named); the
+// table is open again on every way out.
+void EraseReturns(zod::TZODTable& returns, const std::string& details) {
     bool erased = true;
     try {
         returns.Close();
         returns.EmptyTable();
+        if (!details.empty()) EmptyDetailRows(details);
     } catch (const std::exception&) {
         erased = false;
     }
@@ -78,7 +81,7 @@ void CheckTextImport(const std::string& fileName, const FormDescription& form, s
 
 TextImportCounts StoreTextImport(const std::string& fileName, const TextImportStepInputs& inputs) {
     const TextImportLayout& layout = TextImportLayoutOf(inputs.Form, inputs.FormName);
-    if (inputs.EraseExisting) EraseReturns(inputs.Returns);
+    if (inputs.EraseExisting) EraseReturns(inputs.Returns, inputs.DetailTable);
     TextImportHooks hooks;
     hooks.IsCfspState = inputs.IsCfspState;
     hooks.LineRead = inputs.LineRead;

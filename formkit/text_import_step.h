@@ -90,6 +90,9 @@ struct TextImportStepInputs {
     // A line kept out for its conflicts (TextImportHooks::Rejected); may be
     // empty.
     std::function<void(const std::string& line, const std::vector<std::string>& log)> Rejected = {};
+    // The year database's detail table of the client's returns, emptied
+    // with them by EraseExisting; empty: none.
+    std::string DetailTable = {};
 };
 
 // The store: the table emptied first with EraseExisting (raises

@@ -9,6 +9,7 @@
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_print.h"
 #include "forms/aca/aca_register.h"
+#include "forms/aca/aca_text_imports.h"
 #include "forms/aca/form_1095b_air.h"
 #include "forms/common/form1099_roles.h"
 
@@ -93,6 +94,7 @@ const formkit::FormDescription k1095BDescription{
     .foreignCityField = "ForeignCity",
     .hooks = &k1095BHooks,
     .registerReport = &Make1095BRegister,
+    .textImport = &k1095BTextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
     .sheetLayout = &kAcaSheet,
@@ -108,6 +110,7 @@ const formkit::FormDescription k1095BDescription{
     .foreignBoxes = kAcaForeignBoxes,
     .airFiling = &k1095BAirFiling,
     .detailPages = &k1095BPages,
+    .detailTextImport = &k1095BCoveredIndividualsImport,
 };
 
 } // namespace forms::aca

@@ -16,6 +16,7 @@
 #include "formkit/tax_panel_editors.h"
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/coverage_months.h"
+#include "forms/aca/covered_individuals_file_items.h"
 #include "forms/aca/covered_individuals_menu.h"
 #include "forms/aca/urid_posting.h"
 #include "forms/aca/sponsor_part_two.h"
@@ -73,6 +74,8 @@ constexpr formkit::FormMenuItem kPersonMenuItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "Sponsor Management...", .name = "muMainFileSponsorManagement",
      .run = &RunSponsorManagement},
     kPostUridItem1095B,
+    kImportCoveredIndividualsItem,
+    kExportCoveredIndividualsItem,
 };
 
 class Form1095BHooks final : public formkit::FormHooks {

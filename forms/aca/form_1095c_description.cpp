@@ -10,6 +10,7 @@
 #include "forms/aca/form_1095c_air.h"
 #include "forms/aca/aca_print.h"
 #include "forms/aca/aca_register.h"
+#include "forms/aca/aca_text_imports.h"
 #include "forms/common/form1099_roles.h"
 
 namespace forms::aca {
@@ -130,6 +131,7 @@ const formkit::FormDescription k1095CDescription{
     .foreignCityField = "ForeignCity",
     .hooks = &k1095CHooks,
     .registerReport = &Make1095CRegister,
+    .textImport = &k1095CTextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
     .sheetLayout = &kAcaSheet,
@@ -145,6 +147,7 @@ const formkit::FormDescription k1095CDescription{
     .foreignBoxes = kAcaForeignBoxes,
     .airFiling = &k1095CAirFiling,
     .detailPages = &k1095CPages,
+    .detailTextImport = &k1095CCoveredIndividualsImport,
 };
 
 } // namespace forms::aca

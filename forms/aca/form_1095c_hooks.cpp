@@ -8,6 +8,7 @@
 #include "forms/aca/aca_print.h"
 
 #include "datamodel/string_resources.h"
+#include "forms/aca/covered_individuals_file_items.h"
 #include "forms/aca/covered_individuals_menu.h"
 #include "forms/aca/urid_posting.h"
 #include "forms/aca/form_1094c_options_dialog.h"
@@ -53,6 +54,8 @@ constexpr formkit::FormMenuItem kEmployeeMenuItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "Transmittal 1094-C Options",
      .name = "muMainFileManageTransmittal1094C", .run = &RunEdit1094COptions},
     kPostUridItem1095C,
+    kImportCoveredIndividualsItem,
+    kExportCoveredIndividualsItem,
 };
 
 class Form1095CHooks final : public formkit::FormHooks {

@@ -1,0 +1,20 @@
+// The covered individuals' import item of the 1095 windows (see
+// covered_individuals_file_items.h).
+#include "forms/aca/covered_individuals_file_items.h"
+
+#include "formkit/detail_text_import.h"
+#include "formkit/tax_child.h"
+#include "platform/dataset/data_set.h"
+
+namespace forms::aca {
+
+void ImportCoveredIndividuals(const formkit::FormCommandContext& context) {
+    if (context.window != nullptr) formkit::ImportDetailTextFile(*context.window);
+}
+
+bool CoveredIndividualsImportable(const formkit::FormCommandContext& context) {
+    const platform::TDataSet& returns = context.returns;
+    return returns.Active() && returns.State() == platform::dsBrowse && !returns.IsEmpty();
+}
+
+} // namespace forms::aca
