@@ -13,6 +13,7 @@
 // under $QY_BENCH_DIR (default: the system's temporary folder). Run a
 // Release build: build-rel/bench/formkit_bench --benchmark_filter=Aca.*
 #include "bench/support/year_database_fixture.h"
+#include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr const char* kAcaDatabase = "AcaRestoreBenchYear";
+// The restore works on the year database, known by the data module's name.
+const std::string kAcaDatabase(datamodel::kCurrentYearDatabaseName);
 constexpr int kKidsPerEmployee = 3;
 
 int Employees() {
