@@ -11,6 +11,7 @@
 #include "engine/access/table.h"
 #include "formkit/detail_grid.h"
 #include "formkit/detail_rows.h"
+#include "formkit/form_backup_file.h"
 #include "formkit/form_backup_restore.h"
 #include "formkit/form_description.h"
 #include "formkit/form_dialogs.h"
@@ -94,14 +95,29 @@ std::string PersonTin(const platform::TDataSet& row, bool truncate) {
     return truncate ? datamodel::TruncateTIN(type, tin) : datamodel::FormatTIN(type, tin);
 }
 
+// The Part II of the last sponsor and origin asked for: the six sponsor
+// columns of one line look the sponsor up once.
+struct SponsorCache {
+    std::string Id;
+    std::string Origin;
+    PartTwo Part;
+    bool Filled = false;
+};
+
 // The calculated columns of the two files as the window shows them.
-std::string CalculatedValue(const platform::TDataSet& row, std::string_view column, bool truncate) {
+std::string CalculatedValue(const platform::TDataSet& row, std::string_view column, bool truncate,
+                            SponsorCache& cache) {
     std::string value;
     if (column == "TaxpayerID" || column == "SSNumber") {
         value = PersonTin(row, truncate);
     } else if (column.starts_with("Sponsor")) {
-        const std::optional<SponsorRow> sponsor = FindSponsor(RowText(row, "SponsorID"));
-        const PartTwo part = PartTwoOf(sponsor ? &*sponsor : nullptr, RowText(row, "OriginOfPolicy"), truncate);
+        const std::string id = RowText(row, "SponsorID");
+        const std::string origin = RowText(row, "OriginOfPolicy");
+        if (!cache.Filled || cache.Id != id || cache.Origin != origin) {
+            const std::optional<SponsorRow> sponsor = FindSponsor(id);
+            cache = {id, origin, PartTwoOf(sponsor ? &*sponsor : nullptr, origin, truncate), true};
+        }
+        const PartTwo& part = cache.Part;
         if (column == "SponsorName") value = part.Name;
         if (column == "SponsorEIN") value = part.Ein;
         if (column == "SponsorStreet") value = part.Street;
@@ -151,6 +167,13 @@ std::string AcaPrintAndMailQuestion(std::string_view formName, std::string_view 
                             formName, clientId, masterFile, detailFile, folder);
 }
 
+std::string AcaBackupQuestion(std::string_view formName, std::string_view clientId, std::string_view masterFile,
+                              std::string_view folder) {
+    return platform::Format("%s forms for client \"%s\" will be written to\r\n\r\nFile Spec: %s\r\nIn Folder: "
+                            "%s\r\n\r\nOkay to proceed?",
+                            formName, clientId, masterFile, folder);
+}
+
 std::string AcaMissingDetailQuestion(std::string_view detailFile) {
     return platform::Format("The covered individuals file\r\n\r\n%s\r\n\r\nwas not found. Every covered individual "
                             "of this client will be deleted and none restored.",
@@ -159,6 +182,53 @@ std::string AcaMissingDetailQuestion(std::string_view detailFile) {
 
 std::string AcaRestoreTitle(std::string_view formName, std::string_view clientId) {
     return platform::Format("Restore %s Backup for Client \"%s\"", formName, clientId);
+}
+
+void AcaBackupCommand(formkit::TTaxChild& window) {
+    using namespace aca_file_commands;
+    const formkit::FormDescription& form = window.Description();
+    if (form.detail == nullptr || !window.GetDataSet().Active()) return;
+    const formkit::TaxChildServices& services = window.Services();
+    datamodel::ProgramValues& program = services.Program;
+    platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    std::error_code unknown;
+    if (program.PrefClientBackupFolder.empty() ||
+        !std::filesystem::is_directory(program.PrefClientBackupFolder, unknown))
+        program.PrefClientBackupFolder = program.BackupFolder;
+    platform::ui::FolderRequest ask;
+    ask.Title = "Select the folder for this backup";
+    ask.Folder = program.PrefClientBackupFolder;
+    const std::optional<std::string> folder = dialogs.AskFolder(ask);
+    if (!folder) return;
+    const std::string masterName =
+        formkit::BackupFileName(program, window.FormName(), formkit::BackupFileExtension(form.returnTypeCode));
+    constexpr int32_t kYesNo = 4;
+    constexpr int32_t kSecondButton = 2;
+    constexpr int32_t kQuestion = 4;
+    if (datamodel::ShowMessageBox(dialogs, AcaBackupQuestion(window.FormName(), program.ActiveClientID, masterName,
+                                                             *folder),
+                                  "Create Client Backup File", kYesNo, kSecondButton, kQuestion) != datamodel::IDYES)
+        return;
+    program.PrefClientBackupFolder = *folder;
+    const std::string masterFile = InFolder(*folder, masterName);
+    const std::string detailFile = formkit::DetailBackupFileOf(*form.detail, masterFile);
+    if (formkit::TDetailGrid* grid = window.DetailGrid()) grid->PostPending();
+    // Cursors of their own: the window stays on its return, the grid on
+    // its rows. Every covered individual, then the returns that are not
+    // void; the progress window reports the returns.
+    zod::TZODTable details;
+    details.SetDatabaseName(window.ReturnTable().GetDatabaseName());
+    details.SetTableName(formkit::DetailTableName(form, window.Fields().ClientId));
+    details.Open();
+    const formkit::FormFileTotals written = formkit::WriteBackupFileACA(
+        details, detailFile, formkit::BackupColumns(details), dialogs);
+    if (written.Cancelled) return;
+    const std::unique_ptr<zod::TZODTable> returns = formkit::OpenJobCursor(window.ReturnTable());
+    const std::vector<std::string> columns = formkit::BackupColumns(*returns);
+    formkit::RunFormFileWithProgress(window, clients::RollForwardKind::ClientBackup, *returns,
+                                     [&](const formkit::FormFileStep& step) {
+        return formkit::WriteBackupFile(*returns, masterFile, columns, form.roles.voided, dialogs, step);
+    });
 }
 
 void AcaPrintAndMailCommand(formkit::TTaxChild& window) {
@@ -186,8 +256,9 @@ void AcaPrintAndMailCommand(formkit::TTaxChild& window) {
     request.FormName = window.FormName();
     request.Roles = form.roles;
     request.Form = form.printAndMail;
-    request.Calculated = [truncate](const platform::TDataSet& row, std::string_view column) {
-        return CalculatedValue(row, column, truncate);
+    request.Calculated = [truncate, cache = std::make_shared<SponsorCache>()](const platform::TDataSet& row,
+                                                                             std::string_view column) {
+        return CalculatedValue(row, column, truncate, *cache);
     };
     const std::span<const std::string> masterColumns = AcaPrintAndMailMasterColumns(form);
     request.Columns.assign(masterColumns.begin(), masterColumns.end());
@@ -308,6 +379,9 @@ void AcaRestoreCommand(formkit::TTaxChild& window) {
 
 bool RunAcaFileCommand(formkit::TTaxChild& window, formkit::FileItem item) {
     switch (item) {
+    case formkit::FileItem::Backup:
+        AcaBackupCommand(window);
+        return true;
     case formkit::FileItem::PrintAndMail:
         AcaPrintAndMailCommand(window);
         return true;

@@ -7,6 +7,10 @@
 //                   individuals; on 1095-B first the responsible
 //                   individual's own line), after a confirmation naming
 //                   both and the question whether to truncate SSNs.
+//   Backup          after the folder and a confirmation, the master file
+//                   (the returns that are not void) and the detail file
+//                   (every covered individual) of the client, named
+//                   ClientFilePrefix + form name + the two extensions.
 //   Restore         a backup's master file and its detail file (the same
 //                   name with the detail extension) into the emptied
 //                   return and covered-individual tables of this client,
@@ -40,12 +44,16 @@ std::span<const std::string> AcaPrintAndMailDetailColumns();
 std::string AcaPrintAndMailQuestion(std::string_view formName, std::string_view clientId,
                                     std::string_view masterFile, std::string_view detailFile,
                                     std::string_view folder);
+// The confirmation of Backup.
+std::string AcaBackupQuestion(std::string_view formName, std::string_view clientId, std::string_view masterFile,
+                              std::string_view folder);
 // The question before a master file without its detail file is restored,
 // naming the missing `detailFile` (ConfirmRestore adds "Okay to restore?").
 std::string AcaMissingDetailQuestion(std::string_view detailFile);
 // The title of the Restore dialog.
 std::string AcaRestoreTitle(std::string_view formName, std::string_view clientId);
 
+void AcaBackupCommand(formkit::TTaxChild& window);
 void AcaPrintAndMailCommand(formkit::TTaxChild& window);
 void AcaRestoreCommand(formkit::TTaxChild& window);
 

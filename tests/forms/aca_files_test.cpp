@@ -2,10 +2,15 @@
 // prompt scripted: Print and Mail's master and detail files compared byte
 // for byte with files worked out by hand (a 1095-B return with two covered
 // individuals, a quoted SMITH, JR., a 1095-C contribution with its
-// thousands separator, truncated SSNs in both files), and Backup then
-// Restore of both tables (RGuids and joins kept, a void return's covered
-// individuals left without an orphan, a master file without its detail
-// file restored only when the user agrees, a header-only file refused).
+// thousands separator, truncated SSNs in both files, a client of another
+// tax year refused); Backup then Restore of both tables (RGuids and joins
+// kept, a void return's covered individuals left without an orphan, a
+// master file without its detail file restored only when the user agrees,
+// a header-only file refused); another client's returns imported twice,
+// each copy with covered individuals of its own; the master-row export's
+// default fields; and the roll forward of returns, covered individuals and
+// the 1094-C row from a prior-year database, with and without a new
+// calendar year and the transmittal.
 #include "forms/aca/aca_file_commands.h"
 
 #include "clients/roll_forward_avi.h"
@@ -269,6 +274,21 @@ TEST_F(AcaFilesTest, The1095CFilesWriteTheGridAndTruncateBothFilesOnRequest) {
     EXPECT_FALSE(form.Fields().TruncateTINs) << "cleared after the detail file";
 }
 
+TEST_F(AcaFilesTest, AClientOfAnotherTaxYearGetsNoPrintAndMailFiles) {
+    TTaxChild& form = OpenForm(kForm1095C);
+    Store(form, "T5C", {{{"RGuid", "GUID1"}, {"TIN", "412345678"}, {"FirstName", "JANE"}}}, {});
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("TaxYear").SetAsString(std::string(quillory::kNextTaxYear));
+    client.Post();
+    const std::string year(quillory::kNextTaxYear);
+    dialogs_.ExpectMessageBox("You need to use Quillory for " + year + ".", "Unable to print " + year + " forms!",
+                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    Choose("muMainFilePrintandMail");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
 // ---- Backup and Restore
 
 class AcaRestoreTest : public AcaFilesTest {
@@ -306,13 +326,30 @@ protected:
 
 TEST_F(AcaRestoreTest, BackupThenRestoreRefillsBothTablesWithTheirJoinsAndNoOrphan) {
     TTaxChild& form = OpenWithEmployees();
-    dialogs_.ExpectFolder("Backup 1095-C", folder_, folder_);
-    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 1);
-    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 3, 0);
+    const std::string masterName = program_.ClientFilePrefix + "1095-C.5CM";
+    // The folder cancelled, then the confirmation refused: nothing written.
+    dialogs_.ExpectFolder("Select the folder for this backup", folder_, std::nullopt);
     Choose("muMainFileBackup");
+    dialogs_.ExpectFolder("Select the folder for this backup", folder_, folder_);
+    dialogs_.ExpectMessageBox(forms::aca::AcaBackupQuestion("1095-C", kClient, masterName, folder_),
+                              "Create Client Backup File", DialogButtons::YesNo, DialogIcon::Question,
+                              DialogResult::No);
+    Choose("muMainFileBackup");
+    EXPECT_FALSE(std::filesystem::exists(MasterFile()));
+    EXPECT_FALSE(std::filesystem::exists(DetailFile()));
+
+    dialogs_.ExpectFolder("Select the folder for this backup", folder_, folder_);
+    dialogs_.ExpectMessageBox(forms::aca::AcaBackupQuestion("1095-C", kClient, masterName, folder_),
+                              "Create Client Backup File", DialogButtons::YesNo, DialogIcon::Question,
+                              DialogResult::Yes);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 1);
+    Choose("muMainFileBackup");
+    EXPECT_NO_THROW(dialogs_.Verify());
     ASSERT_TRUE(std::filesystem::exists(MasterFile()));
     ASSERT_TRUE(std::filesystem::exists(DetailFile()));
     EXPECT_EQ(ReadFileBytes(MasterFile()).find("VOIDED"), std::string::npos) << "void returns stay out";
+    const std::string detailBackup = ReadFileBytes(DetailFile());
+    EXPECT_NE(detailBackup.find("ORPHAN"), std::string::npos) << "the detail file holds every covered individual";
 
     // The tables change after the backup: one more employee and covered
     // individual that the restore must not keep.
