@@ -31,6 +31,7 @@
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/other_user_table.h"
 #include "tests/support/qt_modal_answer.h"
 #include "tests/support/written_files.h"
 
@@ -596,6 +597,8 @@ TEST_F(AcaFilesTest, TheMasterRowExportSelectsItsDefaultsAndNeverOffersTheSsn) {
 // ---- Roll forward
 
 constexpr std::string_view kPriorWriter = "AcaRollForwardPrior";
+// The engine's refusal of a row another user holds.
+constexpr std::string_view kTransmittalHeldText = "Korvane Engine Error # -12 Record is locked";
 
 class AcaRollForwardTest : public AcaFilesTest {
 protected:
@@ -788,6 +791,30 @@ TEST_F(AcaRollForwardTest, ReturnsCoveredIndividualsAndTheTransmittalComeForward
         EXPECT_EQ(Transmittal(), c.transmittal ? std::make_pair(7, true) : std::make_pair(3, false));
         EmptyTables(form);
     }
+}
+
+TEST_F(AcaRollForwardTest, ATransmittalThatCannotBeWrittenLeavesNoReturnAndNoCoveredIndividual) {
+    TTaxChild& form = OpenWindow();
+    MakePriorYear();
+    // Another user edits ACME's 1094-C row while the roll forward runs.
+    zod::testing::OtherUserTable other(DefaultDatabase(), "T94C", datamodel::kCurrentYearPassword);
+    other->First();
+    other->Edit();
+    qytest::AnswerNextModal([](QWidget* modal) {
+        auto* dialog = dynamic_cast<TqlRollForwardDlg*>(modal);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no roll-forward dialog";
+            modal->close();
+            return;
+        }
+        QTest::mouseClick(&dialog->BeginButton(), Qt::LeftButton);
+    });
+    dialogs_.ExpectMessageBox(kTransmittalHeldText, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    ChooseRollForward(form);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(StoredReturnCount("T5CM" + std::string(kClient)), 0) << "the returns were rolled back with it";
+    EXPECT_EQ(StoredReturnCount("T5CD" + std::string(kClient)), 0);
+    EXPECT_FALSE(form.Busy().Importing);
 }
 
 TEST_F(AcaRollForwardTest, APriorYearWithoutTheClientsTablesIsRefused) {
