@@ -374,6 +374,37 @@ TEST_F(AcaRestoreTest, BackupThenRestoreRefillsBothTablesWithTheirJoinsAndNoOrph
     EXPECT_EQ(form.DetailGrid()->Table().RecordCount(), 2) << "Jane's covered individuals under her";
 }
 
+TEST_F(AcaRestoreTest, The1095BRoundTripKeepsEachResponsibleIndividualsCoveredOnes) {
+    TTaxChild& form = OpenForm(kForm1095B);
+    Store(form, "T5B",
+          {{{"RGuid", "GUIDB1"}, {"TIN", "412345678"}, {"FirstName", "MARY"}, {"OriginOfPolicy", "B"},
+            {"JTD", "True"}},
+           {{"RGuid", "GUIDB2"}, {"TIN", "412345679"}, {"FirstName", "PAUL"}, {"Jan", "True"}}},
+          {{"GUIDB2", {{"FirstName", "PAULA"}, {"Jan", "True"}}},
+           {"GUIDB1", {{"FirstName", "MARK"}, {"TIN", "512345678"}}}});
+    const std::string master = folder_ + "/" + program_.ClientFilePrefix + "1095-B.5BM";
+    dialogs_.ExpectFolder("Select the folder for this backup", folder_, folder_);
+    dialogs_.ExpectMessageBox(
+        forms::aca::AcaBackupQuestion("1095-B", kClient, program_.ClientFilePrefix + "1095-B.5BM", folder_),
+        "Create Client Backup File", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 0);
+    Choose("muMainFileBackup");
+    ASSERT_TRUE(std::filesystem::exists(folder_ + "/" + program_.ClientFilePrefix + "1095-B.5BD"));
+
+    const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "1095-B", "5BM");
+    dialogs_.ExpectOpenFile(forms::aca::AcaRestoreTitle("1095-B", kClient), folder_, "", setup.Filter, master);
+    ExpectReturnCount(master, 2);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 2, 0);
+    Choose("muMainFileRestore");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(Stored("T5BM" + std::string(kClient)), (std::vector<std::string>{"MARY/GUIDB1", "PAUL/GUIDB2"}));
+    EXPECT_EQ(Stored("T5BD" + std::string(kClient)), (std::vector<std::string>{"PAULA/GUIDB2", "MARK/GUIDB1"}));
+    platform::TDataSet& returns = form.GetDataSet();
+    returns.First();
+    EXPECT_EQ(returns.FieldByName("OriginOfPolicy").AsString(), "B");
+    EXPECT_TRUE(returns.FieldByName("JTD").AsBoolean());
+}
+
 TEST_F(AcaRestoreTest, AMasterFileWithoutItsDetailFileIsRestoredOnlyWhenTheUserAgrees) {
     TTaxChild& form = OpenWithEmployees();
     const std::string file = folder_ + "/OTHER.5CM";
