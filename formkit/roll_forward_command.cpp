@@ -110,6 +110,10 @@ std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
         // 5-7; 9 on every way out.
         ImportRun run(window);
         if (job && !job->NextRecord()) throw platform::EAbort();
+        // The detail rows of a client without returns belong to none.
+        if (const DetailBlock* detail = window.Description().detail;
+            detail != nullptr && window.Description().rollForwardDialog.emptyTableOnly)
+            EmptyDetailRows(DetailTableName(window.Description(), window.Fields().ClientId));
         counts = RollForwardReturns(prior, window.GetDataSet(), window.Description(), *choices, hooks);
         if (const DetailBlock* detail = window.Description().detail)
             RollDetailRowsForward(*detail, prior.GetDatabaseName(),

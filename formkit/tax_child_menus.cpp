@@ -816,7 +816,7 @@ void TTaxChild::FileMenuOpened() {
     for (QAction* imported : menus_->ImportItems) {
         const QString name = imported->objectName();
         if (name == platform::ui::ToQString(kMenusRollForwardItem))
-            imported->setEnabled(importing);
+            imported->setEnabled(importing && (!form_.rollForwardDialog.emptyTableOnly || returns.IsEmpty()));
         else
             imported->setEnabled(importing && returns.State() == platform::dsBrowse && !correction &&
                                  MenusImportOffered(form_, platform::ui::FromQString(name)));

@@ -105,7 +105,7 @@ const formkit::FormDescription k1095BDescription{
     .detail = &k1095BCoveredIndividuals,
     .dotMatrixChoices = forms::kForm1099DotMatrix,
     .importRollup = {.rollupLocked = true},
-    .rollForwardDialog = {.withoutVoids = true},
+    .rollForwardDialog = {.withoutVoids = true, .emptyTableOnly = true},
     .printAndMail = {.plainTelephone = true, .returnLineBeforeDetails = true},
     .filing = kAcaFiling,
     .pdfNaming = {.control = true},

@@ -142,7 +142,7 @@ const formkit::FormDescription k1095CDescription{
     .detail = &k1095CCoveredIndividuals,
     .dotMatrixChoices = forms::kForm1099DotMatrix,
     .importRollup = {.rollupLocked = true},
-    .rollForwardDialog = {.withoutVoids = true, .transmittalOption = true},
+    .rollForwardDialog = {.withoutVoids = true, .transmittalOption = true, .emptyTableOnly = true},
     .printAndMail = {.plainTelephone = true},
     .filing = kAcaFiling,
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},

@@ -743,6 +743,8 @@ protected:
 TEST_F(AcaRollForwardTest, ReturnsCoveredIndividualsAndTheTransmittalComeForwardTogether) {
     TTaxChild& form = OpenWindow();
     MakePriorYear();
+    // A covered individual of no return is gone after the roll forward.
+    Store(form, "T5C", {}, {{"STRAY", {{"FirstName", "STRAY"}}}});
     const struct Case {
         const char* name;
         bool initialize;
@@ -820,6 +822,14 @@ TEST_F(AcaRollForwardTest, ReturnsCoveredIndividualsAndTheTransmittalComeForward
             EXPECT_EQ(kids.FieldByName("Jan").AsBoolean(), !c.initialize) << name;
         }
         EXPECT_EQ(Transmittal(), c.transmittal ? std::make_pair(7, true) : std::make_pair(3, false));
+        // With returns on file the command is not offered again.
+        form.Menus().File->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        form.Menus().File->hide();
+        for (QAction* action : form.Menus().Import->actions())
+            if (action->objectName() == QStringLiteral("muMainFileImportRollForward")) {
+                EXPECT_FALSE(action->isEnabled());
+            }
         EmptyTables(form);
     }
 }
