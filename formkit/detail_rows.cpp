@@ -195,9 +195,11 @@ std::function<void(const platform::TDataSet& source, const platform::TDataSet& t
 }
 
 int32_t RollDetailRowsForward(const DetailBlock& detail, const std::string& priorDatabase,
-                              const std::string& tableName, const CarriedKeys& keys) {
+                              const std::string& tableName, const CarriedKeys& keys,
+                              std::span<const std::string_view> skipped) {
     return CopyDetailRows(
-        detail, {priorDatabase, tableName, std::string(datamodel::kCurrentYearDatabaseName), tableName}, keys);
+        detail, {priorDatabase, tableName, std::string(datamodel::kCurrentYearDatabaseName), tableName, skipped},
+        keys);
 }
 
 RestoreTotals RestoreWithDetails(const DetailBlock& detail, const RestoreRequest& returns,

@@ -76,9 +76,11 @@ std::function<void(const platform::TDataSet& source, const platform::TDataSet& t
 // The roll forward of the detail rows: the rows of the carried returns in
 // the prior year's table `tableName` (database `priorDatabase`) copied
 // under their new returns' keys into the year database's table of the
-// same name (CopyDetailRows). Answers the rows copied.
+// same name (CopyDetailRows), the `skipped` columns left at a new row's
+// values. Answers the rows copied.
 int32_t RollDetailRowsForward(const DetailBlock& detail, const std::string& priorDatabase,
-                              const std::string& tableName, const CarriedKeys& keys);
+                              const std::string& tableName, const CarriedKeys& keys,
+                              std::span<const std::string_view> skipped = {});
 
 // The restore of a master/detail form's backup: `returns` restores the
 // returns (restore as form_backup_restore.h), then the detail backup

@@ -752,6 +752,10 @@ struct RollForwardDialogChoices {
     bool otherBox = false;
     // The amounts are not initialized by default.
     bool keepNumerics = false;
+    // The roll forward is offered only while the client has no returns of
+    // the form, and starts by emptying the detail table (whose rows can
+    // then belong to no return).
+    bool emptyTableOnly = false;
 };
 
 // A value of the client's row that the form's print-and-mail lines carry

@@ -106,6 +106,10 @@ struct DetailBlock {
     // ---- The rows' own start values, normalising and checks
     // (form_hooks.h); nullptr: none beyond the required texts.
     const DetailHooks* hooks = nullptr;
+    // The columns a roll forward leaves at a new row's values when the
+    // user starts the new year empty ("Initialize for a new calendar
+    // year."): the months of coverage.
+    std::span<const std::string_view> rollForwardAmounts = {};
 };
 
 } // namespace formkit

@@ -294,6 +294,11 @@ void PrintAndMailCommand(TTaxChild& form) {
     });
 }
 
+FormFileTotals RunFormFileWithProgress(TTaxChild& form, clients::RollForwardKind kind, platform::TDataSet& rows,
+                                       const std::function<FormFileTotals(const FormFileStep&)>& write) {
+    return form_file_commands::RunWithProgress(form, kind, rows, write);
+}
+
 void PrintAndMailCommandACA(TTaxChild& form, zod::TZODTable& details) {
     using namespace form_file_commands;
     platform::TDataSet& returns = form.GetDataSet();

@@ -17,11 +17,18 @@
 // Qt's user-interface thread only.
 #pragma once
 
+#include "formkit/form_text_file.h"
+
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zod {
 class TZODTable;
 } // namespace zod
+namespace clients {
+enum class RollForwardKind : int32_t;
+} // namespace clients
 
 namespace formkit {
 
@@ -65,5 +72,11 @@ bool RefusedOtherTaxYear(TTaxChild& form);
 void PrintAndMailCommand(TTaxChild& form);
 // The 1095 variant with the window's detail table.
 void PrintAndMailCommandACA(TTaxChild& form, zod::TZODTable& details);
+
+// Runs one file write over `rows` in the program's progress window (else
+// one of the command's own) set to `kind`, paced by the window's clock;
+// the window's closing message reports the totals `write` answers.
+FormFileTotals RunFormFileWithProgress(TTaxChild& form, clients::RollForwardKind kind, platform::TDataSet& rows,
+                                       const std::function<FormFileTotals(const FormFileStep&)>& write);
 
 } // namespace formkit

@@ -88,6 +88,7 @@ namespace formkit {
 
 class TTaxChild;
 struct FormDescription;
+struct RollForwardChoices;
 struct TaxChildServices;
 
 // What a hook reads of a return: a column's text as stored (untrimmed), a
@@ -358,6 +359,16 @@ public:
     // ends the command without a further word (the form asked the user
     // for what it lacks).
     virtual bool PrintFormsReady(const FormCommandContext& /*context*/) const { return true; }
+    // ---- The shared File command `item` (Backup, Restore, Print and
+    // Mail) chosen in `window`: true when the form ran its own in its
+    // place (a form whose returns come with rows of a second table).
+    virtual bool RunFileCommand(TTaxChild& /*window*/, FileItem /*item*/) const { return false; }
+    // ---- A roll forward of `window` carried its returns and detail rows
+    // from the prior-year database `priorDatabase` with `choices`: the
+    // form's own rows beside them, inside the same transaction (an
+    // exception rolls the whole run back).
+    virtual void RollForwardBeside(TTaxChild& /*window*/, const std::string& /*priorDatabase*/,
+                                   const RollForwardChoices& /*choices*/) const {}
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

@@ -61,12 +61,23 @@ std::vector<const platform::TField*> FieldsOf(const platform::TDataSet& rows, st
 
 // Adds the values of `fields` on the current row; with `amountsUnknown`
 // float and currency columns write "?" (the detail lines).
+// A column the data set lacks takes the request's calculated value.
+struct CalculatedColumns {
+    const platform::TDataSet* rows = nullptr;
+    std::span<const std::string> columns = {};
+    const PrintAndMailRequest* request = nullptr;
+};
+
 void AddColumns(datamodel::CommaTextLine& line, const std::vector<const platform::TField*>& fields,
-                const datamodel::ProgramValues& program, bool amountsUnknown) {
-    for (const platform::TField* field : fields) {
+                const datamodel::ProgramValues& program, bool amountsUnknown, const CalculatedColumns& calculated) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const platform::TField* field = fields[i];
         const bool amount = field != nullptr && (field->DataType() == platform::ftFloat ||
                                                  field->DataType() == platform::ftCurrency);
-        if (field == nullptr || (amountsUnknown && amount))
+        if (field == nullptr && calculated.request != nullptr && calculated.request->Calculated &&
+            i < calculated.columns.size())
+            line.Add(calculated.request->Calculated(*calculated.rows, calculated.columns[i]));
+        else if (field == nullptr || (amountsUnknown && amount))
             line.Add(kUnknownValue);
         else
             line.Add(PrintAndMailValueText(*field, program));
@@ -77,11 +88,12 @@ void AddColumns(datamodel::CommaTextLine& line, const std::vector<const platform
 // then the values of `fields` (AddColumns).
 std::string_view RowLine(datamodel::CommaTextLine& line, std::string_view formName,
                          std::span<const std::string> filerValues, const std::vector<const platform::TField*>& fields,
-                         const datamodel::ProgramValues& program, bool amountsUnknown) {
+                         const datamodel::ProgramValues& program, bool amountsUnknown,
+                         const CalculatedColumns& calculated = {}) {
     line.Clear();
     line.Add(formName);
     for (const std::string& value : filerValues) line.Add(value);
-    AddColumns(line, fields, program, amountsUnknown);
+    AddColumns(line, fields, program, amountsUnknown, calculated);
     return line.Text();
 }
 
@@ -206,7 +218,8 @@ FormFileTotals WritePrintAndMailFile(platform::TDataSet& returns, const PrintAnd
         const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
         datamodel::CommaTextLine line;
         ForEachMailedReturn(returns, request.Roles, totals, step, [&] {
-            file.WriteLine(RowLine(line, request.FormName, request.FilerValues, fields, program, false));
+            file.WriteLine(RowLine(line, request.FormName, request.FilerValues, fields, program, false,
+                                   {&returns, request.Columns, &request}));
         });
     });
 }
@@ -225,7 +238,7 @@ FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::T
         datamodel::CommaTextLine line;
         for (details.First(); guid != nullptr && !details.Eof(); details.Next()) {
             detailLines[platform::TrimStr(guid->AsString())].emplace_back(
-                RowLine(line, request.FormName, {}, fields, program, true));
+                RowLine(line, request.FormName, {}, fields, program, true, {&details, request.Columns, &request}));
         }
     }
     return WriteFormTextFile(returns, request.FileName, dialogs,
@@ -240,7 +253,8 @@ FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::T
         datamodel::CommaTextLine line;
         ForEachMailedReturn(returns, request.Roles, totals, step, [&] {
             if (request.Form.returnLineBeforeDetails)
-                file.WriteLine(RowLine(line, request.FormName, {}, fields, program, false));
+                file.WriteLine(
+                    RowLine(line, request.FormName, {}, fields, program, false, {&returns, request.Columns, &request}));
             // A return without a GUID has no covered individuals.
             const std::string key = guid != nullptr ? platform::TrimStr(guid->AsString()) : std::string();
             if (!key.empty())

@@ -43,6 +43,7 @@
 #include "formkit/form_description.h"
 #include "formkit/form_text_file.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ struct PrintAndMailRequest {
     // The form's columns by role: a return whose void or printed role is
     // set is left out (a role the form lacks leaves nobody out).
     RoleColumns Roles;
+    // The value of a column its data set lacks (a window's calculated
+    // column: a formatted SSN, a sponsor's name) on the current row of
+    // `rows`; empty: such a column writes "?".
+    std::function<std::string(const platform::TDataSet& rows, std::string_view column)> Calculated = {};
 };
 
 // Writes the print-and-mail file of `returns` (an open data set) as

@@ -10,6 +10,7 @@
 #include "engine/access/table.h"
 #include "formkit/detail_grid.h"
 #include "formkit/detail_rows.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/import_run.h"
@@ -109,10 +110,20 @@ std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
         // 5-7; 9 on every way out.
         ImportRun run(window);
         if (job && !job->NextRecord()) throw platform::EAbort();
+        // The detail rows of a client without returns belong to none.
+        if (const DetailBlock* detail = window.Description().detail;
+            detail != nullptr && window.Description().rollForwardDialog.emptyTableOnly)
+            EmptyDetailRows(DetailTableName(window.Description(), window.Fields().ClientId));
         counts = RollForwardReturns(prior, window.GetDataSet(), window.Description(), *choices, hooks);
         if (const DetailBlock* detail = window.Description().detail)
             RollDetailRowsForward(*detail, prior.GetDatabaseName(),
-                                  DetailTableName(window.Description(), window.Fields().ClientId), carried);
+                                  DetailTableName(window.Description(), window.Fields().ClientId), carried,
+                                  choices->ZeroNumerics ? detail->rollForwardAmounts
+                                                        : std::span<const std::string_view>{});
+        // The form's rows beside its returns (the 1095-C's transmittal),
+        // in the same transaction.
+        if (const FormHooks* own = window.Description().hooks)
+            own->RollForwardBeside(window, prior.GetDatabaseName(), *choices);
         run.Commit();
     }
     window.ShowClientHeader();

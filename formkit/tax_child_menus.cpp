@@ -486,6 +486,7 @@ void TTaxChild::BuildMenus() {
             break;
         case FileItem::Backup:
             command = [this] {
+                if (form_.hooks != nullptr && form_.hooks->RunFileCommand(*this, FileItem::Backup)) return;
                 if (!detailGrid_) return BackupReturnsCommand(*this);
                 detailGrid_->PostPending();
                 BackupReturnsCommandACA(*this, *form_.detail, detailGrid_->Table());
@@ -494,12 +495,14 @@ void TTaxChild::BuildMenus() {
         case FileItem::Restore:
             command = [this] {
                 if (detailGrid_) detailGrid_->PostPending();
+                if (form_.hooks != nullptr && form_.hooks->RunFileCommand(*this, FileItem::Restore)) return;
                 RestoreReturnsCommand(*this);
             };
             break;
         case FileItem::PrintAndMail:
             command = [this] {
                 GateCommand(FileItem::PrintAndMail);
+                if (form_.hooks != nullptr && form_.hooks->RunFileCommand(*this, FileItem::PrintAndMail)) return;
                 PrintAndMailCommand(*this);
             };
             break;
@@ -815,7 +818,7 @@ void TTaxChild::FileMenuOpened() {
     for (QAction* imported : menus_->ImportItems) {
         const QString name = imported->objectName();
         if (name == platform::ui::ToQString(kMenusRollForwardItem))
-            imported->setEnabled(importing);
+            imported->setEnabled(importing && (!form_.rollForwardDialog.emptyTableOnly || returns.IsEmpty()));
         else
             imported->setEnabled(importing && returns.State() == platform::dsBrowse && !correction &&
                                  MenusImportOffered(form_, platform::ui::FromQString(name)));

@@ -6,6 +6,7 @@
 // forms' hooks (aca_hooks.h).
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_roll_forward_columns.h"
 
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
@@ -102,6 +103,7 @@ formkit::DetailBlock CoveredIndividuals(std::string_view tablePrefix, std::strin
         .dialogFields = kCoveredIndividualBoxes,
         .backupExtension = backupExtension,
         .hooks = &hooks,
+        .rollForwardAmounts = kCoverageRollMonths,
     };
 }
 

@@ -7,6 +7,8 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_export_columns.h"
+#include "forms/aca/aca_roll_forward_columns.h"
 #include "forms/aca/aca_print.h"
 #include "forms/aca/aca_register.h"
 #include "forms/aca/aca_text_imports.h"
@@ -90,6 +92,8 @@ const formkit::FormDescription k1095BDescription{
               .filerTinCaption = "FILER'S EIN",
               .rows = std::span<const formkit::Row>(kAcaRows).first(11)},
     .defaults = k1095BDefaults,
+    .exportSelected = kResponsibleExportSelected,
+    .exportAvailable = kResponsibleExportOffered,
     .rules = {},
     .foreignCityField = "ForeignCity",
     .hooks = &k1095BHooks,
@@ -97,12 +101,13 @@ const formkit::FormDescription k1095BDescription{
     .textImport = &k1095BTextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
+    .rollForward = {.own = kResponsibleRollOwn, .amounts = kCoverageRollMonths},
     .sheetLayout = &kAcaSheet,
     .gdiCopies = &k1095BGdiCopies,
     .detail = &k1095BCoveredIndividuals,
     .dotMatrixChoices = forms::kForm1099DotMatrix,
     .importRollup = {.rollupLocked = true},
-    .rollForwardDialog = {.withoutVoids = true},
+    .rollForwardDialog = {.withoutVoids = true, .emptyTableOnly = true},
     .printAndMail = {.plainTelephone = true, .returnLineBeforeDetails = true},
     .filing = kAcaFiling,
     .pdfNaming = {.control = true},

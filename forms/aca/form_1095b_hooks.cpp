@@ -5,6 +5,8 @@
 // the Part II texts derived from the sponsor row; the sponsor box's
 // button and empty list that open the sponsor window.
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_file_commands.h"
+#include "forms/aca/aca_roll_forward_steps.h"
 #include "forms/aca/aca_print.h"
 
 #include "datamodel/data_module.h"
@@ -139,6 +141,13 @@ public:
     }
     bool PrintFormsReady(const formkit::FormCommandContext& context) const override {
         return AcaContactReady(context);
+    }
+    bool RunFileCommand(formkit::TTaxChild& window, formkit::FileItem item) const override {
+        return RunAcaFileCommand(window, item);
+    }
+    void RollForwardRecord(const formkit::RecordView&, platform::TDataSet& record,
+                           const formkit::FormDescription&) const override {
+        StartCarriedReturn(record, false);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_export_columns.h"
+#include "forms/aca/aca_roll_forward_columns.h"
 #include "forms/aca/form_1095c_air.h"
 #include "forms/aca/aca_print.h"
 #include "forms/aca/aca_register.h"
@@ -127,6 +129,8 @@ const formkit::FormDescription k1095CDescription{
     .frame = {.width = kAcaWidth, .height = kAcaHeight, .ombCaption = "OMB No. 1545-2251", .title = k1095CTitle,
               .filerTinCaption = "FILER'S EIN", .rows = kAcaRows},
     .defaults = k1095CDefaults,
+    .exportSelected = kEmployeeExportSelected,
+    .exportAvailable = kEmployeeExportOffered,
     .rules = {},
     .foreignCityField = "ForeignCity",
     .hooks = &k1095CHooks,
@@ -134,12 +138,13 @@ const formkit::FormDescription k1095CDescription{
     .textImport = &k1095CTextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kAcaOrderBy,
+    .rollForward = {.own = kEmployeeRollOwn, .amounts = kEmployeeRollGrid},
     .sheetLayout = &kAcaSheet,
     .gdiCopies = &k1095CGdiCopies,
     .detail = &k1095CCoveredIndividuals,
     .dotMatrixChoices = forms::kForm1099DotMatrix,
     .importRollup = {.rollupLocked = true},
-    .rollForwardDialog = {.withoutVoids = true, .transmittalOption = true},
+    .rollForwardDialog = {.withoutVoids = true, .transmittalOption = true, .emptyTableOnly = true},
     .printAndMail = {.plainTelephone = true},
     .filing = kAcaFiling,
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},

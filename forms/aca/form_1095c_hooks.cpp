@@ -5,6 +5,10 @@
 // month copy (offer_grid_window.h).
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/aca_file_commands.h"
+#include "forms/aca/aca_roll_forward_steps.h"
+#include "formkit/roll_forward_dialog.h"
+#include "formkit/tax_child.h"
 #include "forms/aca/aca_print.h"
 
 #include "datamodel/string_resources.h"
@@ -101,6 +105,17 @@ public:
     }
     bool PrintFormsReady(const formkit::FormCommandContext& context) const override {
         return AcaContactReady(context);
+    }
+    bool RunFileCommand(formkit::TTaxChild& window, formkit::FileItem item) const override {
+        return RunAcaFileCommand(window, item);
+    }
+    void RollForwardRecord(const formkit::RecordView&, platform::TDataSet& record,
+                           const formkit::FormDescription&) const override {
+        StartCarriedReturn(record, true);
+    }
+    void RollForwardBeside(formkit::TTaxChild& window, const std::string& priorDatabase,
+                           const formkit::RollForwardChoices& choices) const override {
+        if (choices.Other) RollTransmittalForward(priorDatabase, window.Fields().ClientId);
     }
 };
 
