@@ -49,6 +49,7 @@ struct RegisterSources;
 struct ReportFilterForm;
 struct TextImportLayout;
 class TrptRegister;
+struct SummaryToken;
 
 // What a box holds, which decides the editor the window gives it.
 enum class BoxKind : uint8_t {
@@ -457,7 +458,11 @@ struct FieldDefault {
 // last two characters of it (the form carries its year).
 enum class TokenFormat : uint8_t {
     Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten,
-    Count, AmountIfAny, TitleIfAny, Hook, ClientColumn, ClientYear
+    Count, AmountIfAny, TitleIfAny, Hook, ClientColumn, ClientYear,
+    // The value of the token every form knows named in `field`
+    // (form_image_tokens.h) under this form's own name ("~A" of the W-2
+    // prints what "~RTIN" does).
+    Common
 };
 struct Token {
     std::string_view name;
@@ -1032,6 +1037,16 @@ struct FormDescription {
     // (detail_page_sequence.h), loaded and filled by the hooks'
     // DetailPrinter; nullptr: the overlay lists' panels.
     const DetailPrintPages* detailPages = nullptr;
+    // ---- A summary drawn from form images (the W-3): the tokens of its
+    // images, read from the hooks' TransmittalRecord
+    // (summary_record_tokens.h), and the summary's name in the run's
+    // messages and job title ("W-3"); empty: the 1096's.
+    std::span<const SummaryToken> summaryTokens = {};
+    std::string_view summaryName = {};
+    // The summary's values on its preprinted form (not drawn from images),
+    // read from the hooks' TransmittalRecord in form slot 0 with the
+    // summary offsets; nullptr: the 1096's.
+    const PreprintedForm* summaryPreprinted = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -137,6 +137,8 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
     }
     case PreprintedValue::MovedUpLine:
         return MovedUpLine(item.field, item.index, [&values](std::string_view column) { return values.Text(column); });
+    case PreprintedValue::IsCode:
+        return platform::TrimStr(values.Text(item.field)) == item.format ? std::string("X") : std::string();
     }
     return {};
 }

@@ -48,6 +48,8 @@ enum class PreprintedValue : uint8_t {
                    // nothing for 0 whatever the zero rules say
     MovedUpLine,   // line `index` of the columns named in `field` ("A,B"),
                    // blank lines left out (moved_up_lines.h)
+    // ---- Kinds of payer and employer.
+    IsCode,        // "X" when the trimmed text of `field` is `format`
 };
 
 // On which copies A an item prints: the recipient's name and address go
