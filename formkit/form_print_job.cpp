@@ -520,6 +520,8 @@ void PrintJobSetWindowPrinting(FormPrintSource& source, bool printing) {
 // The transmittal alone, as one job: the summary's images when the form
 // draws them and the dialog lists them, else the form's transmittal.
 void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
+    // A summary drawn from images takes the summary's list.
+    if (source.SummaryTokens) dialog.PrepareNextCopy();
     const bool images = source.SummaryTokens && !source.Layout.SummaryPanels.empty() && !dialog.OverlayList().empty();
     if (!images && !source.PrintTransmittal) {
         dialog.SetStatusText(kNothingToPrintText);

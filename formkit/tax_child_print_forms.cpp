@@ -196,6 +196,8 @@ void TTaxChild::PrintFormsCommand() {
     dialog.SetAccountColumn(form_.roles.account);
     dialog.SetPdfNaming(form_.pdfNaming);
     dialog.SetPrinterInfo(info);
+    // A territory employer's wage statements print the territory's copies.
+    dialog.SetTerritoryCode(ReturnText(client, "MMREFTaxCode"));
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
     dialog.SetupForForm(formName_, GdiCopiesOf(form_));

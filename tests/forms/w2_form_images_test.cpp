@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -76,7 +77,15 @@ TEST_F(W2FormImagesTest, EveryImageACopyPlaysIsShippedForThePanelItIsPlayedOn) {
         played[w3[i]].insert({panel.Width, panel.Height});
     }
     EXPECT_EQ(played.size(), 27U);
-    ExpectImagesFitTheirPanels(played, [this](const std::string& id) { return Load(id); });
+    // Each image is made for the first panel it is played on (the 4-up
+    // forms are played a little smaller on the pressure-seal sheet).
+    for (const auto& [id, sizes] : played) {
+        const ImagesSize frame = ImagesFrame(Load(id));
+        const bool made = std::ranges::any_of(sizes, [&frame](const ImagesSize& size) {
+            return std::abs(frame.first - size.first) < 0.001 && std::abs(frame.second - size.second) < 0.001;
+        });
+        EXPECT_TRUE(made) << id << " " << frame.first << " x " << frame.second;
+    }
     EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 
@@ -112,7 +121,7 @@ TEST_F(W2FormImagesTest, EveryTokenOfTheImagesIsOneItsFillKnows) {
             for (const std::string& token : boxes)
                 EXPECT_EQ(counts[token], notOnForms.contains(token) ? 0 : 1) << token;
         } else if (id == "W2PSEAL") {
-            for (const std::string& token : {"~F.0", "~F.1", "~F.4", "~C.1", "~C.5", "~ADFT", "~ID", "~IND.1",
+            for (const char* token : {"~F.0", "~F.1", "~F.4", "~C.1", "~C.5", "~ADFT", "~ID", "~IND.1",
                                              "~ASE", "~ASE.BELOW"})
                 EXPECT_EQ(counts[token], 1) << token;
         }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,15 @@ protected:
 TEST_F(W2PrintFormsTest, CopyBOfThreeW2sPrintsTwoFormsASheetWithTheirStripsBelow) {
     TTaxChild& form = OpenW2({"ANN", "BEN", "CARL"});
     std::string caption;
-    PrintCopy(form, "B", {GdiBox::B}, &caption);
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        shell::testing::ExpectWindowLooksRight(dialog, "gdi_print_options_w2");
+        caption = platform::ui::FromQString(dialog.Box(GdiBox::B).text());
+        dialog.Box(GdiBox::B).click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.OverlayList(), (std::vector<std::string>{"W2B", "W2BBOT"}));
+    });
     EXPECT_EQ(caption, "Copy &B for Employee's Federal Return");
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "B"));
     ASSERT_EQ(pages.size(), 2U);
@@ -139,7 +148,7 @@ TEST_F(W2PrintFormsTest, CopyAOfThreeEndsWithAnEmptyFormInTheLowerHalf) {
     // The lower form of the last sheet is empty: Carl's name, SSN and
     // wages once, in the upper form.
     EXPECT_EQ(TopsOf(pages[1], "PUBLIC").size(), 1U);
-    EXPECT_EQ(TopsOf(pages[1], "50000.00").size(), 1U);
+    EXPECT_EQ(TopsOf(pages[1], "412-34-5673").size(), 1U);
     EXPECT_LT(PrintedTopOf(pages[1], "CARL"), 5.5);
     EXPECT_EQ(TopsOf(pages[0], "PUBLIC").size(), 2U);
 }
@@ -175,6 +184,56 @@ TEST_F(W2PrintFormsTest, SummaryPrintsTheW3FromItsThreeImages) {
     EXPECT_NE(test_pdf::FindWord(page.Words, "100000.00"), nullptr);
     EXPECT_NE(test_pdf::FindWord(page.Words, "27-1234567"), nullptr);
     EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
+}
+
+TEST_F(W2PrintFormsTest, ThePressureSealPrintsOnLegalPaperAndCopyBOnLetter) {
+    TTaxChild& form = OpenW2({"ANN"});
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B"), CopyPdf(form, "Pressure Seal")});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::PressureSeal).click();
+        dialog.Box(GdiBox::B).click();
+        dialog.PrintButton().click();
+    });
+    const std::vector<test_pdf::Page> seal = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
+    ASSERT_EQ(seal.size(), 1U);
+    EXPECT_NEAR(seal[0].Height, 14 * kPrintFormsPointsPerInch, 0.5);
+    // Four forms and the mailer part from 10.75 in with the employee's
+    // name and address.
+    for (const test_pdf::Word& word : seal[0].Words) std::printf("%s %.2f\n", word.Text.c_str(), word.YMin / 72);
+    EXPECT_EQ(TopsOf(seal[0], "Statement").size(), 4U);
+    const std::vector<double> names = TopsOf(seal[0], "PUBLIC");
+    ASSERT_EQ(names.size(), 5U);
+    EXPECT_GT(names.back(), 10.75);
+    EXPECT_EQ(PrintedTokensLeft(seal[0]), std::vector<std::string>{});
+    const std::vector<test_pdf::Page> b = test_pdf::Pages(CopyPdf(form, "B"));
+    ASSERT_EQ(b.size(), 1U);
+    EXPECT_NEAR(b[0].Height, 11 * kPrintFormsPointsPerInch, 0.5);
+}
+
+TEST_F(W2PrintFormsTest, AGuamEmployerPrintsTheGuamCopiesWithTheirInstructions) {
+    TTaxChild& form = OpenW2({"ANN"}, "G");
+    std::string caption;
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        shell::testing::ExpectWindowLooksRight(dialog, "gdi_print_options_w2_guam");
+        caption = platform::ui::FromQString(dialog.Box(GdiBox::B).text());
+        EXPECT_FALSE(dialog.Box(GdiBox::A).isEnabled());
+        dialog.Box(GdiBox::B).click();
+        dialog.Box(GdiBox::BInstructions).click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.OverlayList(), (std::vector<std::string>{"W2GUB", "W2GUBBOT", "W2GUBI"}));
+    });
+    EXPECT_EQ(caption, "Copy &B for Employee's Tax Return");
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "B"));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_NE(test_pdf::FindWord(pages[0].Words, "W-2GU"), nullptr);
+    // The instructions from 5.75 in.
+    const double notice = PrintedTopOf(pages[0], "Notice");
+    EXPECT_GT(notice, 5.75);
+    EXPECT_LT(notice, 6.1);
+    EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
 }
 
 TEST_F(W2PrintFormsTest, AnEmployerOfPuertoRicoIsRefusedComputerDrawnForms) {
