@@ -19,7 +19,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,9 +188,13 @@ TEST_F(W2PrintFormsTest, SummaryPrintsTheW3FromItsThreeImages) {
 TEST_F(W2PrintFormsTest, ThePressureSealPrintsOnLegalPaperAndCopyBOnLetter) {
     TTaxChild& form = OpenW2({"ANN"});
     ExpectPrinterSetup();
-    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B"), CopyPdf(form, "Pressure Seal")});
+    // The two copies one after the other in the same session.
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "Pressure Seal")});
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
     PrintForms(form, [&](TGDIDlg& dialog) {
         dialog.Box(GdiBox::PressureSeal).click();
+        dialog.PrintButton().click();
+        EXPECT_FALSE(dialog.Box(GdiBox::PressureSeal).isChecked());
         dialog.Box(GdiBox::B).click();
         dialog.PrintButton().click();
     });
@@ -200,7 +203,6 @@ TEST_F(W2PrintFormsTest, ThePressureSealPrintsOnLegalPaperAndCopyBOnLetter) {
     EXPECT_NEAR(seal[0].Height, 14 * kPrintFormsPointsPerInch, 0.5);
     // Four forms and the mailer part from 10.75 in with the employee's
     // name and address.
-    for (const test_pdf::Word& word : seal[0].Words) std::printf("%s %.2f\n", word.Text.c_str(), word.YMin / 72);
     EXPECT_EQ(TopsOf(seal[0], "Statement").size(), 4U);
     const std::vector<double> names = TopsOf(seal[0], "PUBLIC");
     ASSERT_EQ(names.size(), 5U);
