@@ -527,7 +527,7 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
         dialog.SetStatusText(kNothingToPrintText);
         return;
     }
-    const std::string name = source.SummaryName.empty() ? std::string("1096") : source.SummaryName;
+    const std::string name = source.SummaryName.empty() ? std::string(kDefaultSummaryName) : source.SummaryName;
     dialog.SetStatusText(std::string(kPreparingTransmittalPrefix) + name);
     source.Fields.ColNudge = dialog.SummaryColOffset();
     source.Fields.RowNudge = dialog.SummaryRowOffset();

@@ -172,6 +172,11 @@ inline constexpr std::string_view kTransmittalPrintingText = "Transmittal 1096 i
 inline constexpr std::string_view kPreparingTransmittalPrefix = "Preparing Transmittal ";
 inline constexpr std::string_view kTransmittalPrintingPrefix = "Transmittal ";
 inline constexpr std::string_view kTransmittalPrintingSuffix = " is complete and is now printing";
+// The summary's name when the form names none (the 1096).
+inline constexpr std::string_view kDefaultSummaryName =
+    kTransmittalPrintingText.substr(kTransmittalPrintingPrefix.size(), kTransmittalPrintingText.size() -
+                                                                           kTransmittalPrintingPrefix.size() -
+                                                                           kTransmittalPrintingSuffix.size());
 
 // One run of the job loop over `choices` (see the top of this file):
 // the dialog's Print button, or a plan of copies without a window

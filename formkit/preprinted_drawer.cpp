@@ -202,7 +202,7 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
     window.BuildRecipientAddress(false, false);
     context.Recipient = window.RecipientAddress().Lines;
     context.FedCopyA = dialog.IsFedCopyA();
-    context.TruncateTINs = dialog.TruncateTINs();
+    context.TruncateTINs = dialog.TruncateTINsOfCopy();
     context.SuppressDashes = program.PrefSuppressDashes;
     context.TaxYearText = dialog.TaxYearText();
     context.ZeroRules = ZeroRulesOf(program);

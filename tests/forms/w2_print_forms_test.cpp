@@ -238,6 +238,32 @@ TEST_F(W2PrintFormsTest, AGuamEmployerPrintsTheGuamCopiesWithTheirInstructions) 
     EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
 }
 
+TEST_F(W2PrintFormsTest, TruncatedSsnsPrintOnCopyBButNeverOnCopy1) {
+    TTaxChild& form = OpenW2({"ANN"});
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "1")});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        if (!dialog.SuppressTin().isChecked()) dialog.SuppressTin().click();
+        dialog.Box(GdiBox::B).click();
+        dialog.PrintButton().click();
+        dialog.Box(GdiBox::One).click();
+        dialog.PrintButton().click();
+    });
+    struct Case {
+        const char* copy;
+        const char* shown;
+        const char* hidden;
+    };
+    for (const Case& c : {Case{"B", "XXX-XX-5671", "412-34-5671"}, Case{"1", "412-34-5671", "XXX-XX-5671"}}) {
+        SCOPED_TRACE(c.copy);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, c.copy));
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_NE(test_pdf::FindWord(pages[0].Words, c.shown), nullptr);
+        EXPECT_EQ(test_pdf::FindWord(pages[0].Words, c.hidden), nullptr);
+    }
+}
+
 TEST_F(W2PrintFormsTest, AnEmployerOfPuertoRicoIsRefusedComputerDrawnForms) {
     TTaxChild& form = OpenW2({"ANN"}, "P");
     dialogs_.ExpectMessageBox("GDI: Employer's tax jurisdiction is not supported", "Error",
