@@ -45,7 +45,7 @@ constexpr PreprintedItem kW2PreprintedItems[] = {
     PreprintedText(7, 16.85F, "FirstName"),
     PreprintedText(26, 16.85F, "LastName"),
     PreprintedText(44, 16.85F, "Suffix"),
-    PreprintedAmount(49, 16.9F, "Nonqual", kA10),
+    PreprintedItem{.column = 49, .line = 16.9F, .value = V::AmountSum, .field = "Nonqual,NonqualNot457", .format = kA10},
     PreprintedText(65.5F, 16.9F, "B12Code1"),
     Box12Amount(16.9F, "B12Amt1"),
     // Box 13's marks, box 12b.

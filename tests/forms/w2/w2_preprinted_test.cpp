@@ -2,7 +2,8 @@
 // preprinted drawer: Jane's W-2 at the columns (tenths of an inch) and
 // lines (sixths of an inch) of the preprinted Copy A - her SSN at column
 // 26, line 4.85 (2.5 in across from the slot's edge, 0.81 in down), box 12
-// amounts only when not zero, the kind-of-payer box of a 941 employer -
+// amounts only when not zero, box 11 the sum of its two columns, the
+// kind-of-payer box of a 941 employer -
 // and the W-3's count at column 12, line 10.9 (1.1 in, 1.82 in).
 #include "forms/w2/w2_preprinted.h"
 #include "forms/w2/w3_preprinted.h"
@@ -74,7 +75,8 @@ TEST(W2PreprintedTest, JanesW2AtThePositionsOfThePreprintedCopyA) {
     jane.texts = {{"TINType", "SSN"},   {"TIN", "412345678"},  {"FirstName", "JANE"}, {"LastName", "PUBLIC"},
                   {"Control", "C-17"},  {"B12Code1", "D"},     {"B12Code2", "DD"},    {"State1", "CA"},
                   {"Local1", "SF"}};
-    jane.amounts = {{"Wages", 50000'0000}, {"Federal", 6000'0000}, {"B12Amt1", 1000'0000}, {"State1Wages", 50000'0000}};
+    jane.amounts = {{"Wages", 50000'0000}, {"Federal", 6000'0000}, {"B12Amt1", 1000'0000}, {"State1Wages", 50000'0000},
+                    {"Nonqual", 10'0000}, {"NonqualNot457", 5'5000}};
     jane.flags = {"RetirementPlan"};
     const std::vector<Placed> placed =
         Trimmed(formkit::PreprintedPlacements(kW2Preprinted, jane, Context()));
@@ -88,7 +90,7 @@ TEST(W2PreprintedTest, JanesW2AtThePositionsOfThePreprintedCopyA) {
         {"C-17", 20, 14.8F},            {"JANE", 7, 16.85F},       {"PUBLIC", 26, 16.85F},
         {"D", 65.5F, 16.9F},            {"1000.00", 69, 16.9F},    {"X", 55, 18.95F},
         {"12 ELM ST", 7, 20},           {"CA", 7, 25.8F},          {"50000.00", 29, 25.8F},
-        {"SF", 74.08F, 25.8F},
+        {"SF", 74.08F, 25.8F},          {"15.50", 49, 16.9F},
     };
     for (const Case& c : cases) EXPECT_TRUE(Has(placed, c.text, c.column, c.line)) << c.text;
     // Box 12b has its code but a zero amount: the amount stays off the
