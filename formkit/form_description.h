@@ -49,6 +49,7 @@ struct RegisterSources;
 struct ReportFilterForm;
 struct TextImportLayout;
 class TrptRegister;
+struct SummaryToken;
 
 // What a box holds, which decides the editor the window gives it.
 enum class BoxKind : uint8_t {
@@ -460,7 +461,11 @@ enum class TokenFormat : uint8_t {
     Count, AmountIfAny, TitleIfAny, Hook, ClientColumn, ClientYear,
     // A whole-number percentage written as the amounts are, with the
     // picture "000": leading zeros blanked, a zero under the zero rules.
-    Percent
+    Percent,
+    // The value of the token every form knows named in `field`
+    // (form_image_tokens.h) under this form's own name ("~A" of the W-2
+    // prints what "~RTIN" does).
+    Common
 };
 struct Token {
     std::string_view name;
@@ -1043,6 +1048,16 @@ struct FormDescription {
     // text_import_layout.h: each line a row of the return its key names);
     // nullptr: the form has none.
     const TextImportLayout* detailTextImport = nullptr;
+    // ---- A summary drawn from form images (the W-3): the tokens of its
+    // images, read from the hooks' TransmittalRecord
+    // (summary_record_tokens.h), and the summary's name in the run's
+    // messages and job title ("W-3"); empty: the 1096's.
+    std::span<const SummaryToken> summaryTokens = {};
+    std::string_view summaryName = {};
+    // The summary's values on its preprinted form (not drawn from images),
+    // read from the hooks' TransmittalRecord in form slot 0 with the
+    // summary offsets; nullptr: the 1096's.
+    const PreprintedForm* summaryPreprinted = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

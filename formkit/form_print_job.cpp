@@ -10,6 +10,7 @@
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/mark_printed.h"
+#include "formkit/overlay_count_layout.h"
 #include "formkit/return_print_choices.h"
 #include "formkit/tax_child.h"
 #include "formkit/wait_cursor.h"
@@ -358,6 +359,11 @@ private:
         const std::vector<std::string> ids = dialog_.OverlayList();
         const TokenValues values = source_.RecordTokens ? source_.RecordTokens(dialog_) : TokenValues();
         const FormSheetLayout& layout = source_.Layout;
+        if (const OverlayCountLayout* counted = FindOverlayCountLayout(layout.ByOverlayCount, ids)) {
+            PlayCounted(*counted, ids, values);
+            if (slot_ >= counted->PerSheet) slot_ = slotsPerPage;
+            return;
+        }
         if (sheet_.pressureSealImages > 0) {
             // Images beyond the layout's panels are not printed.
             if (!layout.PressureSealPanels.empty())
@@ -410,6 +416,17 @@ private:
             Play(layout.ThirdImage, PanelAt(layout.Third, layout.Third.Y), values);
     }
 
+    // The return in the current slot of a copy laid out by its number of
+    // images; the slot taken.
+    void PlayCounted(const OverlayCountLayout& counted, const std::vector<std::string>& ids,
+                     const TokenValues& values) {
+        const TaxChildFields& fields = source_.Fields;
+        for (const PlacedImage& image : PlaceOverlayCount(counted, ids, slot_, fields, dialog_.GetHorzNudge(),
+                                                          dialog_.GetVertNudge(), canvas_->ClipRect()))
+            Play(image.OverlayId, image.Rect, values);
+        ++slot_;
+    }
+
     double SlotHeight(int32_t slotsPerPage) const { return PrintJobSheetInches(sheet_.paper) / slotsPerPage; }
 
     // The first `count` of `ids` on `panels`, in order (as many as both
@@ -438,6 +455,14 @@ private:
 
     // A sheet the copy left part-filled gets empty forms in its free slots.
     void FillSheet() {
+        if (const OverlayCountLayout* counted =
+                FindOverlayCountLayout(source_.Layout.ByOverlayCount, dialog_.OverlayList())) {
+            if (!counted->FillsLastSheet || !canvas_ || printedInJob_ == 0) return;
+            const std::vector<std::string> ids = dialog_.OverlayList();
+            const TokenValues blank = [](std::string_view) { return std::optional<std::string>(std::string()); };
+            while (slot_ > 0 && slot_ < counted->PerSheet) PlayCounted(*counted, ids, blank);
+            return;
+        }
         if (!sheet_.trailingBlank || sheet_.images != SheetImages::One || sheet_.pressureSealImages > 0) return;
         const int32_t slotsPerPage = SlotsPerPage();
         const std::vector<std::string>& ids = dialog_.OverlayList();
@@ -492,16 +517,21 @@ void PrintJobSetWindowPrinting(FormPrintSource& source, bool printing) {
     if (source.SetWindowPrinting) source.SetWindowPrinting(printing);
 }
 
-// The transmittal alone, as one job.
+// The transmittal alone, as one job: the summary's images when the form
+// draws them and the dialog lists them, else the form's transmittal.
 void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
-    if (!source.PrintTransmittal) {
+    // A summary drawn from images takes the summary's list.
+    if (source.SummaryTokens) dialog.PrepareNextCopy();
+    const bool images = source.SummaryTokens && !source.Layout.SummaryPanels.empty() && !dialog.OverlayList().empty();
+    if (!images && !source.PrintTransmittal) {
         dialog.SetStatusText(kNothingToPrintText);
         return;
     }
-    dialog.SetStatusText(kPreparingTransmittalText);
+    const std::string name = source.SummaryName.empty() ? std::string(kDefaultSummaryName) : source.SummaryName;
+    dialog.SetStatusText(std::string(kPreparingTransmittalPrefix) + name);
     source.Fields.ColNudge = dialog.SummaryColOffset();
     source.Fields.RowNudge = dialog.SummaryRowOffset();
-    const std::string title = source.Caption + " 1096";
+    const std::string title = source.Caption + " " + name;
     const std::string file = shell::PrintJobFile(services.Program, dialog.IsPdfPrinter(), title);
     platform::print::PrinterCanvas canvas(services.Printer, file, title, kPrintJobExistingFile);
     FormPrinter printer(canvas, source.Fields, services.Program, services.MainWindow);
@@ -509,7 +539,15 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
     dialog.SetPrinting(true);
     PrintJobSetWindowPrinting(source, true);
     try {
-        source.PrintTransmittal(printer);
+        if (images) {
+            const TokenValues values = source.SummaryTokens();
+            const std::vector<std::string> ids = dialog.OverlayList();
+            for (const PlacedImage& image :
+                 PlacePanels(source.Layout.SummaryPanels, ids, source.Fields, 0, 0, canvas.ClipRect()))
+                ReplayFormImage(services.LoadImage, canvas, image.OverlayId, image.Rect, values);
+        } else {
+            source.PrintTransmittal(printer);
+        }
     } catch (...) {
         dialog.SetPrinting(false);
         PrintJobSetWindowPrinting(source, false);
@@ -519,7 +557,7 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
     PrintJobSetWindowPrinting(source, false);
     canvas.EndDoc();
     if (services.JobPrinted) services.JobPrinted(canvas.File());
-    dialog.SetStatusText(kTransmittalPrintingText);
+    dialog.SetStatusText(std::string(kTransmittalPrintingPrefix) + name + std::string(kTransmittalPrintingSuffix));
 }
 
 // The documents of a form's own transmittal (detail_return_printer.h):

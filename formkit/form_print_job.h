@@ -153,6 +153,13 @@ struct FormPrintSource {
     // the overlay list's panels.
     const DetailPrintPages* DetailPages = nullptr;
     DetailReturnPrinter* Detail = nullptr;
+    // A summary drawn from the form images of the dialog's summary list on
+    // the layout's SummaryPanels (not nudged), filled by this, in place of
+    // PrintTransmittal; empty: PrintTransmittal.
+    std::function<TokenValues()> SummaryTokens = {};
+    // The summary's name in the messages and the job's title; "" the
+    // 1096.
+    std::string SummaryName = {};
 };
 
 // Texts of the run.
@@ -161,6 +168,15 @@ inline constexpr std::string_view kNothingToPrintText = "Nothing to print?";
 inline constexpr std::string_view kReturnsPrintedText = "Total returns printed for each designated form: ";
 inline constexpr std::string_view kPreparingTransmittalText = "Preparing Transmittal 1096";
 inline constexpr std::string_view kTransmittalPrintingText = "Transmittal 1096 is complete and is now printing";
+// The same texts of a summary by its name ("1096", "W-3").
+inline constexpr std::string_view kPreparingTransmittalPrefix = "Preparing Transmittal ";
+inline constexpr std::string_view kTransmittalPrintingPrefix = "Transmittal ";
+inline constexpr std::string_view kTransmittalPrintingSuffix = " is complete and is now printing";
+// The summary's name when the form names none (the 1096).
+inline constexpr std::string_view kDefaultSummaryName =
+    kTransmittalPrintingText.substr(kTransmittalPrintingPrefix.size(), kTransmittalPrintingText.size() -
+                                                                           kTransmittalPrintingPrefix.size() -
+                                                                           kTransmittalPrintingSuffix.size());
 
 // One run of the job loop over `choices` (see the top of this file):
 // the dialog's Print button, or a plan of copies without a window

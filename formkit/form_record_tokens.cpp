@@ -40,7 +40,7 @@ TokenValues FormRecordTokens(TTaxChild& window, const TGDIDlg& dialog) {
                                                 .FormName = window.FormName(),
                                                 .Module = window.Services().DataModule,
                                                 .Program = window.Services().Program,
-                                                .TruncateTINs = dialog.TruncateTINs(),
+                                                .TruncateTINs = dialog.TruncateTINsOfCopy(),
                                                 .IncludeId = dialog.SequenceChecked()});
 }
 

@@ -9,6 +9,8 @@
 // Constant data; any thread.
 #pragma once
 
+#include "formkit/overlay_count_layout.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -96,6 +98,13 @@ struct FormSheetLayout {
     std::span<const SheetPanel> QuarterPanels = {};
     // The panel of a copy printed one form to a sheet (OnePerSheet).
     SheetPanel OnePerSheet{0.5, 0.5, 7.3, 10.0};
+    // ---- Copies laid out by the number of their images
+    // (overlay_count_layout.h): the first entry matching a copy's overlay
+    // list places it in place of the panels above; empty: none do.
+    std::span<const OverlayCountLayout> ByOverlayCount = {};
+    // The drawn summary's images (the W-3's three strips), in the order of
+    // its list; empty: the form draws no summary from images.
+    std::span<const CountPanel> SummaryPanels = {};
 };
 
 } // namespace formkit

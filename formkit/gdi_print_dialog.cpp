@@ -386,6 +386,12 @@ bool TGDIDlg::TruncateTINsW2C() const {
     return chSuppressTIN_->isChecked();
 }
 
+bool TGDIDlg::TruncateTINsOfCopy() const {
+    if (copies_ != nullptr && copies_->Variant == GdiCopyVariant::WageStatement) return TruncateTINsW2();
+    if (copies_ != nullptr && copies_->Variant == GdiCopyVariant::WageCorrection) return TruncateTINsW2C();
+    return TruncateTINs();
+}
+
 float TGDIDlg::GetHorzNudge() const {
     return static_cast<float>(services_.Program.PrefOHOffset) / static_cast<float>(shell::kNudgeStepsPerInch);
 }

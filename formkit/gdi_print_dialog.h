@@ -296,6 +296,10 @@ public:
     bool TruncateTINs() const;
     bool TruncateTINsW2() const;
     bool TruncateTINsW2C() const;
+    // The rule of the form's kind of copies: a wage statement's
+    // (TruncateTINsW2: never Copy A nor Copy 1), a corrected wage
+    // statement's (TruncateTINsW2C), else TruncateTINs.
+    bool TruncateTINsOfCopy() const;
     // The nudge in inches: PrefOHOffset and PrefOVOffset x 1/32.
     float GetHorzNudge() const;
     float GetVertNudge() const;

@@ -21,7 +21,10 @@
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace formkit {
 namespace {
@@ -137,6 +140,18 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
     }
     case PreprintedValue::MovedUpLine:
         return MovedUpLine(item.field, item.index, [&values](std::string_view column) { return values.Text(column); });
+    case PreprintedValue::AmountSum: {
+        platform::Currency sum{};
+        for (std::size_t from = 0; from <= item.field.size();) {
+            const std::size_t comma = std::min(item.field.find(',', from), item.field.size());
+            const std::string_view column = item.field.substr(from, comma - from);
+            if (!column.empty()) sum = sum + values.Amount(column);
+            from = comma + 1;
+        }
+        return FormatAmount(context.ZeroRules, item.format, sum);
+    }
+    case PreprintedValue::IsCode:
+        return platform::TrimStr(values.Text(item.field)) == item.format ? std::string("X") : std::string();
     }
     return {};
 }
@@ -200,7 +215,7 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
     window.BuildRecipientAddress(false, false);
     context.Recipient = window.RecipientAddress().Lines;
     context.FedCopyA = dialog.IsFedCopyA();
-    context.TruncateTINs = dialog.TruncateTINs();
+    context.TruncateTINs = dialog.TruncateTINsOfCopy();
     context.SuppressDashes = program.PrefSuppressDashes;
     context.TaxYearText = dialog.TaxYearText();
     context.ZeroRules = ZeroRulesOf(program);

@@ -48,6 +48,12 @@ enum class PreprintedValue : uint8_t {
                    // nothing for 0 whatever the zero rules say
     MovedUpLine,   // line `index` of the columns named in `field` ("A,B"),
                    // blank lines left out (moved_up_lines.h)
+    // ---- Kinds of payer and employer.
+    IsCode,        // "X" when the trimmed text of `field` is `format`
+    // ---- Boxes of two columns.
+    AmountSum,     // the amounts of the columns named in `field` ("A,B")
+                   // added, in the picture `format`, nothing for a
+                   // suppressed zero
 };
 
 // On which copies A an item prints: the recipient's name and address go

@@ -128,8 +128,9 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
             return JoinedColumnsText(returns, own.field);
         case TokenFormat::ClientColumn:
         case TokenFormat::ClientYear:
-            // The client's values are read by the return's fill
-            // (ReturnRecordTokens), which has the client.
+        case TokenFormat::Common:
+            // The client's values and the common ones are read by the
+            // return's fill (ReturnRecordTokens), which has them.
             return std::nullopt;
         default:
             break;
@@ -175,6 +176,7 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
         case TokenFormat::Hook:
         case TokenFormat::ClientColumn:
         case TokenFormat::ClientYear:
+        case TokenFormat::Common:
             break;
         }
     }
@@ -206,6 +208,8 @@ TokenValues ReturnRecordTokens(const ReturnTokenInputs& inputs) {
             &program = inputs.Program, common, clientTokens](std::string_view token) -> std::optional<std::string> {
         for (const auto& [name, text] : *clientTokens)
             if (name == token) return text;
+        for (const Token& own : form.tokens)
+            if (own.format == TokenFormat::Common && own.name == token) return CommonTokenValue(*common, own.field);
         if (std::optional<std::string> own = ReturnOwnTokenValue(returns, client, form, program, token)) return own;
         return CommonTokenValue(*common, token);
     };

@@ -26,6 +26,7 @@
 #include "formkit/pdf_output_printer.h"
 #include "formkit/preprinted_drawer.h"
 #include "formkit/return_print_choices.h"
+#include "formkit/summary_record_tokens.h"
 #include "formkit/printed_file_notice.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
@@ -34,6 +35,7 @@
 #include "platform/print/metafile.h"
 #include "platform/print/printer.h"
 #include "platform/text/trim.h"
+#include "platform/base/currency.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/ltc_option_dialog.h"
@@ -50,6 +52,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formkit {
@@ -69,6 +72,34 @@ PdfIndexRecipient PrintFormsPdfRecipient(const platform::TDataSet& returns, std:
     recipient.Account = ReturnText(returns, person ? std::string_view("Control") : roles.account);
     recipient.Email = ReturnText(returns, "Email");
     return recipient;
+}
+
+// The columns of a summary's totals record for the preprinted drawer.
+class SummaryPreprintedValues final : public PreprintedReturnValues {
+public:
+    explicit SummaryPreprintedValues(const RecordView& record) : record_(record) {}
+    std::string Text(std::string_view field) const override { return platform::TrimStr(record_.Text(field)); }
+    bool Flag(std::string_view field) const override { return record_.Flag(field); }
+    platform::Currency Amount(std::string_view field) const override {
+        return platform::Currency::FromScaled(record_.Amount(field));
+    }
+
+private:
+    const RecordView& record_;
+};
+
+// A summary's values at the positions of its preprinted form, slot 0.
+void DrawSummaryPreprinted(FormPrinter& printer, const PreprintedForm& form, const RecordView& totals,
+                           datamodel::TQLDM& module, const datamodel::ProgramValues& program) {
+    const datamodel::TClientAddressRecord& filer = module.PrintBlocks().FilerAddress;
+    PreprintedContext context;
+    context.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
+    context.ClientTINType = ReturnText(module.Client(), "TINType");
+    context.ClientTIN = ReturnText(module.Client(), "TIN");
+    context.SuppressDashes = program.PrefSuppressDashes;
+    context.ZeroRules = ZeroRulesOf(program);
+    const SummaryPreprintedValues values(totals);
+    DrawPreprintedPlacements(printer, form, PreprintedPlacements(form, values, context), 0);
 }
 
 } // namespace
@@ -165,6 +196,8 @@ void TTaxChild::PrintFormsCommand() {
     dialog.SetAccountColumn(form_.roles.account);
     dialog.SetPdfNaming(form_.pdfNaming);
     dialog.SetPrinterInfo(info);
+    // A territory employer's wage statements print the territory's copies.
+    dialog.SetTerritoryCode(ReturnText(client, "MMREFTaxCode"));
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
     dialog.SetupForForm(formName_, GdiCopiesOf(form_));
@@ -225,7 +258,16 @@ void TTaxChild::PrintFormsCommand() {
         .DrawPreprinted =
             [this, &dialog](FormPrinter& printer, int32_t slot) { DrawPreprintedReturn(*this, printer, dialog, slot); },
         .PrintTransmittal =
-            [this, &dialog, &layout](FormPrinter& printer) {
+            [this, &dialog, &layout, &module, &program](FormPrinter& printer) {
+                // A summary of its own on preprinted paper: its values from
+                // the hooks' totals record.
+                if (form_.summaryPreprinted != nullptr && form_.hooks != nullptr) {
+                    const std::unique_ptr<RecordView> totals = form_.hooks->TransmittalRecord(OwnCommandContext());
+                    if (totals != nullptr) {
+                        DrawSummaryPreprinted(printer, *form_.summaryPreprinted, *totals, module, program);
+                        return;
+                    }
+                }
                 // The 1096 totals: the silent Totals run over the returns
                 // marked for it.
                 fields_.TotalsForSummary = true;
@@ -244,6 +286,20 @@ void TTaxChild::PrintFormsCommand() {
     if (form_.detailPages != nullptr && form_.hooks != nullptr)
         detailPrinter = form_.hooks->DetailPrinter(OwnCommandContext());
     source.Detail = detailPrinter.get();
+    // A summary drawn from form images: its tokens from the hooks' totals
+    // record.
+    source.SummaryName = std::string(form_.summaryName);
+    if (!form_.summaryTokens.empty() && form_.hooks != nullptr) {
+        source.SummaryTokens = [this, &module, &program] {
+            std::shared_ptr<const RecordView> totals = form_.hooks->TransmittalRecord(OwnCommandContext());
+            const datamodel::TClientAddressRecord& filer = module.PrintBlocks().FilerAddress;
+            return SummaryRecordTokens(form_.summaryTokens, std::move(totals),
+                                       SummaryTokenInputs{.Filer = {filer.Line1, filer.Line2, filer.Line3,
+                                                                    filer.Line4, filer.Line5},
+                                                          .ZeroRules = ZeroRulesOf(program),
+                                                          .SuppressDashes = program.PrefSuppressDashes});
+        };
+    }
     dialog.SetPrintHandler([&] {
         writtenFiles.clear();
         RunFormPrintJob(dialog, jobServices, source);

@@ -11,7 +11,11 @@
 #include "forms/w2/w2_entry_rules.h"
 #include "forms/w2/w2_hooks.h"
 #include "forms/w2/w2_dot_matrix_layout.h"
+#include "forms/w2/w2_image_layout.h"
+#include "forms/w2/w2_image_tokens.h"
 #include "forms/w2/w2_pcl_layout.h"
+#include "forms/w2/w2_preprinted.h"
+#include "forms/w2/w3_preprinted.h"
 #include "forms/w2/w2_register.h"
 #include "forms/w2/w2_file_lists.h"
 #include "forms/w2/w2_text_import.h"
@@ -236,9 +240,6 @@ constexpr formkit::OrderByItem kW2OrderBy[] = {
     {"Zip Code", "muMainOrderByZip", "IX_ZIP"},
 };
 
-// Two copies to a sheet.
-constexpr formkit::FormSheetLayout kW2Sheet{};
-
 } // namespace
 
 // The Tools menu's W-3 indicator items in place of the 1096 pair.
@@ -260,9 +261,11 @@ const formkit::FormDescription kW2Description{
               .payerKindCaptions = kKindOfPayerCaptions},
     .required = kW2Required,
     .defaults = kW2Defaults,
+    .tokens = kW2ImageTokens,
     .printAndMailColumns = kW2PrintAndMailColumns,
     .exportSelected = kW2ExportSelected,
     .exportAvailable = kW2ExportAvailable,
+    .preprinted = &kW2Preprinted,
     .summedAmounts = kW2Summed,
     .rules = kW2Rules,
     .foreignCityField = "City",
@@ -273,7 +276,7 @@ const formkit::FormDescription kW2Description{
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kW2OrderBy,
     .rollForward = {.own = kW2RollOwn, .amounts = kW2RollBoxes},
-    .sheetLayout = &kW2Sheet,
+    .sheetLayout = &kW2ImageSheet,
     .gdiCopies = &kW2GdiCopies,
     .laserCopies = &kW2LaserCopies,
     .pcl = &kW2PclForm,
@@ -284,6 +287,9 @@ const formkit::FormDescription kW2Description{
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},
     .ownStateReport = true,
     .dotMatrixLines = &kW2DotMatrixForm,
+    .summaryTokens = kW3ImageTokens,
+    .summaryName = "W-3",
+    .summaryPreprinted = &kW3Preprinted,
 };
 
 } // namespace forms::w2

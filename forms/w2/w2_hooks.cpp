@@ -7,6 +7,7 @@
 #include "forms/w2/w2_entry_rules.h"
 #include "forms/w2/w2_fica_commands.h"
 #include "forms/w2/w2_fica.h"
+#include "forms/w2/w2_image_tokens.h"
 #include "forms/w2/w3_totals.h"
 #include "forms/w2/w3_totals_record.h"
 #include "forms/w2/state_local_dialog.h"
@@ -17,6 +18,9 @@
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
 #include "formkit/form_record_tokens.h"
+#include "formkit/pcl_form_layout.h"
+#include "datamodel/program_values.h"
+#include "platform/base/exception.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/form_amounts.h"
 #include "platform/base/currency.h"
@@ -127,6 +131,23 @@ std::optional<formkit::FormBalloon> W2Hooks::FieldBalloon(const formkit::RecordV
         return formkit::FormBalloon{};
     }
     return std::nullopt;
+}
+
+bool W2Hooks::PrintFormsReady(const formkit::FormCommandContext& context) const {
+    const datamodel::ProgramValues& program = context.services.Program;
+    // The dot-matrix and PCL paths have their own refusals.
+    if (program.PrintMethod == "D" || program.PrintMethod == "L") return true;
+    const std::string taxCode = formkit::ReturnText(context.services.DataModule.Client(), "MMREFTaxCode");
+    if (!taxCode.empty() && kGdiRefusedJurisdictions.find(taxCode.front()) != std::string_view::npos)
+        throw platform::Exception(std::string(kGdiRefusalPrefix) + std::string(formkit::kPclJurisdictionRefused));
+    return true;
+}
+
+std::optional<std::string> W2Hooks::TokenValue(const formkit::RecordView& record,
+                                               const formkit::RecordView& /*client*/,
+                                               const formkit::FormDescription& /*form*/,
+                                               std::string_view token) const {
+    return W2HookTokenValue(record, token);
 }
 
 std::unique_ptr<formkit::RecordView> W2Hooks::TransmittalRecord(const formkit::FormCommandContext& context) const {

@@ -39,6 +39,14 @@ public:
     // the employer has state ids, else cleared; its Cancel cancels.
     std::optional<std::function<bool(const formkit::RecordView&)>> PrintFilter(
         const formkit::FormCommandContext& context, bool ask) const override;
+    // The W-2 image tokens the list leaves to the hooks (w2_image_tokens.h).
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
+    // Computer-drawn forms ("G" or any method the form prints by images)
+    // are refused for an employer of the Northern Mariana Islands or Puerto
+    // Rico: "GDI: " + "Employer's tax jurisdiction is not supported".
+    bool PrintFormsReady(const formkit::FormCommandContext& context) const override;
     // File > Compute FICA (F6) and Tools > Compute FICA for All Employees...
     std::span<const formkit::FormMenuItem> MenuItems() const override;
     // The box 11 button beside the box (nq_plans_command.h).

@@ -200,6 +200,8 @@ TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
                 const datamodel::TableSchema* clients = datamodel::FindTableSchema("CLIENT");
                 ASSERT_NE(clients, nullptr);
                 EXPECT_NE(clients->FindColumn(token.field), nullptr) << info->FormName << " client " << token.field;
+            } else if (token.format == TokenFormat::Common) {
+                EXPECT_TRUE(token.field.starts_with("~")) << info->FormName << " " << token.name;
             } else if (token.format != TokenFormat::StateId && !IsCalculatedColumn(*form, token.field)) {
                 // A state line's filer state number is calculated from the
                 // client's state IDs, not stored.

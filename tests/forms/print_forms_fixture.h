@@ -133,7 +133,7 @@ protected:
                 },
                 Qt::QueuedConnection);
         });
-        QWidget* name = form.EditorOf("Name1");
+        QWidget* name = form.EditorOf(printFormsEditor_);
         name->setFocus();
         QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
         QCoreApplication::processEvents();
@@ -155,6 +155,8 @@ protected:
     }
 
     platform::testing::TempDir jobs_;
+    // The box Ctrl+F is pressed in (a form without Name1 names its own).
+    std::string printFormsEditor_ = "Name1";
 };
 
 // Every word of `page` that starts with "~": a token left as it stands.
