@@ -10,6 +10,7 @@
 // through their factories, and the integrated browser's control, where the
 // build has one.
 #include "aca/manifesting_factory.h"
+#include "app/aca_filing_commands.h"
 #include "clients/client_management_factory.h"
 #include "formkit/program_form_windows.h"
 #include "forms/catalog/program_form_catalog.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     options.MakeClientManagement = clients::MakeClientManagementWindow;
     // The transmission management window is the ACA layer's.
     options.MakeManifesting = [](const shell::ManifestingContext& context) {
-        return aca::MakeManifestingWindow(context);
+        return aca::MakeManifestingWindow(context, app::AcaFilingCommands(context));
     };
     options.MakeFormWindows = [](const shell::FormWindowsContext& context) {
         return formkit::MakeFormWindows(context, forms::ProgramFormCatalog());
