@@ -1032,6 +1032,10 @@ struct FormDescription {
     // (detail_page_sequence.h), loaded and filled by the hooks'
     // DetailPrinter; nullptr: the overlay lists' panels.
     const DetailPrintPages* detailPages = nullptr;
+    // ---- A form without a control report of its own: the Control Report
+    // command shows this hint (captioned "To Print a Control Report...")
+    // telling how the printed copies serve as one; empty: none.
+    std::string_view controlReportHint = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -108,6 +108,7 @@ const formkit::FormDescription k1095BDescription{
     .foreignBoxes = kAcaForeignBoxes,
     .airFiling = &k1095BAirFiling,
     .detailPages = &k1095BPages,
+    .controlReportHint = "Select 'Print Forms' from the 'File' menu.\r\nSelect 'Copy for Issuer'.\r\nClick the 'Print' button.",
 };
 
 } // namespace forms::aca

@@ -6,6 +6,7 @@
 // button and empty list that open the sponsor window.
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_print.h"
+#include "forms/aca/aca_totals.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/string_resources.h"
@@ -134,6 +135,10 @@ public:
     }
     bool PrintFormsReady(const formkit::FormCommandContext& context) const override {
         return AcaContactReady(context);
+    }
+    std::optional<formkit::TotalsTexts> TotalsMessage(const formkit::FormCommandContext& context,
+                                                     const formkit::FormTotals& totals) const override {
+        return AcaTotalsMessage(context, totals, true);
     }
 };
 

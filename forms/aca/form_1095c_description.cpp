@@ -145,6 +145,7 @@ const formkit::FormDescription k1095CDescription{
     .foreignBoxes = kAcaForeignBoxes,
     .airFiling = &k1095CAirFiling,
     .detailPages = &k1095CPages,
+    .controlReportHint = "Select 'Print Forms' from the 'File' menu.\r\nSelect 'Copy for Employer'.\r\nClick the 'Print' button.",
 };
 
 } // namespace forms::aca

@@ -6,6 +6,7 @@
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_print.h"
+#include "forms/aca/aca_totals.h"
 
 #include "datamodel/string_resources.h"
 #include "forms/aca/covered_individuals_menu.h"
@@ -96,6 +97,10 @@ public:
     }
     bool PrintFormsReady(const formkit::FormCommandContext& context) const override {
         return AcaContactReady(context);
+    }
+    std::optional<formkit::TotalsTexts> TotalsMessage(const formkit::FormCommandContext& context,
+                                                     const formkit::FormTotals& totals) const override {
+        return AcaTotalsMessage(context, totals, false);
     }
 };
 
