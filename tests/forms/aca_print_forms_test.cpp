@@ -610,6 +610,7 @@ TEST_F(AcaPrintFormsTest, Set1094IndicatorsOverTheWholeFileChangesTheCountThe109
     AddPerson(form, "T5BD", "MARY", "ROE", "412345679", 0, {{"Summary", "False"}});
     AddPerson(form, "T5BD", "JOHN", "ROE", "412345670", 0, {{"Summary", "False"}});
     // The Tools menu names the 1094, not the 1096.
+    form.ToolsMenuOpened();
     EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("muMainToolsSet1096Indicators")), nullptr);
     auto* clear = form.findChild<QAction*>(QStringLiteral("muMainToolsClear1094Indicators"));
     ASSERT_NE(clear, nullptr);
@@ -632,6 +633,7 @@ TEST_F(AcaPrintFormsTest, Set1094IndicatorsOverTheWholeFileChangesTheCountThe109
         ASSERT_NE(okay, nullptr);
         QTest::mouseClick(okay, Qt::LeftButton);
     });
+    ASSERT_TRUE(set->isEnabled());
     set->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown);
@@ -645,10 +647,14 @@ TEST_F(AcaPrintFormsTest, Set1094IndicatorsOverTheWholeFileChangesTheCountThe109
     for (rows.First(); !rows.Eof(); rows.Next()) marked += rows.FieldByName("Summary").AsBoolean() ? 1 : 0;
     rows.Close();
     EXPECT_EQ(marked, 3);
+    // The window is active again for its keys.
+    form.window()->activateWindow();
+    QTest::qWait(20);
+    form.FileMenuOpened();
     ExpectPrinterSetup();
     dialogs_.ExpectText("ACA Transmittal 1094", "Enter your job title:", "", "owner");
     ExpectPrintedFileNotice(dialogs_, {TransmittalPdf(form, "1094-B")});
-    PrintTransmittal(form, true);
+    PrintTransmittal(form, false);
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(TransmittalPdf(form, "1094-B"));
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_TRUE(PrintsBeside(pages[0], "submitted", "3"));
