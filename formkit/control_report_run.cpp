@@ -154,6 +154,12 @@ bool ControlReportRunning(const TTaxChild& window) {
 bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     namespace run = control_report_run;
     const FormDescription& form = window.Description();
+    // A form without a report of its own tells how its copies serve as one.
+    if (form.controlReport == nullptr && !form.controlReportHint.empty()) {
+        datamodel::ShowMessageBox(window.Services().Desktop.dialogs, form.controlReportHint,
+                                  kControlReportHintCaption, 1, 0, 2);
+        return true;
+    }
     // 1. One report of the form at a time.
     if (form.controlReport == nullptr || ControlReportRunning(window)) return false;
     const TaxChildServices& services = window.Services();
@@ -169,7 +175,8 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
             ApplyReportFilter(*filter, *probe);
             if (probe->Eof() && probe->Bof())
                 datamodel::ErrorAbort(services.Desktop.dialogs,
-                                      std::string(form.controlReportFilter->noActivity) + filter->PeriodText);
+                                      std::string(form.controlReportFilter->noActivity) +
+                                          (form.controlReportFilter->noActivityAlone ? "" : filter->PeriodText));
         }
     }
     // 2-3. The printer, confirmed in the set-up dialog, and its description.

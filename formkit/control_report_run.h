@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 namespace report {
 class ReportPrinter;
@@ -35,8 +36,13 @@ using ControlReportShow = std::function<void(report::ReportPrinter& printer, boo
 // window.
 bool ControlReportRunning(const TTaxChild& window);
 
-// Runs the command on `window` with `show` for the last step. Answers true
-// once the report has run, false when nothing happened (the form has no
+// The caption of the hint a form without a report of its own shows
+// (FormDescription::controlReportHint) in place of the report.
+inline constexpr std::string_view kControlReportHintCaption = "To Print a Control Report...";
+
+// Runs the command on `window` with `show` for the last step; a form with
+// a hint in place of a report shows the hint (OK) and answers true.
+// Answers true once the report has run, false when nothing happened (the form has no
 // control report, or its report is running already). Cancel in the
 // printer set-up or the report dialog, and a post the checks refuse (after
 // their message), end the command through the silent platform::EAbort

@@ -1058,6 +1058,10 @@ struct FormDescription {
     // read from the hooks' TransmittalRecord in form slot 0 with the
     // summary offsets; nullptr: the 1096's.
     const PreprintedForm* summaryPreprinted = nullptr;
+    // ---- A form without a control report of its own: the Control Report
+    // command shows this hint (captioned "To Print a Control Report...")
+    // telling how the printed copies serve as one; empty: none.
+    std::string_view controlReportHint = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -89,7 +89,15 @@ namespace formkit {
 class TTaxChild;
 struct FormDescription;
 struct RollForwardChoices;
+struct FormTotals;
 struct TaxChildServices;
+
+// A form's own texts of the Totals command: its message, and the record
+// line that stands above the window's screen print.
+struct TotalsTexts {
+    std::string message;
+    std::string recordLine;
+};
 
 // What a hook reads of a return: a column's text as stored (untrimmed), a
 // Boolean column, an amount column in ten-thousandths. A column the return
@@ -369,6 +377,13 @@ public:
     // exception rolls the whole run back).
     virtual void RollForwardBeside(TTaxChild& /*window*/, const std::string& /*priorDatabase*/,
                                    const RollForwardChoices& /*choices*/) const {}
+    // ---- Totals: the texts Totals shows for `totals` (the returns of the
+    // window's table that are not void; `context.returns` is that table,
+    // which shows the totals record then); std::nullopt: the shared ones.
+    virtual std::optional<TotalsTexts> TotalsMessage(const FormCommandContext& /*context*/,
+                                                     const FormTotals& /*totals*/) const {
+        return std::nullopt;
+    }
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

@@ -154,6 +154,9 @@ public:
     virtual void ResetPdfWriterSettings() = 0;
     // The folder the next Module > Explore opens.
     virtual void SetExplorerFolder(std::string_view folder) = 0;
+    // ---- The IRS instructions of the active form window (the Help
+    // menu's Instructions); a missing file raises platform::Exception.
+    virtual void ShowFormInstructions() {}
 };
 
 } // namespace formkit

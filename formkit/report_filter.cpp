@@ -88,11 +88,15 @@ ReportFilter BuildReportFilter(const ReportFilterChoices& choices) {
             const std::string from = ReportFilterDateText(*range.from);
             const std::string to = ReportFilterDateText(*range.to);
             line = "For the Period " + (from == to ? from : from + " - " + to);
+            filter.RangePeriods.push_back(from == to ? from : from + " - " + to);
         } else if (range.from) {
             line = "For the Period On or After " + ReportFilterDateText(*range.from);
+            filter.RangePeriods.push_back("From " + ReportFilterDateText(*range.from));
         } else if (range.to) {
             line = "For the Period On or Before " + ReportFilterDateText(*range.to);
+            filter.RangePeriods.push_back("To " + ReportFilterDateText(*range.to));
         } else {
+            filter.RangePeriods.emplace_back();
             continue;
         }
         if (range.from) filter.Conditions.push_back({ReportConditionKind::DateFrom, range.column, *range.from, {}});

@@ -44,6 +44,11 @@ struct ReportFilter {
     // the complete listing), and its title line for a single person.
     std::string PeriodText = {};
     std::string Title = {};
+    // Per date range of the choices, in their order, its own period: from
+    // + " - " + to (the from date alone when both are the same day), "From "
+    // + from, "To " + to, or empty when neither end was chosen (dates
+    // "MM/DD/YYYY"); for a report that prints its ranges its own way.
+    std::vector<std::string> RangePeriods = {};
 
     bool Empty() const noexcept { return Conditions.empty(); }
     // Whether the current row of `row` meets every condition; a column the
@@ -110,6 +115,9 @@ struct ReportFilterRange {
     // The group caption of the range (" Date of Winnings / Type of Wager ").
     std::string_view caption = {};
     std::string_view column = {};
+    // The refusal of this range reversed (a full stop follows); empty: the
+    // shared "Invalid date range".
+    std::string_view invalidRange = {};
 };
 struct ReportFilterForm {
     // The dialog's caption.
@@ -133,6 +141,8 @@ struct ReportFilterForm {
     // What ends the command when the filter leaves no return, followed by
     // the period line.
     std::string_view noActivity = "No activity found ";
+    // The message stands alone, without the period line.
+    bool noActivityAlone = false;
 };
 
 } // namespace formkit

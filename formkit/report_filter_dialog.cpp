@@ -169,7 +169,8 @@ void ReportFilterDialog::Accept() {
         Colour(*range.from, true);
         Colour(*range.to, true);
         range.from->setFocus();
-        datamodel::ShowErrorMessage(dialogs_, std::string(kReportFilterInvalidRange) + ".");
+        const std::string_view own = form_.ranges[*bad].invalidRange;
+        datamodel::ShowErrorMessage(dialogs_, std::string(own.empty() ? kReportFilterInvalidRange : own) + ".");
         return;
     }
     done(static_cast<int>(DialogResult::Ok));

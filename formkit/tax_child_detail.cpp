@@ -5,6 +5,7 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
+#include "engine/access/table.h"
 #include "formkit/detail_grid.h"
 #include "formkit/detail_rows.h"
 #include "formkit/tax_child_frame.h"

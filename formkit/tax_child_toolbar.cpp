@@ -71,7 +71,7 @@ void SetActionImage(QAction& action, int image) {
 bool TTaxChild::OffersRecordCommand(ToolbarSlot command) const {
     switch (command) {
     case ToolbarSlot::ControlReport:
-        return form_.controlReport != nullptr;
+        return form_.controlReport != nullptr || !form_.controlReportHint.empty();
     case ToolbarSlot::ElectronicReporting:
         return !form_.fireAmounts.empty() || form_.filing.efileKind != EfileKind::IrsFire;
     default:

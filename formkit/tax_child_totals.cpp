@@ -160,14 +160,21 @@ void TTaxChild::TotalsCommand() {
             }
             // 7.6-7.7.
             main.ShowTrayMessage("", "");
-            datamodel::ShowInformation(dialogs, main, TotalsMessageText(totals), x, y);
+            std::string message = TotalsMessageText(totals);
+            std::string recordLine = platform::Format("Total Records = %d", fields_.FormCount);
+            if (form_.hooks != nullptr)
+                if (std::optional<TotalsTexts> own = form_.hooks->TotalsMessage(OwnCommandContext(), totals)) {
+                    message = std::move(own->message);
+                    recordLine = std::move(own->recordLine);
+                }
+            datamodel::ShowInformation(dialogs, main, message, x, y);
             const platform::ui::DialogResult answer = dialogs.ShowMessageBox(
                 platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
                                             "Would you like a screen print of these totals?",
                                             platform::ui::DialogButtons::YesNo));
             if (answer == platform::ui::DialogResult::Yes) {
                 if (auto* line = findChild<QLabel*>(kTotalsRecordLine))
-                    line->setText(platform::ui::ToQString(platform::Format("Total Records = %d", fields_.FormCount)));
+                    line->setText(platform::ui::ToQString(recordLine));
                 PrintWindow();
             }
         }

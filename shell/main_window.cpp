@@ -13,6 +13,7 @@
 #include "shell/focus_color.h"
 #include "shell/message_window.h"
 #include "shell/okay_to_exit_window.h"
+#include "shell/help_menu.h"
 #include "shell/hint_text.h"
 #include "shell/tips.h"
 #include "shell/menu_images.h"
@@ -654,6 +655,8 @@ void TqlMain::PostAltKey(char letter) {
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::AltModifier));
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::AltModifier));
 }
+
+void TqlMain::ShowFormInstructions() { helpMenuCommands_->pnInformationClick(); }
 
 std::string TqlMain::ActiveFormName() {
     QMdiSubWindow* active = mdiArea_->activeSubWindow();

@@ -447,6 +447,7 @@ public:
     // Puts `text` (the program's text) on the clipboard.
     void CopyToClipboard(std::string_view text) override;
     std::string_view AcaFilingMode() const override { return environment_.AcaFilingMode; }
+    void ShowFormInstructions() override;
 
     // ---- One-shot requests and small values.
     void SetClientPageRTN(bool value) { clientPages_.Set(ClientPage::RTN, value); }

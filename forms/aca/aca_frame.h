@@ -11,6 +11,7 @@
 #include "formkit/form_detail.h"
 #include "formkit/form_sheet_layout.h"
 #include "formkit/gdi_copy_layouts.h"
+#include "formkit/indicator_statements.h"
 #include "forms/common/recipient_boxes.h"
 
 #include <array>
@@ -93,8 +94,14 @@ inline constexpr formkit::RoleColumns kAcaRoles{.printed = "Printed", .voided = 
 // Two copies to a sheet.
 inline constexpr formkit::FormSheetLayout kAcaSheet{};
 // Filed through AIR, summarised on the 1094.
+// The Tools menu's Summary indicator items name the 1094.
+inline constexpr formkit::TransmittalIndicatorItems kAca1094IndicatorItems{
+    "Clear 1094 Indicators...", "muMainToolsClear1094Indicators", formkit::IndicatorCommand::Clear1094,
+    "Set 1094 Indicators...",   "muMainToolsSet1094Indicators",   formkit::IndicatorCommand::Set1094,
+};
 inline constexpr formkit::FilingChoices kAcaFiling{.efileKind = formkit::EfileKind::IrsAir,
-                                                   .summaryCaption = "&1094"};
+                                                   .summaryCaption = "&1094",
+                                                   .indicatorItems = &kAca1094IndicatorItems};
 
 // The copies of the GDI print dialog.
 extern const formkit::GdiFormCopies k1095BGdiCopies;

@@ -22,6 +22,8 @@
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_print_tokens.h"
 #include "forms/aca/coverage_months.h"
+#include "forms/aca/form_1094c_options_dialog.h"
+#include "datamodel/message_routines.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/dataset/data_set.h"
@@ -44,6 +46,9 @@ namespace {
 
 using formkit::ReturnFlag;
 using formkit::ReturnText;
+
+// The 1094-C data refused before its transmittal prints.
+constexpr std::string_view kOptionsCanceledText = "Canceled by user.";
 
 // The text of `field` as stored (untrimmed); empty for a missing column.
 std::string PrintStored(const platform::TDataSet& row, std::string_view field) {
@@ -115,7 +120,7 @@ public:
         : returns_(context.returns), form_(context.form), module_(context.services.DataModule),
           program_(context.services.Program), dialogs_(context.services.Desktop.dialogs), responsible_(responsible),
           client_(AcaClientOf(module_.Client())), mainWindow_(context.services.MainWindow),
-          caption_(context.caption) {
+          caption_(context.caption), window_(context.window) {
         auto* table = dynamic_cast<zod::TZODTable*>(&returns_);
         if (table == nullptr || form_.detail == nullptr) return;
         details_ = std::make_unique<zod::TZODTable>();
@@ -175,6 +180,11 @@ public:
 
     std::string PrintTransmittal(const formkit::ReturnPrintChoices& choices,
                                  formkit::TransmittalPages& pages) override {
+        // The 1094-C data, confirmed in its options dialog first.
+        if (!responsible_ && window_ != nullptr && !Edit1094COptions(*window_, false)) {
+            datamodel::ShowMessageBox(dialogs_, kOptionsCanceledText, kTransmittalCaption, 1, 0, 2);
+            throw platform::EAbort();
+        }
         return PrintAcaTransmittal({returns_, module_, program_, dialogs_, mainWindow_, caption_, responsible_},
                                    choices, pages);
     }
@@ -265,6 +275,9 @@ private:
     const AcaClientValues client_;
     datamodel::MainWindowServices& mainWindow_;
     const std::string caption_;
+    // The 1095-C window whose 1094-C options show before the transmittal;
+    // nullptr: none.
+    formkit::TTaxChild* window_ = nullptr;
     std::unique_ptr<zod::TZODTable> details_;
     // The return loaded last, on the copy being printed.
     AcaCopyValues copy_{};

@@ -22,10 +22,12 @@
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_edit.h"
+#include "platform/widgets/form_key_preview.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/client_page_requests.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
@@ -33,6 +35,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -63,6 +67,27 @@ std::string OptionsPartTwoText(int count) {
     return text;
 }
 
+// A caption in red while the focus is in what it names, else in the
+// window-text colour of its style.
+void PaintCue(QWidget* caption, bool on) {
+    if (caption == nullptr) return;
+    QPalette palette = caption->palette();
+    const QPalette plain = QApplication::palette(caption);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, on ? QColor(Qt::red) : plain.color(role));
+    caption->setPalette(palette);
+}
+
+// The "Y" or "N" of column (a) bold and underlined while its box has the
+// focus.
+void MarkCue(QLabel* caption, bool on) {
+    if (caption == nullptr) return;
+    QFont font = caption->font();
+    font.setBold(on);
+    font.setUnderline(on);
+    caption->setFont(font);
+}
+
 bool OptionsEditing(const platform::TDataSet& table) {
     return table.State() == platform::dsEdit || table.State() == platform::dsInsert;
 }
@@ -90,9 +115,15 @@ Tfm1094COptions::Tfm1094COptions(formkit::TTaxChild& window)
     source_->OnStateChange = [this](platform::TDataSource&) { StateChanged(); };
     BuildControls();
     StateChanged();
+    keyPreview_ = std::make_unique<platform::ui::FormKeyPreview>(
+        this, [this] { return program_.PrefEnterIsTab; }, [this] { return program_.PrefAutoMaticReturn; });
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        UpdateFocusCues(now != nullptr && isAncestorOf(now) ? now : nullptr);
+    });
 }
 
 Tfm1094COptions::~Tfm1094COptions() {
+    QObject::disconnect(focusWatch_);
     try {
         if (table_->Active() && OptionsEditing(*table_)) table_->Cancel();
     } catch (...) {
@@ -146,11 +177,14 @@ void Tfm1094COptions::BuildControls() {
     one->addWidget(employer);
     auto* corrected = new QGroupBox(QStringLiteral(" &Corrected "), partOne);
     corrected->setObjectName(QStringLiteral("gbCorrected"));
+    cueGroups_.push_back(corrected);
     auto* correctedLayout = new QVBoxLayout(corrected);
     auto* cbCorrected = check(corrected, "cbCorrected", "Corrected", "Corrected");
     correctedLayout->addWidget(cbCorrected);
     one->addWidget(corrected);
     auto* dge = new QGroupBox(QStringLiteral(" &Designated Government Entity (DGE) "), partOne);
+    dge->setObjectName(QStringLiteral("gbDGE"));
+    cueGroups_.push_back(dge);
     auto* dgeLayout = new QHBoxLayout(dge);
     auto* cbDGE = check(dge, "cbDGE", "Check if you are a DGE filing on behalf of the employer", "DGE");
     dgeLayout->addWidget(cbDGE);
@@ -158,7 +192,8 @@ void Tfm1094COptions::BuildControls() {
     bManageDGE_->setObjectName(QStringLiteral("bManageDGE"));
     dgeLayout->addWidget(bManageDGE_);
     one->addWidget(dge);
-    one->addWidget(check(partOne, "cbATran", "If this is the Authoritative Transmittal, check this box =>", "ATran"));
+    cbATran_ = check(partOne, "cbATran", "If this is the Authoritative Transmittal, check this box =>", "ATran");
+    one->addWidget(cbATran_);
     auto* explanation = new QLabel(
         QStringLiteral("An ALE member filing more than one Form 1094-C must designate one of them as the "
                        "Authoritative Transmittal, reporting aggregate employer-level data for all of its "
@@ -183,6 +218,8 @@ void Tfm1094COptions::BuildControls() {
     rzLabel2_->setWordWrap(true);
     two->addWidget(rzLabel2_);
     auto* group = new QGroupBox(QStringLiteral(" Aggretated ALE &Group Member "), partTwo);
+    group->setObjectName(QStringLiteral("gbMGroup"));
+    cueGroups_.push_back(group);
     auto* groupLayout = new QHBoxLayout(group);
     auto* cbMGroup = check(group, "cbMGroup", "Employer is a member of an Aggregated ALE group", "MGroup");
     groupLayout->addWidget(cbMGroup);
@@ -191,6 +228,8 @@ void Tfm1094COptions::BuildControls() {
     groupLayout->addWidget(bManageALE_);
     two->addWidget(group);
     auto* certifications = new QGroupBox(QStringLiteral(" &Certifications of Eligibility "), partTwo);
+    certifications->setObjectName(QStringLiteral("gbCertifications"));
+    cueGroups_.push_back(certifications);
     auto* certificationsLayout = new QGridLayout(certifications);
     certificationsLayout->addWidget(check(certifications, "cbQOM", "Qualifying Offer Method", "QOM"), 0, 0);
     for (int reserved = 0; reserved < 2; ++reserved) {
@@ -210,17 +249,34 @@ void Tfm1094COptions::BuildControls() {
     auto* grid = new QGridLayout(monthly);
     const char* captions[] = {"(a) MEC Offer Indicator", "(b) F/T Employee Count", "(c) Total Employee Count",
                               "(d) ALE Group Indicator", "(e) Reserved"};
-    grid->addWidget(new QLabel(QString::fromLatin1(captions[0]), monthly), 0, 1, 1, 2);
-    for (int column = 1; column < 5; ++column)
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[column]), monthly), 0, column + 2);
-    grid->addWidget(new QLabel(QStringLiteral("Y"), monthly), 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("N"), monthly), 1, 2);
+    // The column captions, each named after the suffix of its columns.
+    const char* columnNames[] = {"lbMEC", "lbFTC", "lbTEC", "lbAGI", "lbReserved"};
+    const char* columnSuffixes[] = {"MEC", "FTC", "TEC", "AGI", ""};
+    for (int column = 0; column < 5; ++column) {
+        auto* caption = new QLabel(QString::fromLatin1(captions[column]), monthly);
+        caption->setObjectName(QString::fromLatin1(columnNames[column]));
+        if (column == 0) grid->addWidget(caption, 0, 1, 1, 2);
+        else grid->addWidget(caption, 0, column + 2);
+        if (*columnSuffixes[column] != 0) cueColumns_.emplace_back(columnSuffixes[column], caption);
+    }
+    lbYes_ = new QLabel(QStringLiteral("Y"), monthly);
+    lbYes_->setObjectName(QStringLiteral("lbMECY"));
+    grid->addWidget(lbYes_, 1, 1);
+    lbNo_ = new QLabel(QStringLiteral("N"), monthly);
+    lbNo_->setObjectName(QStringLiteral("lbMECN"));
+    grid->addWidget(lbNo_, 1, 2);
     for (std::size_t row = 0; row < kMonthPrefixes.size(); ++row) {
         const int at = static_cast<int>(row) + 2;
         const std::string prefix(kMonthPrefixes[row]);
-        grid->addWidget(new QLabel(platform::ui::ToQString(row == 0 ? "12 Months" : std::string(kMonthNames[row])),
-                                   monthly),
-                        at, 0);
+        // The row's caption stands for its panel: a click on it focuses
+        // the row's first box.
+        auto* rowCaption =
+            new QLabel(platform::ui::ToQString(row == 0 ? "12 Months" : std::string(kMonthNames[row])), monthly);
+        rowCaption->setObjectName(platform::ui::ToQString("pn" + prefix));
+        rowCaption->setProperty("row1094C", platform::ui::ToQString(prefix));
+        rowCaption->installEventFilter(this);
+        cueRows_.emplace_back(prefix, rowCaption);
+        grid->addWidget(rowCaption, at, 0);
         int column = 1;
         for (std::string_view suffix : {"MECY", "MECN", "FTC", "TEC", "AGI"}) {
             const std::string field = prefix + std::string(suffix);
@@ -289,7 +345,7 @@ void Tfm1094COptions::BuildControls() {
     QPushButton* ok = button("btOK", "&OK");
     btCancel_ = button("btCancel", "Cancel");
     layout->addLayout(bar);
-    help->setEnabled(false);
+    QObject::connect(help, &QPushButton::clicked, this, guarded([this](bool) { bHelpClick(); }));
 
     QObject::connect(bManageDGE_, &QPushButton::clicked, this, guarded([this](bool) { bManageDGEClick(); }));
     QObject::connect(bManageALE_, &QPushButton::clicked, this, guarded([this](bool) { bManageALEClick(); }));
@@ -315,6 +371,14 @@ void Tfm1094COptions::BuildControls() {
 }
 
 bool Tfm1094COptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant row = watched->property("row1094C");
+        if (row.isValid()) {
+            const QString first = QStringLiteral("cb") + row.toString() + QStringLiteral("MECY");
+            if (auto* box = findChild<QWidget*>(first)) box->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         const QVariant column = watched->property("column1094C");
         if (column.isValid())
@@ -324,6 +388,24 @@ bool Tfm1094COptions::eventFilter(QObject* watched, QEvent* event) {
             });
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Tfm1094COptions::UpdateFocusCues(const QWidget* focused) {
+    for (QWidget* group : cueGroups_) PaintCue(group, focused != nullptr && group->isAncestorOf(focused));
+    PaintCue(cbATran_, focused != nullptr && focused == cbATran_);
+    // The Part III column the focus is in ("JANFTC": row "JAN", "FTC").
+    std::string column;
+    if (focused != nullptr) {
+        const QVariant tagged = focused->property("column1094C");
+        if (tagged.isValid()) column = platform::ui::FromQString(tagged.toString());
+    }
+    const std::string prefix = column.size() > 3 ? column.substr(0, 3) : std::string();
+    const std::string suffix = column.size() > 3 ? column.substr(3) : std::string();
+    for (const auto& [rowPrefix, caption] : cueRows_) PaintCue(caption, !prefix.empty() && rowPrefix == prefix);
+    for (const auto& [columnSuffix, caption] : cueColumns_)
+        PaintCue(caption, !suffix.empty() && suffix.starts_with(columnSuffix));
+    MarkCue(lbYes_, suffix == "MECY");
+    MarkCue(lbNo_, suffix == "MECN");
 }
 
 void Tfm1094COptions::EditError(platform::TDataSet& dataSet, platform::TDataAction& action, int32_t code,
@@ -475,6 +557,8 @@ void Tfm1094COptions::bManageDGEClick() {
     window_.Services().MainWindow.RequestClientPage(shell::ClientPage::DGE, true);
     window_.EditClient();
 }
+
+void Tfm1094COptions::bHelpClick() { window_.Services().MainWindow.ShowFormInstructions(); }
 
 void Tfm1094COptions::bManageALEClick() {
     window_.Services().MainWindow.RequestClientPage(shell::ClientPage::ALEGroup, true);

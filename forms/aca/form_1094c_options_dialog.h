@@ -9,6 +9,11 @@
 // and an authoritative total below the computed count; Import reads the
 // client's line of a 1094-C text file, Part IV's Import the client's ALE
 // group members (replacing the old ones in one transaction).
+// Entering a group, a month's row or the authoritative box paints its
+// caption red, and a control of Part III its column's caption (the MEC
+// boxes also make their "Y" or "N" bold and underlined); Enter moves on as
+// Tab while the preference says so; Instructions opens the form's IRS
+// instructions.
 //
 // Made by the 1095-C window the first time it is needed and kept, hidden,
 // as the window's child until the window closes. Qt's user-interface
@@ -24,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -41,6 +47,7 @@ class TDataSource;
 } // namespace platform
 namespace platform::ui {
 class Dialogs;
+class FormKeyPreview;
 } // namespace platform::ui
 namespace zod {
 class TZODTable;
@@ -86,6 +93,12 @@ public:
     void btImportALEClick();
     void bManageDGEClick();
     void bManageALEClick();
+    void bHelpClick();
+
+    // The focus cues for `focused` (nullptr: none): the captions of the
+    // group, the month's row and the column it is in red, the others in
+    // the window-text colour.
+    void UpdateFocusCues(const QWidget* focused);
 
     void reject() override;
 
@@ -125,6 +138,19 @@ private:
     QPushButton* btApply_ = nullptr;
     QPushButton* btCancel_ = nullptr;
     QPushButton* btImport_ = nullptr;
+    // The captions the focus cues paint: the group boxes and the
+    // authoritative box (each red while the focus is inside it), the rows
+    // of Part III by their prefix, the column captions (a) to (d) and the
+    // "Y" and "N" of column (a).
+    std::vector<QWidget*> cueGroups_;
+    QWidget* cbATran_ = nullptr;
+    std::vector<std::pair<std::string, QLabel*>> cueRows_;
+    std::vector<std::pair<std::string, QLabel*>> cueColumns_;
+    QLabel* lbYes_ = nullptr;
+    QLabel* lbNo_ = nullptr;
+    std::unique_ptr<platform::ui::FormKeyPreview> keyPreview_;
+    // The application's focus changes, watched while the dialog lives.
+    QMetaObject::Connection focusWatch_;
 };
 
 // The dialog of the 1095-C window `window`, made on first use.

@@ -116,6 +116,7 @@ const formkit::FormDescription k1095BDescription{
     .airFiling = &k1095BAirFiling,
     .detailPages = &k1095BPages,
     .detailTextImport = &k1095BCoveredIndividualsImport,
+    .controlReportHint = "Select 'Print Forms' from the 'File' menu.\r\nSelect 'Copy for Issuer'.\r\nClick the 'Print' button.",
 };
 
 } // namespace forms::aca

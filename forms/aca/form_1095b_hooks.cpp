@@ -8,6 +8,7 @@
 #include "forms/aca/aca_file_commands.h"
 #include "forms/aca/aca_roll_forward_steps.h"
 #include "forms/aca/aca_print.h"
+#include "forms/aca/aca_totals.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/string_resources.h"
@@ -148,6 +149,10 @@ public:
     void RollForwardRecord(const formkit::RecordView&, platform::TDataSet& record,
                            const formkit::FormDescription&) const override {
         StartCarriedReturn(record, false);
+    }
+    std::optional<formkit::TotalsTexts> TotalsMessage(const formkit::FormCommandContext& context,
+                                                     const formkit::FormTotals& totals) const override {
+        return AcaTotalsMessage(context, totals, true);
     }
 };
 

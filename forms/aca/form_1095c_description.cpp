@@ -153,6 +153,7 @@ const formkit::FormDescription k1095CDescription{
     .airFiling = &k1095CAirFiling,
     .detailPages = &k1095CPages,
     .detailTextImport = &k1095CCoveredIndividualsImport,
+    .controlReportHint = "Select 'Print Forms' from the 'File' menu.\r\nSelect 'Copy for Employer'.\r\nClick the 'Print' button.",
 };
 
 } // namespace forms::aca

@@ -10,6 +10,7 @@
 #include "formkit/roll_forward_dialog.h"
 #include "formkit/tax_child.h"
 #include "forms/aca/aca_print.h"
+#include "forms/aca/aca_totals.h"
 
 #include "datamodel/string_resources.h"
 #include "forms/aca/covered_individuals_file_items.h"
@@ -116,6 +117,10 @@ public:
     void RollForwardBeside(formkit::TTaxChild& window, const std::string& priorDatabase,
                            const formkit::RollForwardChoices& choices) const override {
         if (choices.Other) RollTransmittalForward(priorDatabase, window.Fields().ClientId);
+    }
+    std::optional<formkit::TotalsTexts> TotalsMessage(const formkit::FormCommandContext& context,
+                                                     const formkit::FormTotals& totals) const override {
+        return AcaTotalsMessage(context, totals, false);
     }
 };
 

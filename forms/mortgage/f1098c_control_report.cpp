@@ -1,6 +1,9 @@
 // The 1098-C control report's layout (see f1098c_control_report.h).
 #include "forms/mortgage/f1098c_control_report.h"
 
+#include "forms/mortgage/f1098c_date_ranges.h"
+#include "formkit/report_filter.h"
+
 #include "clients/client_master_report_header.h"
 #include "platform/text/trim.h"
 #include "report/report_context.h"
@@ -158,7 +161,12 @@ TrptT98C::TrptT98C(const formkit::ControlReportSources& sources)
 }
 
 std::unique_ptr<formkit::ControlReport> Make1098CControlReport(const formkit::ControlReportSources& sources) {
-    return std::make_unique<TrptT98C>(sources);
+    auto report = std::make_unique<TrptT98C>(sources);
+    // The periods of the date ranges the returns were chosen by.
+    T98CPeriods periods = T98CPeriodsOf(sources.Filter);
+    report->SetContributionPeriod(std::move(periods.contribution));
+    report->SetSalePeriod(std::move(periods.sale));
+    return report;
 }
 
 } // namespace forms::mortgage

@@ -13,6 +13,7 @@
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/f1098c_control_report.h"
 #include "forms/mortgage/f1098c_copies.h"
+#include "forms/mortgage/f1098c_date_ranges.h"
 #include "forms/mortgage/f1098c_dot_matrix.h"
 #include "forms/mortgage/f1098c_hooks.h"
 #include "forms/mortgage/f1098c_text_import.h"
@@ -275,6 +276,7 @@ const formkit::FormDescription k1098CDescription{
     .importRollup = {.vinOptions = true},
     .rollForwardDialog = {.keepNumerics = true},
     .filing = kForm1099Filing,
+    .controlReportFilter = &k1098CDateRanges,
     .accountUnused = true,
 };
 

@@ -133,6 +133,7 @@ public:
         return found;
     }
     void ClearCalls() { calls_.clear(); }
+    void ShowFormInstructions() override { Record("ShowFormInstructions"); }
 
 private:
     struct Watcher {

@@ -7,6 +7,9 @@
 // output options and writes the AIR file that validates against the IRS
 // schema, logged as a transmission; a cancelled 1094-C writes nothing; a
 // corrected 1094-C names the earlier transmission and carries no return.
+// The dialog's focus cues (the captions of the group, row and column the
+// focus is in, red), Enter moving on as Tab by the preference, and its
+// Instructions button opening the form's IRS instructions.
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
 
@@ -20,6 +23,7 @@
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/xml/xml_schema.h"
+#include "quillory/tax_year.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/other_user_table.h"
@@ -875,6 +879,127 @@ TEST_F(Aca1095CFilingTest, The1094CRowBecomesTheTransmittalsElements) {
         for (const char* unwanted : c.absent)
             EXPECT_EQ(text.find(unwanted), std::string::npos) << c.name << ": " << unwanted;
     }
+}
+
+// Whether the caption `name` of `dialog` shows in red.
+bool ShowsRed(QWidget& dialog, const std::string& name) {
+    auto* caption = dialog.findChild<QWidget*>(platform::ui::ToQString(name));
+    if (caption == nullptr) throw std::logic_error("no caption " + name);
+    return caption->palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+bool ShowsMarked(QWidget& dialog, const char* name) {
+    auto* caption = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    if (caption == nullptr) throw std::logic_error(std::string("no caption ") + name);
+    return caption->font().bold() && caption->font().underline();
+}
+
+TEST_F(Aca1095CFilingTest, TheFocusPaintsTheCaptionsOfItsGroupRowAndColumnRed) {
+    OpenWithJane();
+    const std::vector<std::string> captions = {"gbCorrected", "gbDGE",  "cbATran", "gbMGroup", "gbCertifications",
+                                               "pnJTD",       "pnMar",  "pnJan",   "pnDec",    "pnJul",
+                                               "lbMEC",       "lbFTC",  "lbTEC",   "lbAGI"};
+    const struct {
+        const char* control;
+        int page;
+        std::vector<std::string> red;
+        bool yes;
+        bool no;
+    } cases[] = {
+        {"cbCorrected", 0, {"gbCorrected"}, false, false},
+        {"cbDGE", 0, {"gbDGE"}, false, false},
+        {"cbATran", 0, {"cbATran"}, false, false},
+        {"cbMGroup", 1, {"gbMGroup"}, false, false},
+        {"cbOM98", 1, {"gbCertifications"}, false, false},
+        {"cbJTDMECY", 2, {"pnJTD", "lbMEC"}, true, false},
+        {"cbMarMECN", 2, {"pnMar", "lbMEC"}, false, true},
+        {"edJanFTC", 2, {"pnJan", "lbFTC"}, false, false},
+        {"edDecTEC", 2, {"pnDec", "lbTEC"}, false, false},
+        {"cbJulAGI", 2, {"pnJul", "lbAGI"}, false, false},
+        // Outside every group: nothing red.
+        {"btApply", 0, {}, false, false},
+    };
+    Choose1094COptions([&](Tfm1094COptions& dialog) {
+        auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.control);
+            pages->setCurrentIndex(c.page);
+            QApplication::processEvents();
+            auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(c.control));
+            ASSERT_NE(control, nullptr);
+            control->setEnabled(true);
+            control->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            for (const std::string& caption : captions) {
+                const bool expected = std::find(c.red.begin(), c.red.end(), caption) != c.red.end();
+                EXPECT_EQ(ShowsRed(dialog, caption), expected) << caption;
+            }
+            EXPECT_EQ(ShowsMarked(dialog, "lbMECY"), c.yes);
+            EXPECT_EQ(ShowsMarked(dialog, "lbMECN"), c.no);
+            if (std::string_view(c.control) == "edJanFTC")
+                shell::testing::ExpectWindowLooksRight(dialog, "aca_1094C_options_focus_cue");
+        }
+        // A click on a month's caption takes the focus to its first box.
+        pages->setCurrentIndex(2);
+        QApplication::processEvents();
+        auto* april = dialog.findChild<QLabel*>(QStringLiteral("pnApr"));
+        ASSERT_NE(april, nullptr);
+        QTest::mouseClick(april, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QWidget*>(QStringLiteral("cbAprMECY")));
+        EXPECT_TRUE(ShowsRed(dialog, "pnApr"));
+        ClickIn(dialog, "btCancel");
+    });
+}
+
+TEST_F(Aca1095CFilingTest, EnterMovesOnAsTabOnlyWhileThePreferenceSaysSo) {
+    OpenWithJane();
+    for (const bool enterIsTab : {true, false}) {
+        SCOPED_TRACE(enterIsTab);
+        program_.PrefEnterIsTab = enterIsTab;
+        Choose1094COptions([&](Tfm1094COptions& dialog) {
+            dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+            QApplication::processEvents();
+            auto* fullTime = dialog.findChild<QLineEdit*>(QStringLiteral("edJTDFTC"));
+            ASSERT_NE(fullTime, nullptr);
+            fullTime->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(fullTime, QStringLiteral("250"));
+            QTest::keyClick(fullTime, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog.isVisible());
+            QWidget* next = dialog.findChild<QWidget*>(QStringLiteral("edJTDTEC"));
+            if (enterIsTab) EXPECT_EQ(QApplication::focusWidget(), next);
+            else EXPECT_EQ(QApplication::focusWidget(), fullTime);
+            ClickIn(dialog, "btApply");
+            EXPECT_EQ(dialog.Table().FieldByName("JTDFTC").AsInteger(), 250);
+            ClickIn(dialog, "btCancel");
+        });
+    }
+}
+
+TEST_F(Aca1095CFilingTest, InstructionsOpenTheFormsIrsInstructions) {
+    OpenWithJane();
+    const std::string folder = program_.AppFolder + "/INSTRUCTIONS/" + std::string(quillory::kTaxYear);
+    const std::string path = folder + "/1095-C.PDF";
+    // Missing: the dialog names the file and stays.
+    dialogs_.ExpectMessageBox("File not found: \r\n" + path, "Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    Choose1094COptions([&](Tfm1094COptions& dialog) {
+        auto* help = dialog.findChild<QPushButton*>(QStringLiteral("bHelp"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->text(), QStringLiteral("Instructions"));
+        ASSERT_TRUE(help->isEnabled());
+        ClickIn(dialog, "bHelp");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NO_THROW(dialogs_.Verify());
+        std::filesystem::create_directories(folder);
+        std::ofstream(path) << "%PDF-1.4\n";
+        launcher_.Clear();
+        ClickIn(dialog, "bHelp");
+        EXPECT_EQ(launcher_.Requests(), (std::vector<std::string>{"OpenDocument(" + path + ")"}));
+        ClickIn(dialog, "btCancel");
+    });
 }
 
 } // namespace

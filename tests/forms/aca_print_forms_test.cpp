@@ -8,14 +8,22 @@
 // warning-log line of a return whose covered individuals do not all fit;
 // a client without an ACA telephone number sent to its contacts first; an
 // image missing from the forms-overlay database stopping the job; the
-// 1094-C and 1094-B transmittals under the job title asked.
+// 1094-C and 1094-B transmittals under the job title asked, the 1094-C
+// after its options dialog (whose changes it prints, and whose Cancel
+// prints nothing); Totals with the covered individuals of the returns that
+// are not void; Control Report's hint; Set 1094 Indicators from the Tools
+// menu changing the count the 1094-B prints.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
+#include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/gdi_print_dialog.h"
+#include "formkit/select_range_dialog.h"
+#include "formkit/tax_child_menus.h"
+#include "forms/aca/form_1094c_options_dialog.h"
 #include "platform/print/metafile.h"
 #include "shell/printer_choice.h"
 #include "platform/widgets/qt_text.h"
@@ -23,7 +31,11 @@
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/pdf_inspection.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include <map>
@@ -43,6 +55,9 @@ protected:
     // with an ACA telephone number.
     TTaxChild& OpenAcaForm(int formType) {
         TTaxChild& form = OpenPrintingForm(formType);
+        // The other members of a client's ALE group, which the 1094-C
+        // options list.
+        datamodel::CreateALEGroupTable(datamodel::kCurrentYearDatabaseName);
         zod::TZODTable& client = dm_->Client();
         client.Edit();
         client.FieldByName("ACATelephone").SetAsString("2175550100");
@@ -108,13 +123,84 @@ protected:
     }
 
     // The summary box checked (the information copy when `info`), then
-    // Print.
-    void PrintTransmittal(TTaxChild& form, bool info) {
+    // Print; `options`, when given, answers the 1094-C options dialog that
+    // the 1095-C window shows first (and must show).
+    void PrintTransmittal(TTaxChild& form, bool info,
+                          const std::function<void(forms::aca::Tfm1094COptions&)>& options = {}) {
+        bool asked = false;
         PrintAca(form, [&](TGDIDlg& dialog) {
             dialog.Box(GdiBox::Summary).click();
             if (dialog.InfoCopy().isChecked() != info) dialog.InfoCopy().click();
+            if (options)
+                qytest::AnswerModalOver(&dialog, [&](QWidget* modal) {
+                    auto* shown = dynamic_cast<forms::aca::Tfm1094COptions*>(modal);
+                    if (shown == nullptr) modal->close();
+                    ASSERT_NE(shown, nullptr) << "the 1094-C options were expected";
+                    asked = true;
+                    options(*shown);
+                });
             dialog.PrintButton().click();
         });
+        EXPECT_EQ(asked, static_cast<bool>(options));
+    }
+
+    // The 1094-C options closed with OK as they are.
+    static void OptionsOk(forms::aca::Tfm1094COptions& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btOK"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    // Totals (F9 on the first name box) answered No to the screen print;
+    // the message it shows must be `message`.
+    void ExpectTotals(TTaxChild& form, const std::string& message) {
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Information, message,
+                                        platform::ui::DialogButtons::Ok, 1, 1),
+            platform::ui::DialogResult::Ok);
+        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                                                   "Would you like a screen print of these totals?",
+                                                                   platform::ui::DialogButtons::YesNo),
+                                       platform::ui::DialogResult::No);
+        QWidget* name = form.EditorOf("FirstName");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // Control Report (Ctrl+P) on the window of `formType` with one return:
+    // the hint naming the copy that serves as the report, and no report.
+    void ExpectControlReportHint(int formType, std::string_view detailPrefix, const std::string& copy) {
+        TTaxChild& form = OpenAcaForm(formType);
+        AddPerson(form, detailPrefix, "JANE", "DOE", "412345678", 0);
+        form.FileMenuOpened();
+        EXPECT_TRUE(form.Menus().FileAction(FileItem::ControlReport)->isEnabled());
+        dialogs_.ExpectMessageBox("Select 'Print Forms' from the 'File' menu.\r\nSelect '" + copy +
+                                      "'.\r\nClick the 'Print' button.",
+                                  "To Print a Control Report...", platform::ui::DialogButtons::Ok,
+                                  platform::ui::DialogIcon::Information, platform::ui::DialogResult::Ok);
+        QWidget* name = form.EditorOf("FirstName");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // The sum of the TINs of the covered individuals of the return whose
+    // key is `key`, read back from `detailPrefix`'s table.
+    static int64_t CoveredHash(std::string_view detailPrefix, const std::string& key) {
+        zod::TZODTable details;
+        details.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        details.SetTableName(std::string(detailPrefix) + kClient);
+        details.Open();
+        int64_t hash = 0;
+        for (details.First(); !details.Eof(); details.Next())
+            if (details.FieldByName("RGuid").AsString() == key && !details.FieldByName("TIN").AsString().empty())
+                hash += std::stoll(details.FieldByName("TIN").AsString());
+        return hash;
     }
 
     // Whether `page` prints `text` as a word from the line of the word
@@ -345,7 +431,11 @@ TEST_F(AcaPrintFormsTest, The1094CInformationCopyIsOneDocumentOfThreePagesUnderT
     ExpectPrinterSetup();
     dialogs_.ExpectText("ACA Transmittal 1094", "Enter your job title:", "", "payroll manager");
     ExpectPrintedFileNotice(dialogs_, {TransmittalPdf(form, "1094-C")});
-    PrintTransmittal(form, true);
+    PrintTransmittal(form, true, [](forms::aca::Tfm1094COptions& dialog) {
+        // The two returns with the 1094 indicator that are not void.
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lbFormsComputed"))->text(), QStringLiteral("2"));
+        OptionsOk(dialog);
+    });
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(TransmittalPdf(form, "1094-C"));
     ASSERT_EQ(pages.size(), 3U);
     EXPECT_NEAR(pages[0].Width, 612, 1);
@@ -371,7 +461,7 @@ TEST_F(AcaPrintFormsTest, The1094CIrsCopyIsThreeDocumentsEachAfterItsMountQuesti
                                   platform::ui::DialogIcon::Question, platform::ui::DialogResult::Yes);
     ExpectPrintedFileNotice(dialogs_, {TransmittalPdf(form, "1094-C", 1), TransmittalPdf(form, "1094-C", 2),
                                        TransmittalPdf(form, "1094-C", 3)});
-    PrintTransmittal(form, false);
+    PrintTransmittal(form, false, OptionsOk);
     for (int job = 1; job <= 3; ++job) {
         const std::vector<test_pdf::Page> pages = test_pdf::Pages(TransmittalPdf(form, "1094-C", job));
         ASSERT_EQ(pages.size(), 1U) << job;
@@ -388,7 +478,7 @@ TEST_F(AcaPrintFormsTest, ANonAuthoritative1094CPrintsItsFirstPageOnly) {
     ExpectPrinterSetup();
     dialogs_.ExpectText("ACA Transmittal 1094", "Enter your job title:", "", "CFO");
     ExpectPrintedFileNotice(dialogs_, {TransmittalPdf(form, "1094-C")});
-    PrintTransmittal(form, true);
+    PrintTransmittal(form, true, OptionsOk);
     EXPECT_EQ(test_pdf::Pages(TransmittalPdf(form, "1094-C")).size(), 1U);
     EXPECT_NO_THROW(dialogs_.Verify());
 }
@@ -421,6 +511,153 @@ TEST_F(AcaPrintFormsTest, The1094BPrintsTheCountOfItsReturnsOnOnePage) {
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "OWNER"), nullptr);
     // Two returns carry the 1094 indicator and are not void.
     EXPECT_TRUE(PrintsBeside(pages[0], "submitted", "2"));
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+} // namespace
+} // namespace formkit::testing
+
+namespace formkit::testing {
+namespace {
+
+TEST_F(AcaPrintFormsTest, TotalsCountTheCoveredIndividualsOfTheReturnsThatAreNotVoid) {
+    TTaxChild& form = OpenAcaForm(kAcaPrint1095C);
+    AddPerson(form, "T5CD", "JANE", "DOE", "412345678", 2);
+    const std::string jane = form.GetDataSet().FieldByName("RGuid").AsString();
+    AddPerson(form, "T5CD", "VOID", "ONE", "412345679", 3, {{"Void", "True"}});
+    ExpectTotals(form, "Totals (Voids Excluded):\r\rEmployees = 1\rHash of SSN: 412345678\r\r"
+                       "Covered Individuals = 2\rHash of SSN: " +
+                           std::to_string(CoveredHash("T5CD", jane)));
+    // The window is back on its returns.
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 2);
+}
+
+TEST_F(AcaPrintFormsTest, The1095BTotalsCountACoveredIndividualWithoutATinAtNothingInTheHash) {
+    TTaxChild& form = OpenAcaForm(kAcaPrint1095B);
+    AddPerson(form, "T5BD", "JANE", "DOE", "412345678", 0);
+    const std::string jane = form.GetDataSet().FieldByName("RGuid").AsString();
+    AddPerson(form, "T5BD", "JOHN", "ROE", "412345679", 0);
+    zod::TZODTable details;
+    details.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    details.SetTableName(std::string("T5BD") + kClient);
+    details.Open();
+    details.Append();
+    details.FieldByName("RGuid").SetAsString(jane);
+    details.FieldByName("FirstName").SetAsString("BABY");
+    details.FieldByName("LastName").SetAsString("DOE");
+    details.FieldByName("JTD").SetAsBoolean(true);
+    details.Post();
+    details.Close();
+    ExpectTotals(form, "Totals (Voids Excluded):\r\rResponsible Individuals = 2\rHash of SSN: " +
+                           std::to_string(412345678LL + 412345679LL) + "\r\rCovered Individuals = 1\rHash of SSN: 0");
+}
+
+TEST_F(AcaPrintFormsTest, TotalsOfReturnsThatAreAllVoidAreZero) {
+    TTaxChild& form = OpenAcaForm(kAcaPrint1095C);
+    AddPerson(form, "T5CD", "VOID", "ONE", "412345679", 3, {{"Void", "True"}});
+    ExpectTotals(form, "Totals (Voids Excluded):\r\rEmployees = 0\rHash of SSN: 0\r\r"
+                       "Covered Individuals = 0\rHash of SSN: 0");
+}
+
+TEST_F(AcaPrintFormsTest, ControlReportTellsHowToPrintTheIssuersCopy) {
+    ExpectControlReportHint(kAcaPrint1095B, "T5BD", "Copy for Issuer");
+}
+
+TEST_F(AcaPrintFormsTest, ControlReportTellsHowToPrintTheEmployersCopy) {
+    ExpectControlReportHint(kAcaPrint1095C, "T5CD", "Copy for Employer");
+}
+
+TEST_F(AcaPrintFormsTest, CancellingThe1094COptionsPrintsNoTransmittal) {
+    TTaxChild& form = OpenAcaForm(kAcaPrint1095C);
+    AddPerson(form, "T5CD", "JANE", "DOE", "412345678", 1, {{"Summary", "True"}});
+    Add1094C(true, true);
+    ExpectPrinterSetup();
+    dialogs_.ExpectMessageBox("Canceled by user.", "ACA Transmittal 1094", platform::ui::DialogButtons::Ok,
+                              platform::ui::DialogIcon::Information, platform::ui::DialogResult::Ok);
+    PrintTransmittal(form, true, [](forms::aca::Tfm1094COptions& dialog) {
+        auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("btCancel"));
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    // No job title asked, nothing printed.
+    EXPECT_FALSE(std::filesystem::exists(TransmittalPdf(form, "1094-C")));
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaPrintFormsTest, The1094CPrintsWhatItsOptionsDialogChanged) {
+    TTaxChild& form = OpenAcaForm(kAcaPrint1095C);
+    AddPerson(form, "T5CD", "JANE", "DOE", "412345678", 1, {{"Summary", "True"}});
+    Add1094C(true, true);
+    ExpectPrinterSetup();
+    dialogs_.ExpectText("ACA Transmittal 1094", "Enter your job title:", "", "CFO");
+    ExpectPrintedFileNotice(dialogs_, {TransmittalPdf(form, "1094-C")});
+    // No longer the authoritative transmittal: its first page alone.
+    PrintTransmittal(form, true, [](forms::aca::Tfm1094COptions& dialog) {
+        auto* authoritative = dialog.findChild<QCheckBox*>(QStringLiteral("cbATran"));
+        ASSERT_NE(authoritative, nullptr);
+        ASSERT_TRUE(authoritative->isChecked());
+        QTest::mouseClick(authoritative, Qt::LeftButton, {}, QPoint(8, authoritative->height() / 2));
+        OptionsOk(dialog);
+    });
+    EXPECT_EQ(test_pdf::Pages(TransmittalPdf(form, "1094-C")).size(), 1U);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaPrintFormsTest, Set1094IndicatorsOverTheWholeFileChangesTheCountThe1094BPrints) {
+    TTaxChild& form = OpenAcaForm(kAcaPrint1095B);
+    AddPerson(form, "T5BD", "JANE", "DOE", "412345678", 0, {{"Summary", "True"}});
+    AddPerson(form, "T5BD", "MARY", "ROE", "412345679", 0, {{"Summary", "False"}});
+    AddPerson(form, "T5BD", "JOHN", "ROE", "412345670", 0, {{"Summary", "False"}});
+    // The Tools menu names the 1094, not the 1096.
+    form.ToolsMenuOpened();
+    EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("muMainToolsSet1096Indicators")), nullptr);
+    auto* clear = form.findChild<QAction*>(QStringLiteral("muMainToolsClear1094Indicators"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->text(), QStringLiteral("Clear 1094 Indicators..."));
+    auto* set = form.findChild<QAction*>(QStringLiteral("muMainToolsSet1094Indicators"));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->text(), QStringLiteral("Set 1094 Indicators..."));
+    bool shown = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* range = dynamic_cast<TfmSelectRangeDlg*>(modal);
+        if (range == nullptr) modal->close();
+        ASSERT_NE(range, nullptr) << "the range dialog was expected";
+        shown = true;
+        const std::string title = platform::ui::FromQString(range->windowTitle());
+        EXPECT_EQ(title.rfind("Set \"1094\" Indicators", 0), 0U) << title;
+        dialogs_.ExpectMessageBox(title + "\r\n\r\nFROM:  BEGINNING OF FILE\r\nTO:  END OF FILE\r\n\r\nOkay to proceed?",
+                                  "Confirm", platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                                  platform::ui::DialogResult::Yes);
+        auto* okay = range->findChild<QAbstractButton*>(QStringLiteral("bOkay"));
+        ASSERT_NE(okay, nullptr);
+        QTest::mouseClick(okay, Qt::LeftButton);
+    });
+    ASSERT_TRUE(set->isEnabled());
+    set->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    // Every return now carries the indicator; the 1094-B counts all three.
+    zod::TZODTable rows;
+    rows.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    rows.SetTableName(std::string("T5BM") + kClient);
+    rows.Open();
+    int marked = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) marked += rows.FieldByName("Summary").AsBoolean() ? 1 : 0;
+    rows.Close();
+    EXPECT_EQ(marked, 3);
+    // The window is active again for its keys.
+    form.window()->activateWindow();
+    QTest::qWait(20);
+    form.FileMenuOpened();
+    ExpectPrinterSetup();
+    dialogs_.ExpectText("ACA Transmittal 1094", "Enter your job title:", "", "owner");
+    ExpectPrintedFileNotice(dialogs_, {TransmittalPdf(form, "1094-B")});
+    PrintTransmittal(form, false);
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(TransmittalPdf(form, "1094-B"));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_TRUE(PrintsBeside(pages[0], "submitted", "3"));
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 

@@ -10,6 +10,7 @@
 #include "tests/forms/print_forms_fixture.h"
 
 #include "datamodel/form_registry.h"
+#include "formkit/form_catalog_checks.h"
 #include "formkit/form_sheet_layout.h"
 #include "formkit/gdi_print_dialog.h"
 #include "forms/catalog/program_form_catalog.h"

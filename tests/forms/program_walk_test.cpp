@@ -1831,9 +1831,11 @@ protected:
         }
         rows.Close();
 
-        // 3. Totals: the one form and its SSN hash; no screen print.
-        dialogs_.ExpectMessageBox("Total forms tallied = 1\r\rHash of TIN: 412345678\r\rReview totals in each "
-                                  "box before clicking OK.",
+        // 3. Totals: the one employee and her SSN hash, her two covered
+        //    individuals and the hash of the one SSN among them; no screen
+        //    print.
+        dialogs_.ExpectMessageBox("Totals (Voids Excluded):\r\rEmployees = 1\rHash of SSN: 412345678\r\r"
+                                  "Covered Individuals = 2\rHash of SSN: 512345678",
                                   "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
         dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
                                   DialogIcon::Question, DialogResult::No);
