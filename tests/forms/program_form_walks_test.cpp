@@ -1,0 +1,311 @@
+// Walks through the real program start for the forms a person files beside
+// the 1099s: the W-2G of a payer's gambling winnings and the 3921 of an
+// employee's exercised incentive stock option. Each walk makes the filer in
+// client management, types the transmitter, opens the form from the Forms
+// menu, types two returns by keys (the first refused and mended), then runs
+// Totals, Verify, Print Forms of copy B into the PDF printer (read back) and
+// Ctrl+E writing the FIRE file (its records and payee count read back),
+// every prompt answered; the windows' screenshots kept.
+#include "tests/forms/program_walk_fixture.h"
+
+#include "quillory/tax_year.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+namespace program_form_walks_test {
+namespace {
+
+using platform::ui::FromQString;
+using program_walk_test::ProgramWholePathTest;
+
+// The records of a FIRE file: 750 bytes each.
+std::vector<std::string> FireRecords(const std::string& file) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + 750 <= file.size(); at += 750) records.push_back(file.substr(at, 750));
+    return records;
+}
+
+// The payee (B) records of a FIRE file.
+std::vector<std::string> PayeeRecords(const std::string& file) {
+    std::vector<std::string> payees;
+    for (const std::string& record : FireRecords(file))
+        if (record.front() == 'B') payees.push_back(record);
+    return payees;
+}
+
+// Field `position` (1-based, as Publication 1220 numbers it) of `width`
+// bytes of `record`.
+std::string FireField(const std::string& record, std::size_t position, std::size_t width) {
+    return record.substr(position - 1, width);
+}
+
+// The tax year's date of `monthDay` ("MM/DD") as typed, and as a FIRE date.
+std::string TypedDate(std::string_view monthDay) {
+    return std::string(monthDay) + "/" + std::string(quillory::kTaxYear);
+}
+std::string FireDate(std::string_view monthDay) {
+    return std::string(quillory::kTaxYear) + std::string(monthDay.substr(0, 2)) + std::string(monthDay.substr(3, 2));
+}
+
+class ProgramFormWalksTest : public ProgramWholePathTest {
+protected:
+    static constexpr int kForm3921 = 22;
+    static constexpr int kFormW2g = 29;
+    // The hash of the TINs of Jane (412345678) and John (512345679).
+    static constexpr std::string_view kTwoTinHash = "924691357";
+
+    // The filer, the transmitter, and Forms > the form of `formIndex`.
+    TTaxChild* StartForm(shell::ApplicationForms& forms, shell::TqlMain*& main, int formIndex) {
+        main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        if (main == nullptr || clients == nullptr) {
+            ADD_FAILURE() << "no main window or client management";
+            return nullptr;
+        }
+        MakeAndSelectFiler(*main, *clients);
+        EnterTransmitter(*main);
+        return OpenForm(*main, formIndex);
+    }
+
+    // Ctrl+F: copy B of every return into the PDF printer, `count` printed;
+    // the words of the PDF.
+    std::string PrintCopyB(datamodel::ProgramValues& program, TTaxChild& form, int count,
+                           std::string_view screenshot) {
+        const std::string caption = FromQString(form.windowTitle());
+        program.PdfFolder = jobs_.Path().string();
+        program.PrefPdfOutputFolder = jobs_.Path().string();
+        ExpectPrinterSetup(true);
+        const std::string copyB =
+            shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
+        formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
+        bool shown = false;
+        std::string message;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            shown = true;
+            shell::testing::ExpectWindowLooksRight(*dialog, screenshot);
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, &message] {
+                    dialog->Box(GdiBox::B).click();
+                    dialog->PrintButton().click();
+                    message = FromQString(dialog->MessageLabel().text());
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(form, Qt::Key_F);
+        EXPECT_TRUE(shown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(message, "Total returns printed for each designated form: " + std::to_string(count));
+        EXPECT_TRUE(std::filesystem::exists(copyB)) << copyB;
+        return std::filesystem::exists(copyB) ? PdfText(copyB) : std::string();
+    }
+
+    // Ctrl+E: the FIRE file written and checked against the record layout;
+    // its type of return `returnType` in the A record, `payees` B records
+    // counted in the C record and the T record. The file's bytes.
+    std::string FileAndCheck(datamodel::ProgramValues& program, TTaxChild& form, std::string_view returnType,
+                             int payees) {
+        const std::string riride = FileElectronically(program, form, FromQString(form.windowTitle()));
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string file = ReadBytes(riride);
+        EXPECT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        EXPECT_EQ(efile::testing::CheckFireFile(file), std::vector<std::string>{});
+        std::string types;
+        for (const std::string& record : FireRecords(file)) types += record.front();
+        EXPECT_EQ(types, "TA" + std::string(static_cast<std::size_t>(payees), 'B') + "CF");
+        const std::vector<std::string> records = FireRecords(file);
+        if (records.size() < 2 + static_cast<std::size_t>(payees) + 2) return file;
+        const std::string payeeCount = std::string(8 - std::to_string(payees).size(), '0') + std::to_string(payees);
+        // A: type of return, positions 26-27.
+        EXPECT_EQ(FireField(records[1], 26, 2), std::string(returnType) + " ");
+        // C: number of payees, positions 2-9; T: total number of payees,
+        // positions 296-303; F: number of A records, positions 2-9.
+        EXPECT_EQ(FireField(records[2 + payees], 2, 8), payeeCount);
+        EXPECT_EQ(FireField(records[0], 296, 8), payeeCount);
+        EXPECT_EQ(FireField(records.back(), 2, 8), "00000001");
+        return file;
+    }
+};
+
+// The W-2G: Jane's lottery winnings refused without the type of wager,
+// then without the date won, saved with both; John's slot winnings; Totals,
+// Verify, copy B and the FIRE file with the wager and date in place.
+TEST_F(ProgramFormWalksTest, AW2gIsRefusedMendedTotalledVerifiedPrintedAndFiled) {
+    RunWalk([this](shell::ApplicationForms& forms) {
+        shell::TqlMain* main = nullptr;
+        TTaxChild* form = StartForm(forms, main, kFormW2g);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(form, nullptr) << "Forms > W-2G opened no form window";
+        datamodel::ProgramValues& program = main->Program();
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00WC001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "W-2G - C001");
+
+        // 1. Jane: refused for the type of wager, then for the date won.
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("412345678"), QStringLiteral("JANE DOE"));
+        Type(*form, "Box1", QStringLiteral("1500.00"));
+        Type(*form, "Box3Amount", QStringLiteral("5.00"));
+        Type(*form, "Box4", QStringLiteral("360.00"));
+        Type(*form, "Box11", QStringLiteral("DL4471"));
+        SaveRefused(*main, *form, "Type of wager required.", "Box3Type");
+        Type(*form, "Box3Type", QStringLiteral("4"));
+        SaveRefused(*main, *form, "Date won required.", "Box2");
+        testing::TypeIntoBox(*form, "Box2", TypedDate("03/15"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().FieldByName("Box3Type").AsString(), "4");
+        EXPECT_EQ(form->ReturnTable().FieldByName("Box1").AsCurrency(), 15000000);
+
+        // 2. John: slots, saved at once.
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("512345679"), QStringLiteral("JOHN ROE"));
+        Type(*form, "Box1", QStringLiteral("1200.00"));
+        Type(*form, "Box3Type", QStringLiteral("7"));
+        testing::TypeIntoBox(*form, "Box2", TypedDate("07/04"));
+        Type(*form, "Box12", QStringLiteral("PP9001"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormW2g), "ProgramFormWalksW2g");
+
+        // 3. Totals and Verify.
+        AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: " + std::string(kTwoTinHash));
+        VerifyToTheEnd(*form, 2);
+
+        // 4. Ctrl+F: copy B of both winners.
+        const std::string copyB = PrintCopyB(program, *form, 2, "ProgramFormWalksW2gPrintForms");
+        for (const char* word : {"JANE", "JOHN", "1500.00", "1200.00", "360.00", "DL4471"})
+            EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
+
+        // 5. Ctrl+E: the FIRE file, type of return W, two payees with
+        // their winnings (amount code 1, positions 55-66), withholding
+        // (code 2, 67-78), wager type (547), date won (548-555) and
+        // the first and second identification (586-600, 601-615).
+        const std::string file = FileAndCheck(program, *form, "W", 2);
+        struct Payee {
+            std::string name, winnings, withheld, wager, date, firstId, secondId;
+        };
+        const std::vector<Payee> expected = {
+            {"JANE DOE", "000000150000", "000000036000", "4", FireDate("03/15"), "DL4471", ""},
+            {"JOHN ROE", "000000120000", "000000000000", "7", FireDate("07/04"), "", "PP9001"},
+        };
+        const std::vector<std::string> payees = PayeeRecords(file);
+        ASSERT_EQ(payees.size(), expected.size());
+        for (std::size_t i = 0; i < payees.size(); ++i) {
+            const std::string& record = payees[i];
+            const Payee& want = expected[i];
+            SCOPED_TRACE(want.name);
+            EXPECT_EQ(FireField(record, 288, 40), want.name + std::string(40 - want.name.size(), ' '));
+            EXPECT_EQ(FireField(record, 55, 12), want.winnings);
+            EXPECT_EQ(FireField(record, 67, 12), want.withheld);
+            EXPECT_EQ(FireField(record, 547, 1), want.wager);
+            EXPECT_EQ(FireField(record, 548, 8), want.date);
+            EXPECT_EQ(FireField(record, 586, 15), want.firstId + std::string(15 - want.firstId.size(), ' '));
+            EXPECT_EQ(FireField(record, 601, 15), want.secondId + std::string(15 - want.secondId.size(), ' '));
+        }
+
+        Exit(*main);
+    });
+}
+
+// The 3921: Jane's exercise refused without her state, mended and saved;
+// John's; Totals, Verify, copy B and the FIRE file with the dates, prices
+// and shares in place.
+TEST_F(ProgramFormWalksTest, A3921IsRefusedMendedTotalledVerifiedPrintedAndFiled) {
+    RunWalk([this](shell::ApplicationForms& forms) {
+        shell::TqlMain* main = nullptr;
+        TTaxChild* form = StartForm(forms, main, kForm3921);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(form, nullptr) << "Forms > 3921 opened no form window";
+        datamodel::ProgramValues& program = main->Program();
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00NC001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "3921 - C001");
+
+        // 1. Jane typed without her state: refused, mended.
+        Click(*main, "sbNewRecipient");
+        ASSERT_EQ(form->EditState(), kEditStateInsert);
+        auto* tinTypes = qobject_cast<QComboBox*>(form->EditorOf("TINType"));
+        ASSERT_NE(tinTypes, nullptr);
+        tinTypes->setFocus();
+        QTest::keyClicks(tinTypes, QStringLiteral("S"));
+        Type(*form, "TIN", QStringLiteral("412345678"));
+        Type(*form, "Name1", QStringLiteral("JANE DOE"));
+        Type(*form, "Street", QStringLiteral("1 MAIN ST"));
+        Type(*form, "City", QStringLiteral("HARRISBURG"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        testing::TypeIntoBox(*form, "OptionGranted", TypedDate("01/10"));
+        testing::TypeIntoBox(*form, "OptionExercised", TypedDate("06/30"));
+        Type(*form, "SharePrice", QStringLiteral("10.00"));
+        Type(*form, "FMV", QStringLiteral("25.50"));
+        Type(*form, "SharesTransferred", QStringLiteral("100"));
+        SaveRefused(*main, *form, "Field \"State\" requires input.", "State");
+        TypeState(*form, "State", QStringLiteral("PA"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().FieldByName("State").AsString(), "PA");
+        EXPECT_EQ(form->ReturnTable().FieldByName("FMV").AsCurrency(), 255000);
+
+        // 2. John, saved at once.
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("512345679"), QStringLiteral("JOHN ROE"));
+        testing::TypeIntoBox(*form, "OptionGranted", TypedDate("02/01"));
+        testing::TypeIntoBox(*form, "OptionExercised", TypedDate("09/15"));
+        Type(*form, "SharePrice", QStringLiteral("4.00"));
+        Type(*form, "FMV", QStringLiteral("9.00"));
+        Type(*form, "SharesTransferred", QStringLiteral("250"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm3921), "ProgramFormWalks3921");
+
+        // 3. Totals and Verify.
+        AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: " + std::string(kTwoTinHash));
+        VerifyToTheEnd(*form, 2);
+
+        // 4. Ctrl+F: copy B of both employees.
+        const std::string copyB = PrintCopyB(program, *form, 2, "ProgramFormWalks3921PrintForms");
+        for (const char* word : {"JANE", "JOHN", "25.50", "9.00"})
+            EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
+
+        // 5. Ctrl+E: the FIRE file, type of return N, two payees with the
+        // exercise price (amount code 3, positions 79-90), the fair market
+        // value (code 4, 91-102), the dates granted (547-554) and
+        // exercised (555-562) and the shares (563-570).
+        const std::string file = FileAndCheck(program, *form, "N", 2);
+        struct Payee {
+            std::string name, price, value, granted, exercised, shares;
+        };
+        const std::vector<Payee> expected = {
+            {"JANE DOE", "000000001000", "000000002550", FireDate("01/10"), FireDate("06/30"), "00000100"},
+            {"JOHN ROE", "000000000400", "000000000900", FireDate("02/01"), FireDate("09/15"), "00000250"},
+        };
+        const std::vector<std::string> payees = PayeeRecords(file);
+        ASSERT_EQ(payees.size(), expected.size());
+        for (std::size_t i = 0; i < payees.size(); ++i) {
+            const std::string& record = payees[i];
+            const Payee& want = expected[i];
+            SCOPED_TRACE(want.name);
+            EXPECT_EQ(FireField(record, 288, 40), want.name + std::string(40 - want.name.size(), ' '));
+            EXPECT_EQ(FireField(record, 79, 12), want.price);
+            EXPECT_EQ(FireField(record, 91, 12), want.value);
+            EXPECT_EQ(FireField(record, 547, 8), want.granted);
+            EXPECT_EQ(FireField(record, 555, 8), want.exercised);
+            EXPECT_EQ(FireField(record, 563, 8), want.shares);
+        }
+
+        Exit(*main);
+    });
+}
+
+} // namespace
+} // namespace program_form_walks_test
+} // namespace formkit
