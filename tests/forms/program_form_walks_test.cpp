@@ -1,11 +1,13 @@
 // Walks through the real program start for the forms a person files beside
-// the 1099s: the W-2G of a payer's gambling winnings and the 3921 of an
+// the 1099s: the W-2G of a payer's gambling winnings, the 1098-C
+// of a donated vehicle and the 3921 of an
 // employee's exercised incentive stock option. Each walk makes the filer in
 // client management, types the transmitter, opens the form from the Forms
 // menu, types two returns by keys (the first refused and mended), then runs
 // Totals, Verify, Print Forms of copy B into the PDF printer (read back) and
 // Ctrl+E writing the FIRE file (its records and payee count read back),
-// every prompt answered; the windows' screenshots kept.
+// every prompt answered; the windows' screenshots kept. The 1098-C of a
+// donated vehicle walks the same path.
 #include "tests/forms/program_walk_fixture.h"
 
 #include "quillory/tax_year.h"
@@ -55,6 +57,7 @@ std::string FireDate(std::string_view monthDay) {
 
 class ProgramFormWalksTest : public ProgramWholePathTest {
 protected:
+    static constexpr int kForm1098C = 18;
     static constexpr int kForm3921 = 22;
     static constexpr int kFormW2g = 29;
     // The hash of the TINs of Jane (412345678) and John (512345679).
@@ -300,6 +303,112 @@ TEST_F(ProgramFormWalksTest, A3921IsRefusedMendedTotalledVerifiedPrintedAndFiled
             EXPECT_EQ(FireField(record, 547, 8), want.granted);
             EXPECT_EQ(FireField(record, 555, 8), want.exercised);
             EXPECT_EQ(FireField(record, 563, 8), want.shares);
+        }
+
+        Exit(*main);
+    });
+}
+
+// The 1098-C: Jane's car, sold by the donee, refused without her state,
+// mended and saved; John's, kept to the $500 limit; Totals, Verify, copy B
+// and the FIRE file with the vehicle, the sale and the indicators in place.
+TEST_F(ProgramFormWalksTest, A1098CIsRefusedMendedTotalledVerifiedPrintedAndFiled) {
+    RunWalk([this](shell::ApplicationForms& forms) {
+        shell::TqlMain* main = nullptr;
+        TTaxChild* form = StartForm(forms, main, kForm1098C);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(form, nullptr) << "Forms > 1098-C opened no form window";
+        datamodel::ProgramValues& program = main->Program();
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T00XC001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "1098-C - C001");
+
+        // 1. Jane typed without her state: refused, mended.
+        Click(*main, "sbNewRecipient");
+        ASSERT_EQ(form->EditState(), kEditStateInsert);
+        auto* tinTypes = qobject_cast<QComboBox*>(form->EditorOf("TINType"));
+        ASSERT_NE(tinTypes, nullptr);
+        tinTypes->setFocus();
+        QTest::keyClicks(tinTypes, QStringLiteral("S"));
+        Type(*form, "TIN", QStringLiteral("412345678"));
+        Type(*form, "Name1", QStringLiteral("JANE DOE"));
+        Type(*form, "Street", QStringLiteral("1 MAIN ST"));
+        Type(*form, "City", QStringLiteral("HARRISBURG"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        testing::TypeIntoBox(*form, "Box1", TypedDate("02/14"));
+        Type(*form, "Box2a", QStringLiteral("84000"));
+        Type(*form, "Box2b", QStringLiteral("2016"));
+        Type(*form, "Box2c", QStringLiteral("HONDA"));
+        Type(*form, "Box2d", QStringLiteral("CIVIC"));
+        Type(*form, "Box3", QStringLiteral("1HGCM82633A004352"));
+        Tick(*form, "Box4a");
+        testing::TypeIntoBox(*form, "Box4b", TypedDate("03/20"));
+        Type(*form, "Box4c", QStringLiteral("3200.00"));
+        SaveRefused(*main, *form, "Field \"State\" requires input.", "State");
+        TypeState(*form, "State", QStringLiteral("PA"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_TRUE(form->ReturnTable().FieldByName("Box4a").AsBoolean());
+        EXPECT_EQ(form->ReturnTable().FieldByName("Box4c").AsCurrency(), 32000000);
+
+        // 2. John's car, not sold: the $500 limit ticked.
+        NewHarrisburgRecipient(*main, *form, QStringLiteral("512345679"), QStringLiteral("JOHN ROE"));
+        testing::TypeIntoBox(*form, "Box1", TypedDate("11/05"));
+        Type(*form, "Box2b", QStringLiteral("2009"));
+        Type(*form, "Box2c", QStringLiteral("FORD"));
+        Type(*form, "Box2d", QStringLiteral("FOCUS"));
+        Type(*form, "Box3", QStringLiteral("1FAHP3FN9AW123456"));
+        Tick(*form, "Box7");
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_TRUE(form->ReturnTable().FieldByName("Box7").AsBoolean());
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1098C), "ProgramFormWalks1098C");
+
+        // 3. Totals and Verify.
+        AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: " + std::string(kTwoTinHash));
+        VerifyToTheEnd(*form, 2);
+
+        // 4. Ctrl+F: copy B of both donors.
+        const std::string copyB = PrintCopyB(program, *form, 2, "ProgramFormWalks1098CPrintForms");
+        for (const char* word : {"JANE", "JOHN", "HONDA", "1FAHP3FN9AW123456", "3200.00"})
+            EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
+
+        // 5. Ctrl+E: the FIRE file, type of return X, two payees with the
+        // gross proceeds (amount code 4, positions 91-102), the sale
+        // indicator (546), the year, make and model (549-552, 553-565,
+        // 566-587), the vehicle number (588-612), the date of
+        // contribution (652-659), the $500 indicator (662) and the date of
+        // sale (723-730).
+        const std::string file = FileAndCheck(program, *form, "X", 2);
+        struct Payee {
+            std::string name, proceeds, sold, year, make, model, vehicle, contributed, limited, saleDate;
+        };
+        const auto padded = [](const std::string& text, std::size_t width) {
+            return text + std::string(width - text.size(), ' ');
+        };
+        const std::vector<Payee> expected = {
+            {"JANE DOE", "000000320000", "1", "2016", "HONDA", "CIVIC", "1HGCM82633A004352", FireDate("02/14"), " ",
+             FireDate("03/20")},
+            {"JOHN ROE", "000000000000", " ", "2009", "FORD", "FOCUS", "1FAHP3FN9AW123456", FireDate("11/05"), "1",
+             "        "},
+        };
+        const std::vector<std::string> payees = PayeeRecords(file);
+        ASSERT_EQ(payees.size(), expected.size());
+        for (std::size_t i = 0; i < payees.size(); ++i) {
+            const std::string& record = payees[i];
+            const Payee& want = expected[i];
+            SCOPED_TRACE(want.name);
+            EXPECT_EQ(FireField(record, 288, 40), padded(want.name, 40));
+            EXPECT_EQ(FireField(record, 91, 12), want.proceeds);
+            EXPECT_EQ(FireField(record, 546, 1), want.sold);
+            EXPECT_EQ(FireField(record, 549, 4), want.year);
+            EXPECT_EQ(FireField(record, 553, 13), padded(want.make, 13));
+            EXPECT_EQ(FireField(record, 566, 22), padded(want.model, 22));
+            EXPECT_EQ(FireField(record, 588, 25), padded(want.vehicle, 25));
+            EXPECT_EQ(FireField(record, 652, 8), want.contributed);
+            EXPECT_EQ(FireField(record, 662, 1), want.limited);
+            EXPECT_EQ(FireField(record, 723, 8), want.saleDate);
         }
 
         Exit(*main);
