@@ -36,6 +36,11 @@ public:
     bool RollForwardSkips(const platform::TDataSet& prior, const formkit::FormDescription& form) const override;
     void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,
                            const formkit::FormDescription& form) const override;
+    // Box 8's property lines, box 9's count and box 10's lines of the form
+    // images (form_1098_print_tokens.cpp).
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
 };
 
 extern const Form1098Hooks k1098Hooks;
