@@ -9,7 +9,8 @@
 // record; the File items Apportion..., Share Allocation and Add An
 // Additional Owner (coop_commands.h); and the roll forward, which leaves
 // behind a prior-year return not occupied to the end of that year and
-// gives every rolled return the whole program year as its period.
+// gives every rolled return the whole program year as its period; and the
+// form images' box 8, 9 and 10 values that are worked out, not stored.
 //
 // Constant object; the user-interface thread.
 #pragma once
