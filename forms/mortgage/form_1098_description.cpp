@@ -4,13 +4,15 @@
 // shares, percentage of maintenance) shown only for a co-operative client
 // (one whose total shares are above zero) beside the client's co-operative
 // totals, the Order By items and Locate grid, and what Totals adds up
-// (boxes 1 and 6 are the 1096's amount reported).
+// (boxes 1 and 6 are the 1096's amount reported), and the boxes its form
+// images fill (form_1098_tokens.h).
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"
+#include "forms/mortgage/form_1098_tokens.h"
 #include "forms/mortgage/mortgage_control_report.h"
 #include "forms/mortgage/mortgage_copies.h"
 
@@ -233,6 +235,7 @@ const formkit::FormDescription k1098Description{
               .rows = form_1098_description::kRows},
     .required = kMiscNecRequired,
     .defaults = form_1098_description::kDefaults,
+    .tokens = k1098Tokens,
     .fireAmounts = form_1098_description::kFireAmounts,
     .fireFields = form_1098_description::kFireFields,
     .backupColumns = form_1098_description::kBackupColumns,

@@ -9,7 +9,8 @@
 // record; the File items Apportion..., Share Allocation and Add An
 // Additional Owner (coop_commands.h); and the roll forward, which leaves
 // behind a prior-year return not occupied to the end of that year and
-// gives every rolled return the whole program year as its period.
+// gives every rolled return the whole program year as its period; and the
+// form images' box 8, 9 and 10 values that are worked out, not stored.
 //
 // Constant object; the user-interface thread.
 #pragma once
@@ -36,6 +37,11 @@ public:
     bool RollForwardSkips(const platform::TDataSet& prior, const formkit::FormDescription& form) const override;
     void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,
                            const formkit::FormDescription& form) const override;
+    // Box 8's property lines, box 9's count and box 10's lines of the form
+    // images (form_1098_print_tokens.cpp).
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
 };
 
 extern const Form1098Hooks k1098Hooks;

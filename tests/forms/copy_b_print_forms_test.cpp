@@ -2,7 +2,8 @@
 // 1099-LTC windows on computer-drawn forms, into a PDF read back with
 // pdftotext -bbox: the copy's form image is drawn in the first slot of the
 // sheet, and a few values of the return stand inside their boxes (the box
-// as drawn on the image, placed where the sheet puts the image). The
+// as drawn on the image, placed where the sheet puts the image), and no
+// token of the image is left as written on the page. The
 // 1099-R 4-up sheet, the legal pressure-seal sheets of the 1099-R and the
 // 1098 and the drawn Copy A of the 1099-CAP and 1099-LTC with its strip
 // put their images at their places. A picture of each first page
@@ -45,9 +46,6 @@ struct CopyBCase {
     int FormType;
     std::vector<CopyBReturn> Returns;
     std::vector<PrintedValue> Values;
-    // The image's boxes the fill leaves as written (none when the window
-    // fills every box of its image).
-    bool EveryTokenFilled;
     const char* Picture;
 };
 
@@ -58,6 +56,13 @@ constexpr ImageBox kRBox7{3.25, 2.38, 4.0, 2.88};
 constexpr ImageBox kRRecipient{0, 1.5, 3.25, 2.9};
 constexpr ImageBox k1098Borrower{0, 1.5, 3.25, 2.5};
 constexpr ImageBox k1098Title{5.95, 0.18, 7.3, 0.7};
+constexpr ImageBox k1098Box1{3.25, 0.18, 4.85, 0.7};
+constexpr ImageBox k1098Box3{4.85, 0.7, 5.95, 1.2};
+constexpr ImageBox k1098Box6{3.25, 1.7, 5.95, 2.1};
+constexpr ImageBox k1098Box8{3.25, 2.5, 7.3, 3.4};
+constexpr ImageBox k1098Box9{0, 2.5, 1.25, 3.1};
+constexpr ImageBox k1098Box10{1.25, 2.5, 3.25, 3.2};
+constexpr ImageBox k1098Box11{0, 3.6, 3.25, 4.42};
 constexpr ImageBox kCapShareholder{0, 1.32, 3.25, 2.3};
 constexpr ImageBox kCapBox2{3.25, 0.6, 4.85, 1.04};
 constexpr ImageBox kCapBox4{3.25, 1.32, 4.85, 1.7};
@@ -74,27 +79,31 @@ const std::vector<CopyBCase>& CopyBCases() {
          13,
          {{"JANE", {{"Gross", "10000"}, {"Taxable", "8000"}, {"Federal", "1600"}, {"DistCode", "7"}}}},
          {{"JANE", kRRecipient}, {"10000.00", kRBox1}, {"1600.00", kRBox4}, {"7", kRBox7}},
-         true,
          "r_copy_b"},
-        {"1098", 17, {{"JANE", {{"Interest", "5000"}}}}, {{"JANE", k1098Borrower}, {"Statement", k1098Title}}, false,
+        {"1098",
+         17,
+         {{"JANE",
+           {{"Interest", "5000"}, {"Origination", "03/15/2015"}, {"PointsPaid", "250"}, {"PropertyIndicator", "False"},
+            {"PropertyAddress1", "12 MAPLE ST"}, {"NumProperties", "37"}, {"Desc1", "LOT7"}, {"RETax", "1200"},
+            {"Acquisition", "06/01/2019"}}}},
+         {{"JANE", k1098Borrower}, {"Statement", k1098Title}, {"5000.00", k1098Box1}, {"03/15/2015", k1098Box3},
+          {"250.00", k1098Box6}, {"MAPLE", k1098Box8}, {"37", k1098Box9}, {"LOT7", k1098Box10},
+          {"$1,200.00", k1098Box10}, {"06/01/2019", k1098Box11}},
          "form_1098_copy_b"},
         {"1099-CAP",
          10,
          {{"JANE", {{"Receipts", "2500"}, {"Classes", "COMMON"}}}},
          {{"JANE", kCapShareholder}, {"2500.00", kCapBox2}, {"COMMON", kCapBox4}},
-         true,
          "cap_copy_b"},
         {"1099-PATR",
          6,
          {{"JANE", {{"Patronage", "1234.5"}, {"Federal", "100"}}}},
          {{"JANE", kPatrRecipient}, {"1234.50", kPatrBox1}, {"100.00", kPatrBox4}},
-         true,
          "patr_copy_b"},
         {"1099-LTC",
          15,
          {{"JANE", {{"Box1", "5000"}, {"InsName1", "JOHN"}}}},
          {{"JANE", kLtcPolicyholder}, {"5000.00", kLtcBox1}, {"JOHN", kLtcInsured}},
-         true,
          "ltc_copy_b"},
     };
     return cases;
@@ -134,9 +143,7 @@ TEST_P(CopyBPrintFormsTest, TheValuesStandInTheirBoxesOfCopyB) {
         EXPECT_GE(top, value.Box.Top - kSlack);
         EXPECT_LE(bottom, value.Box.Bottom + kSlack);
     }
-    if (c.EveryTokenFilled) {
-        EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
-    }
+    EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
     const std::string picture = std::string(QY_SHELL_TEST_OUTPUT_DIR) + "/" + c.Picture;
     std::filesystem::create_directories(QY_SHELL_TEST_OUTPUT_DIR);
     test_pdf::CommandOutput("pdftoppm -r 50 -png -singlefile -f 1 -l 1 " + test_pdf::Quoted(pdf) + " " +

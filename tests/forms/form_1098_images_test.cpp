@@ -41,9 +41,8 @@ TEST_F(Form1098ImagesTest, EveryImageACopyNamesIsShippedAtItsSize) {
 }
 
 TEST_F(Form1098ImagesTest, TheImagesCarryTheBoxesOfTheForm) {
-    // The window's own tokens, once it has them, are the boxes above.
-    for (const std::string& token : OwnBoxTokens(forms::mortgage::k1098Description))
-        EXPECT_TRUE(k1098Boxes.contains(token)) << token;
+    // The window's own tokens are the boxes above, every one of them.
+    EXPECT_EQ(OwnBoxTokens(forms::mortgage::k1098Description), k1098Boxes);
     ExpectImagesCarryTheirRolesTokens(k1098Images, k1098Boxes, k1098Boxes, CopyTokenSet(true), MailTokenSet(),
                                       [this](const std::string& id) { return Load(id); });
     EXPECT_TRUE(dialogs_.Prompts().empty());
