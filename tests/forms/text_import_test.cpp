@@ -26,6 +26,7 @@
 #include "platform/datetime/date_time.h"
 #include "platform/text/ansi_case.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "shell/warning_log_window.h"
 #include "tests/formkit/run_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
