@@ -25,6 +25,12 @@
 // refused and mended, Totals, Verify, a backup restored into a third
 // filer. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
+#include "aca/enter_status_dialog.h"
+#include "aca/manifest_detail_dialog.h"
+#include "aca/manifesting_factory.h"
+#include "aca/manifesting_window.h"
+#include "aca/transmission_grid_model.h"
+#include "app/aca_filing_commands.h"
 #include "clients/client_management_factory.h"
 #include "tests/efile/fire_layout_checker.h"
 #include "clients/filer_window.h"
@@ -33,6 +39,7 @@
 #include "clients/locate_filers_window.h"
 #include "clients/report_preview.h"
 #include "clients/roll_forward_avi.h"
+#include "datamodel/aca_file_names.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
@@ -58,7 +65,9 @@
 #include "formkit/text_import.h"
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
+#include "formkit/xml_output_options_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
+#include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/w2/nq_plans_dialog.h"
 #include "forms/w2/state_local_dialog.h"
@@ -154,6 +163,11 @@ protected:
             return MakeFormWindows(context, forms::ProgramFormCatalog());
         };
         options.MakeFormWindowDialog = MakeFormWindowDialog;
+        // The transmission management window with the filing commands the
+        // program binds to it.
+        options.MakeManifesting = [](const shell::ManifestingContext& context) {
+            return aca::MakeManifestingWindow(context, app::AcaFilingCommands(context));
+        };
         options.RunLoop = std::move(loop);
         return options;
     }
@@ -1751,7 +1765,9 @@ class ProgramAcaPathTest : public ProgramWagePathTest {
 protected:
     static constexpr int kForm1095C = 33;
 
-    void WalkTheAcaPath(shell::ApplicationForms& forms) {
+    // The walk; `more` goes on in the 1095-C window before the exit.
+    void WalkTheAcaPath(shell::ApplicationForms& forms,
+                        const std::function<void(shell::TqlMain&, TTaxChild&)>& more = {}) {
         shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
         auto* clients =
             dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
@@ -1842,6 +1858,7 @@ protected:
         Click(*main, "sbTotals");
         EXPECT_NO_THROW(dialogs_.Verify());
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1095C), "ProgramAcaPath1095C");
+        if (more) more(*main, *form);
 
         // The exit with the one form window open: the backup reminder.
         Exit(*main);
@@ -2804,6 +2821,230 @@ protected:
 
 TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefusedMendedAndTotalled) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheIraPath(forms); });
+}
+
+// The ACA filing path after the 1095-C is typed: the employer's ACA
+// contact and the ACA transmitter BB123 on file, Electronic Reporting
+// (Ctrl+E) with the 1094-C options and the output folder answered, then
+// Module > Manifest Management and Testing (F3): Create Manifest through
+// its options, the receipt ID and the status "Accepted with Errors"
+// recorded on the logged row. Every prompt is scripted; the pictures of
+// the window and its dialogs kept.
+class ProgramAcaFilingPathTest : public ProgramAcaPathTest {
+protected:
+    // The log rows of the year database, "form|type|receipt|status".
+    static std::vector<std::string> LoggedTransmissions() {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("Transmissions");
+        table.Open();
+        std::vector<std::string> rows;
+        for (table.First(); !table.Eof(); table.Next())
+            rows.push_back(table.FieldByName("FormType").AsString() + "|" + table.FieldByName("TType").AsString() +
+                           "|" + table.FieldByName("ReceiptID").AsString() + "|" +
+                           table.FieldByName("TStatus").AsString());
+        table.Close();
+        return rows;
+    }
+    static std::string LoggedValue(const char* column) {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("Transmissions");
+        table.Open();
+        table.Last();
+        std::string value = table.FieldByName(column).AsString();
+        table.Close();
+        return value;
+    }
+
+    // The employer's ACA contact and signer, and the ACA transmitter with
+    // its TCC, as their windows store them.
+    static void StoreAcaContactAndTransmitter(datamodel::TQLDM& module) {
+        zod::TZODTable& client = module.Client();
+        ASSERT_TRUE(client.Locate("Id", platform::Variant::FromString("C001"), {}));
+        client.Edit();
+        for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"ACAFirstName", "ANN"}, {"ACALastName", "LEE"}, {"ACATelephone", "2075550100"},
+                 {"A94CJuratPIN", "22222"}, {"A94CJuratTitle", "CONTROLLER"}})
+            client.FieldByName(field).SetAsString(value);
+        client.Post();
+        zod::TZODTable& transmitter = module.ACATransmitter();
+        if (!transmitter.Active()) transmitter.Open();
+        if (transmitter.IsEmpty())
+            transmitter.Append();
+        else
+            transmitter.Edit();
+        for (const auto& [column, value] : std::map<std::string, std::string>{
+                 {"EIN", "123456789"}, {"TCC", "BB123"}, {"Name1", "Harbor Filing"}, {"Address1", "1 Pier Rd"},
+                 {"City", "Portland"}, {"State", "ME"}, {"Zip", "04101"}, {"FName", "Ann"}, {"LName", "Lee"},
+                 {"Telephone", "2075550100"}})
+            transmitter.FieldByName(column).SetAsString(value);
+        transmitter.Post();
+    }
+
+    // Ctrl+E in the 1095-C window: the 1094-C options as the authoritative
+    // transmittal, the output options with `folder`; the file's name.
+    std::string ReportElectronically(TTaxChild& form, const std::string& folder) {
+        const platform::SystemTime now = clock_.LocalTime();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02u%02u%04u%02u%02u%02u", unsigned{now.Month}, unsigned{now.Day},
+                      unsigned{now.Year}, unsigned{now.Hour}, unsigned{now.Minute}, unsigned{now.Second});
+        const std::string name = "C001_1095-C_2024_" + std::string(stamp) + ".xml";
+        dialogs_.ExpectMessageBox(name + "\r\n\r\nSee \"Manifest Management and Testing...\" on the 'Module' menu.",
+                                  "Transmittal is ready for manifesting!", DialogButtons::Ok, DialogIcon::Information,
+                                  DialogResult::Ok);
+        bool optionsShown = false;
+        bool outputShown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* options = dynamic_cast<forms::aca::Tfm1094COptions*>(modal);
+            if (options == nullptr) modal->close();
+            ASSERT_NE(options, nullptr) << "the 1094-C options were expected";
+            optionsShown = true;
+            qytest::AnswerNextModal([&](QWidget* next) {
+                auto* output = dynamic_cast<TfmXMLOptionsDlg*>(next);
+                if (output == nullptr) next->close();
+                ASSERT_NE(output, nullptr) << "the output options were expected";
+                outputShown = true;
+                output->SetDestination(folder);
+                shell::testing::SaveWindowPicture(*output, "ProgramAcaFilingPathOutputOptions");
+                QTest::mouseClick(output->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
+            });
+            auto* authoritative = options->findChild<QCheckBox*>(QStringLiteral("cbATran"));
+            ASSERT_NE(authoritative, nullptr);
+            QTest::mouseClick(authoritative, Qt::LeftButton, {}, QPoint(8, authoritative->height() / 2));
+            shell::testing::SaveWindowPicture(*options, "ProgramAcaFilingPath1094COptions");
+            QTest::mouseClick(options->findChild<QAbstractButton*>(QStringLiteral("btOK")), Qt::LeftButton);
+        });
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+        QWidget* box = form.EditorOf("FirstName");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_TRUE(outputShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        return name;
+    }
+
+    // Runs `steps` in the transmission management window that F3 opens,
+    // then closes it.
+    void InManifestManagement(shell::TqlMain& main, const std::function<void(aca::TfmManifesting&)>& steps) {
+        bool shown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* window = dynamic_cast<aca::TfmManifesting*>(modal);
+            if (window == nullptr) modal->close();
+            ASSERT_NE(window, nullptr) << "the transmission management window was expected";
+            shown = true;
+            // Out of the timer that found the window, so that the dialogs
+            // its commands open are answered by timers in their turn.
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, &steps] {
+                    steps(*window);
+                    window->reject();
+                },
+                Qt::QueuedConnection);
+        });
+        QAction& item = Child<QAction>(main, "muMainModuleManifesting");
+        EXPECT_EQ(item.shortcut(), QKeySequence(Qt::Key_F3));
+        item.trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
+
+    static void Press(QWidget& window, const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void WalkTheAcaFilingPath(shell::ApplicationForms& forms) {
+        WalkTheAcaPath(forms, [this](shell::TqlMain& main, TTaxChild& form) {
+            StoreAcaContactAndTransmitter(form.Services().DataModule);
+            // Jane's coverage is the employer's own: her covered
+            // individuals may be reported.
+            TypeBox(form, "SelfInsured", QStringLiteral("True"));
+            form.EditorOf("Control")->setFocus();
+            Click(main, "sbOK");
+            ASSERT_EQ(form.EditState(), kEditStateBrowse);
+            ASSERT_TRUE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
+
+            // 1. Electronic Reporting: the file written and logged.
+            const std::string folder = files_.File("AIR");
+            std::filesystem::create_directories(folder);
+            const std::string name = ReportElectronically(form, folder);
+            ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name)) << name;
+            ASSERT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|||"}));
+            const std::string filePath = LoggedValue("FilePath");
+
+            // 2. F3, Create Manifest through its options.
+            const std::string request = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
+            const std::string manifest = datamodel::ManifestFileName(request);
+            InManifestManagement(main, [&](aca::TfmManifesting& window) {
+                auto& grid = Child<QTableView>(window, "MGrid");
+                ASSERT_EQ(window.Grid().rowCount(), 1);
+                grid.setCurrentIndex(window.Grid().index(0, 0));
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathLogged");
+                dialogs_.ExpectMessageBox("Manifest File:\r\n" + manifest + "\r\n\r\nForm File:\r\n" + request +
+                                              "\r\n\r\nIn Folder:\r\n" + filePath +
+                                              "\r\n\r\nare ready for uploading to IRS AIR UI Channel (Production).",
+                                          "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
+                                          DialogResult::Ok);
+                bool detailShown = false;
+                AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
+                    detailShown = true;
+                    EXPECT_EQ(FromQString(detail.windowTitle()), "Manifest Options ");
+                    EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isChecked());
+                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathManifestOptions");
+                    Press(detail, "btCreateManifest");
+                });
+                Press(window, "btManifest");
+                EXPECT_TRUE(detailShown);
+                EXPECT_NO_THROW(dialogs_.Verify());
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathManifested");
+
+                // 3. The receipt ID the IRS gave, checked against its format.
+                dialogs_.ExpectText("Enter Receipt ID", "Format = 1094C-YY-XXXXXXXX", "",
+                                    std::string("1094C-24-00012345"));
+                Press(window, "btReceiptID");
+                EXPECT_NO_THROW(dialogs_.Verify());
+
+                // 4. The status: Accepted with Errors, the instructions
+                // declined.
+                bool statusShown = false;
+                AnswerDialog<aca::TfmEnterStatus>([&](aca::TfmEnterStatus& status) {
+                    statusShown = true;
+                    EXPECT_EQ(FromQString(status.windowTitle()), "Enter Transmission Status");
+                    status.findChild<QRadioButton*>(QStringLiteral("rbStatus1"))->click();
+                    shell::testing::SaveWindowPicture(status, "ProgramAcaFilingPathEnterStatus");
+                    Press(status, "bSubmit");
+                });
+                dialogs_.ExpectMessageBox("IRS expects you to correct all errors!\r\n\r\nDo you need correction "
+                                          "processing instructions?",
+                                          "Transmission ACCEPTED WITH ERRORS!", DialogButtons::YesNo,
+                                          DialogIcon::Information, DialogResult::No);
+                Press(window, "btStatus");
+                EXPECT_TRUE(statusShown);
+                EXPECT_NO_THROW(dialogs_.Verify());
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathAcceptedWithErrors");
+            });
+            EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E"}));
+            EXPECT_EQ(LoggedValue("FileSpec"), request);
+            EXPECT_EQ(LoggedValue("TCC"), "BB123");
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / request));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / manifest));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name));
+        });
+    }
+};
+
+TEST_F(ProgramAcaFilingPathTest, AnEmployersReturnsAreReportedManifestedAndGivenTheirReceiptAndStatus) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheAcaFilingPath(forms); });
 }
 
 } // namespace
