@@ -32,6 +32,8 @@
 #include "aca/transmission_grid_model.h"
 #include "app/aca_filing_commands.h"
 #include "clients/client_management_factory.h"
+#include "efile/air_acknowledgement.h"
+#include "tests/efile/air_ack_fixtures.h"
 #include "tests/efile/fire_layout_checker.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
@@ -2981,6 +2983,9 @@ protected:
             ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name)) << name;
             ASSERT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|||"}));
             const std::string filePath = LoggedValue("FilePath");
+            std::string folderShown = filePath;
+            while (folderShown.size() > 1 && folderShown.back() == '/') folderShown.pop_back();
+            const std::string xref = folderShown + "/1094C-24-00012345.csv";
 
             // 2. F3, Create Manifest through its options.
             const std::string request = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
@@ -3032,7 +3037,23 @@ protected:
                 EXPECT_TRUE(statusShown);
                 EXPECT_NO_THROW(dialogs_.Verify());
                 shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathAcceptedWithErrors");
+
+                // 5. Create XREF from the acknowledgement the IRS gave,
+                // naming an error of Jane's record.
+                const std::string ack = filePath + "/Ack_1094C-24-00012345_1.xml";
+                std::ofstream(ack, std::ios::binary) << efile::air_testing::AckDocument(
+                    {{efile::air_testing::AckUrid(1), "", "AIRMF3020", std::nullopt, std::nullopt}});
+                dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
+                                          DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+                dialogs_.ExpectOpenFile("", filePath, "", efile::AcknowledgementFilter("1094C-24-00012345"), ack);
+                dialogs_.ExpectMessageBox("XREF successfully saved in\r\n\r\nFile: 1094C-24-00012345.csv\r\n\r\n"
+                                          "Folder: " + folderShown + "\r\n\r\nDisplay now?",
+                                          "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+                Press(window, "btCreateXREF");
+                EXPECT_NO_THROW(dialogs_.Verify());
             });
+            EXPECT_EQ(ReadBytes(xref), "\"Unique Record ID\",SSN,First,M,Last,Suffix,\"AIR Error\",\"Err No.\"\r\n"
+                                       "1094C-24-00012345|1|1,412-34-5678,JANE,,DOE,,AIRMF3020,1\r\n");
             EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E"}));
             EXPECT_EQ(LoggedValue("FileSpec"), request);
             EXPECT_EQ(LoggedValue("TCC"), "BB123");
