@@ -56,6 +56,7 @@
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/program_form_windows.h"
+#include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/roll_forward_dialog.h"
 #include "formkit/select_drive_dialog.h"
@@ -3054,6 +3055,40 @@ protected:
             });
             EXPECT_EQ(ReadBytes(xref), "\"Unique Record ID\",SSN,First,M,Last,Suffix,\"AIR Error\",\"Err No.\"\r\n"
                                        "1094C-24-00012345|1|1,412-34-5678,JANE,,DOE,,AIRMF3020,1\r\n");
+
+            // 6. Back in the 1095-C window, File > Post Unique Receipt IDs
+            // (URID)... with the accepted receipt and its XREF: Jane's
+            // record ID is posted, her return marked printed, not filed.
+            bool receiptShown = false;
+            qytest::AnswerNextModal([&](QWidget* modal) {
+                auto* receipts = dynamic_cast<TfmReceiptID*>(modal);
+                if (receipts == nullptr) modal->close();
+                ASSERT_NE(receipts, nullptr) << "the receipt ID dialog was expected";
+                receiptShown = true;
+                auto* list = receipts->findChild<QComboBox*>(QStringLiteral("cbReceiptID"));
+                ASSERT_NE(list, nullptr);
+                list->setCurrentIndex(list->findText(QStringLiteral("1094C-24-00012345")));
+                ASSERT_GE(list->currentIndex(), 0);
+                shell::testing::SaveWindowPicture(*receipts, "ProgramAcaFilingPathReceiptId");
+                Press(*receipts, "btnOK");
+            });
+            dialogs_.ExpectOpenFile("Locate XREF for Receipt ID: 1094C-24-00012345.csv", folderShown, "",
+                                    "1094C-24-00012345 (XREF) File|1094C-24-00012345.csv|All 1095-C XREF "
+                                    "Files|1095C*.csv",
+                                    xref);
+            dialogs_.ExpectMessageBox("1094C-24-00012345.csv is now ready for posting.\r\n\r\nOkay to proceed?",
+                                      "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+            QAction& post = OwnItem(form, "muMainFilePostURID");
+            ASSERT_TRUE(post.isEnabled());
+            post.trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(receiptShown);
+            EXPECT_NO_THROW(dialogs_.Verify());
+            form.ReturnTable().Refresh();
+            ASSERT_TRUE(form.ReturnTable().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+            EXPECT_EQ(form.ReturnTable().FieldByName("CorrectedRecordId").AsString(), "1094C-24-00012345|1|1");
+            EXPECT_FALSE(form.ReturnTable().FieldByName("Mag").AsBoolean());
+            EXPECT_TRUE(form.ReturnTable().FieldByName("Printed").AsBoolean());
             EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E"}));
             EXPECT_EQ(LoggedValue("FileSpec"), request);
             EXPECT_EQ(LoggedValue("TCC"), "BB123");
