@@ -23,7 +23,9 @@
 // without a role refused at Print Forms, its role set in the filer
 // window, then Totals and Verify. The tenth walks the 1099-R: returns
 // refused and mended, Totals, Verify, a backup restored into a third
-// filer. The form windows' long-lived
+// filer. The eleventh walks the 1095-C's AIR filing: reported,
+// manifested, given its receipt ID and status, cross-referenced from its
+// acknowledgement and its unique record IDs posted. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
 #include "aca/enter_status_dialog.h"
 #include "aca/manifest_detail_dialog.h"
@@ -2831,8 +2833,10 @@ TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefused
 // (Ctrl+E) with the 1094-C options and the output folder answered, then
 // Module > Manifest Management and Testing (F3): Create Manifest through
 // its options, the receipt ID and the status "Accepted with Errors"
-// recorded on the logged row. Every prompt is scripted; the pictures of
-// the window and its dialogs kept.
+// recorded on the logged row, an XREF file made from the acknowledgement
+// naming Jane's record, and back in the 1095-C window the unique record
+// IDs of that XREF posted into the returns. Every prompt is scripted; the
+// pictures of the window and its dialogs kept.
 class ProgramAcaFilingPathTest : public ProgramAcaPathTest {
 protected:
     // The log rows of the year database, "form|type|receipt|status".
@@ -3099,7 +3103,7 @@ protected:
     }
 };
 
-TEST_F(ProgramAcaFilingPathTest, AnEmployersReturnsAreReportedManifestedAndGivenTheirReceiptAndStatus) {
+TEST_F(ProgramAcaFilingPathTest, AnEmployersReturnsAreReportedManifestedCrossReferencedAndPosted) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheAcaFilingPath(forms); });
 }
 
