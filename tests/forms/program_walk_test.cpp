@@ -2835,7 +2835,8 @@ TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefused
 // its options, the receipt ID and the status "Accepted with Errors"
 // recorded on the logged row, an XREF file made from the acknowledgement
 // naming Jane's record, and back in the 1095-C window the unique record
-// IDs of that XREF posted into the returns. Every prompt is scripted; the
+// IDs of that XREF posted into the returns; Jane's return then corrected,
+// filed again and manifested as corrections. Every prompt is scripted; the
 // pictures of the window and its dialogs kept.
 class ProgramAcaFilingPathTest : public ProgramAcaPathTest {
 protected:
@@ -2891,7 +2892,7 @@ protected:
 
     // Ctrl+E in the 1095-C window: the 1094-C options as the authoritative
     // transmittal, the output options with `folder`; the file's name.
-    std::string ReportElectronically(TTaxChild& form, const std::string& folder) {
+    std::string ReportElectronically(TTaxChild& form, const std::string& folder, bool authoritative = true) {
         const platform::SystemTime now = clock_.LocalTime();
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%02u%02u%04u%02u%02u%02u", unsigned{now.Month}, unsigned{now.Day},
@@ -2916,9 +2917,10 @@ protected:
                 shell::testing::SaveWindowPicture(*output, "ProgramAcaFilingPathOutputOptions");
                 QTest::mouseClick(output->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
             });
-            auto* authoritative = options->findChild<QCheckBox*>(QStringLiteral("cbATran"));
-            ASSERT_NE(authoritative, nullptr);
-            QTest::mouseClick(authoritative, Qt::LeftButton, {}, QPoint(8, authoritative->height() / 2));
+            auto* authoritativeBox = options->findChild<QCheckBox*>(QStringLiteral("cbATran"));
+            ASSERT_NE(authoritativeBox, nullptr);
+            if (authoritative != authoritativeBox->isChecked())
+                QTest::mouseClick(authoritativeBox, Qt::LeftButton, {}, QPoint(8, authoritativeBox->height() / 2));
             shell::testing::SaveWindowPicture(*options, "ProgramAcaFilingPath1094COptions");
             QTest::mouseClick(options->findChild<QAbstractButton*>(QStringLiteral("btOK")), Qt::LeftButton);
         });
@@ -3099,6 +3101,62 @@ protected:
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / request));
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / manifest));
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name));
+
+            // 7. Jane's return corrected and filed again an hour later: the
+            // corrected file names her record, its manifest is one of
+            // corrections.
+            form.GetDataSet().Refresh();
+            ASSERT_TRUE(form.GetDataSet().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+            const auto check = [&form](const char* box) {
+                auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(box));
+                ASSERT_NE(button, nullptr) << box;
+                ASSERT_FALSE(button->isChecked()) << box;
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+                EXPECT_TRUE(button->isChecked()) << box;
+            };
+            // The record ID the posting gave her is offered and kept.
+            dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)",
+                                "1094C-24-00012345|1|1", std::string("1094C-24-00012345|1|1"));
+            check("chCorrected");
+            // Her Efile indicator on again (the posting took it off).
+            check("chMag");
+            form.EditorOf("Control")->setFocus();
+            Click(main, "sbOK");
+            ASSERT_EQ(form.EditState(), kEditStateBrowse);
+            EXPECT_NO_THROW(dialogs_.Verify());
+            clock_.Advance(3600 * 1000);
+            const std::string corrected = ReportElectronically(form, folder, false);
+            const std::string correctedText = ReadBytes((std::filesystem::path(folder) / corrected).string());
+            EXPECT_NE(correctedText.find("<CorrectedUniqueRecordId>1094C-24-00012345|1|1</CorrectedUniqueRecordId>"),
+                      std::string::npos);
+            const int correctedRow = std::stoi(LoggedValue("Counter"));
+            const std::string correctedRequest = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
+            InManifestManagement(main, [&](aca::TfmManifesting& window) {
+                ASSERT_EQ(window.Grid().rowCount(), 2);
+                const int row = window.Grid().RowOfCounter(correctedRow);
+                ASSERT_GE(row, 0);
+                Child<QTableView>(window, "MGrid").setCurrentIndex(window.Grid().index(row, 0));
+                dialogs_.ExpectMessageBox("Manifest File:\r\n" + datamodel::ManifestFileName(correctedRequest) +
+                                              "\r\n\r\nForm File:\r\n" + correctedRequest + "\r\n\r\nIn Folder:\r\n" +
+                                              filePath +
+                                              "\r\n\r\nare ready for uploading to IRS AIR UI Channel (Production).",
+                                          "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
+                                          DialogResult::Ok);
+                bool detailShown = false;
+                AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
+                    detailShown = true;
+                    EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbCorrections"))->isChecked());
+                    EXPECT_FALSE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isEnabled());
+                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathCorrectionsManifestOptions");
+                    Press(detail, "btCreateManifest");
+                });
+                Press(window, "btManifest");
+                EXPECT_TRUE(detailShown);
+                EXPECT_NO_THROW(dialogs_.Verify());
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathCorrectionsManifested");
+            });
+            EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E",
+                                                                       "1094/1095C|C||"}));
         });
     }
 };
