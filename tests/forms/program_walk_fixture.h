@@ -5,6 +5,8 @@
 // window with every prompt answered. Shared by the walks of every form.
 #pragma once
 
+#include "aca/manifesting_factory.h"
+#include "app/aca_filing_commands.h"
 #include "clients/client_management_factory.h"
 #include "tests/efile/fire_layout_checker.h"
 #include "clients/filer_window.h"
@@ -134,6 +136,11 @@ protected:
             return MakeFormWindows(context, forms::ProgramFormCatalog());
         };
         options.MakeFormWindowDialog = MakeFormWindowDialog;
+        // The transmission management window with the filing commands the
+        // program binds to it.
+        options.MakeManifesting = [](const shell::ManifestingContext& context) {
+            return aca::MakeManifestingWindow(context, app::AcaFilingCommands(context));
+        };
         options.RunLoop = std::move(loop);
         return options;
     }

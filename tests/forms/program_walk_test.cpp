@@ -23,9 +23,19 @@
 // without a role refused at Print Forms, its role set in the filer
 // window, then Totals and Verify. The tenth walks the 1099-R: returns
 // refused and mended, Totals, Verify, a backup restored into a third
-// filer. The form windows' long-lived
+// filer. The eleventh walks the 1095-C's AIR filing: reported,
+// manifested, given its receipt ID and status, cross-referenced from its
+// acknowledgement and its unique record IDs posted. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
+#include "aca/enter_status_dialog.h"
+#include "aca/manifest_detail_dialog.h"
+#include "aca/manifesting_factory.h"
+#include "aca/manifesting_window.h"
+#include "aca/transmission_grid_model.h"
+#include "app/aca_filing_commands.h"
 #include "clients/client_management_factory.h"
+#include "efile/air_acknowledgement.h"
+#include "tests/efile/air_ack_fixtures.h"
 #include "tests/efile/fire_layout_checker.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
@@ -33,6 +43,7 @@
 #include "clients/locate_filers_window.h"
 #include "clients/report_preview.h"
 #include "clients/roll_forward_avi.h"
+#include "datamodel/aca_file_names.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
@@ -47,6 +58,7 @@
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/program_form_windows.h"
+#include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/roll_forward_dialog.h"
 #include "formkit/select_drive_dialog.h"
@@ -58,7 +70,9 @@
 #include "formkit/text_import.h"
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
+#include "formkit/xml_output_options_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
+#include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/w2/nq_plans_dialog.h"
 #include "forms/w2/state_local_dialog.h"
@@ -1099,7 +1113,9 @@ class ProgramAcaPathTest : public ProgramWagePathTest {
 protected:
     static constexpr int kForm1095C = 33;
 
-    void WalkTheAcaPath(shell::ApplicationForms& forms) {
+    // The walk; `more` goes on in the 1095-C window before the exit.
+    void WalkTheAcaPath(shell::ApplicationForms& forms,
+                        const std::function<void(shell::TqlMain&, TTaxChild&)>& more = {}) {
         shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
         auto* clients =
             dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
@@ -1190,6 +1206,7 @@ protected:
         Click(*main, "sbTotals");
         EXPECT_NO_THROW(dialogs_.Verify());
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1095C), "ProgramAcaPath1095C");
+        if (more) more(*main, *form);
 
         // The exit with the one form window open: the backup reminder.
         Exit(*main);
@@ -2135,6 +2152,343 @@ protected:
 
 TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefusedMendedAndTotalled) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheIraPath(forms); });
+}
+
+// The ACA filing path after the 1095-C is typed: the employer's ACA
+// contact and the ACA transmitter BB123 on file, Electronic Reporting
+// (Ctrl+E) with the 1094-C options and the output folder answered, then
+// Module > Manifest Management and Testing (F3): Create Manifest through
+// its options, the receipt ID and the status "Accepted with Errors"
+// recorded on the logged row, an XREF file made from the acknowledgement
+// naming Jane's record, and back in the 1095-C window the unique record
+// IDs of that XREF posted into the returns; Jane's return then corrected,
+// filed again and manifested as corrections. Every prompt is scripted; the
+// pictures of the window and its dialogs kept.
+class ProgramAcaFilingPathTest : public ProgramAcaPathTest {
+protected:
+    // The log rows of the year database, "form|type|receipt|status".
+    static std::vector<std::string> LoggedTransmissions() {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("Transmissions");
+        table.Open();
+        std::vector<std::string> rows;
+        for (table.First(); !table.Eof(); table.Next())
+            rows.push_back(table.FieldByName("FormType").AsString() + "|" + table.FieldByName("TType").AsString() +
+                           "|" + table.FieldByName("ReceiptID").AsString() + "|" +
+                           table.FieldByName("TStatus").AsString());
+        table.Close();
+        return rows;
+    }
+    static std::string LoggedValue(const char* column) {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("Transmissions");
+        table.Open();
+        table.Last();
+        std::string value = table.FieldByName(column).AsString();
+        table.Close();
+        return value;
+    }
+
+    // The employer's ACA contact and signer, and the ACA transmitter with
+    // its TCC, as their windows store them.
+    static void StoreAcaContactAndTransmitter(datamodel::TQLDM& module) {
+        zod::TZODTable& client = module.Client();
+        ASSERT_TRUE(client.Locate("Id", platform::Variant::FromString("C001"), {}));
+        client.Edit();
+        for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"ACAFirstName", "ANN"}, {"ACALastName", "LEE"}, {"ACATelephone", "2075550100"},
+                 {"A94CJuratPIN", "22222"}, {"A94CJuratTitle", "CONTROLLER"}})
+            client.FieldByName(field).SetAsString(value);
+        client.Post();
+        zod::TZODTable& transmitter = module.ACATransmitter();
+        if (!transmitter.Active()) transmitter.Open();
+        if (transmitter.IsEmpty())
+            transmitter.Append();
+        else
+            transmitter.Edit();
+        for (const auto& [column, value] : std::map<std::string, std::string>{
+                 {"EIN", "123456789"}, {"TCC", "BB123"}, {"Name1", "Harbor Filing"}, {"Address1", "1 Pier Rd"},
+                 {"City", "Portland"}, {"State", "ME"}, {"Zip", "04101"}, {"FName", "Ann"}, {"LName", "Lee"},
+                 {"Telephone", "2075550100"}})
+            transmitter.FieldByName(column).SetAsString(value);
+        transmitter.Post();
+    }
+
+    // Ctrl+E in the 1095-C window: the 1094-C options as the authoritative
+    // transmittal, the output options with `folder`; the file's name.
+    std::string ReportElectronically(TTaxChild& form, const std::string& folder, bool authoritative = true) {
+        const platform::SystemTime now = clock_.LocalTime();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02u%02u%04u%02u%02u%02u", unsigned{now.Month}, unsigned{now.Day},
+                      unsigned{now.Year}, unsigned{now.Hour}, unsigned{now.Minute}, unsigned{now.Second});
+        const std::string name = "C001_1095-C_2024_" + std::string(stamp) + ".xml";
+        dialogs_.ExpectMessageBox(name + "\r\n\r\nSee \"Manifest Management and Testing...\" on the 'Module' menu.",
+                                  "Transmittal is ready for manifesting!", DialogButtons::Ok, DialogIcon::Information,
+                                  DialogResult::Ok);
+        bool optionsShown = false;
+        bool outputShown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* options = dynamic_cast<forms::aca::Tfm1094COptions*>(modal);
+            if (options == nullptr) modal->close();
+            ASSERT_NE(options, nullptr) << "the 1094-C options were expected";
+            optionsShown = true;
+            qytest::AnswerNextModal([&](QWidget* next) {
+                auto* output = dynamic_cast<TfmXMLOptionsDlg*>(next);
+                if (output == nullptr) next->close();
+                ASSERT_NE(output, nullptr) << "the output options were expected";
+                outputShown = true;
+                output->SetDestination(folder);
+                shell::testing::SaveWindowPicture(*output, "ProgramAcaFilingPathOutputOptions");
+                QTest::mouseClick(output->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
+            });
+            auto* authoritativeBox = options->findChild<QCheckBox*>(QStringLiteral("cbATran"));
+            ASSERT_NE(authoritativeBox, nullptr);
+            if (authoritative != authoritativeBox->isChecked())
+                QTest::mouseClick(authoritativeBox, Qt::LeftButton, {}, QPoint(8, authoritativeBox->height() / 2));
+            shell::testing::SaveWindowPicture(*options, "ProgramAcaFilingPath1094COptions");
+            QTest::mouseClick(options->findChild<QAbstractButton*>(QStringLiteral("btOK")), Qt::LeftButton);
+        });
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+        QWidget* box = form.EditorOf("FirstName");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_TRUE(outputShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        return name;
+    }
+
+    // Runs `steps` in the transmission management window that F3 opens,
+    // then closes it.
+    void InManifestManagement(shell::TqlMain& main, const std::function<void(aca::TfmManifesting&)>& steps) {
+        bool shown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* window = dynamic_cast<aca::TfmManifesting*>(modal);
+            if (window == nullptr) modal->close();
+            ASSERT_NE(window, nullptr) << "the transmission management window was expected";
+            shown = true;
+            // Out of the timer that found the window, so that the dialogs
+            // its commands open are answered by timers in their turn.
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, &steps] {
+                    steps(*window);
+                    window->reject();
+                },
+                Qt::QueuedConnection);
+        });
+        QAction& item = Child<QAction>(main, "muMainModuleManifesting");
+        EXPECT_EQ(item.shortcut(), QKeySequence(Qt::Key_F3));
+        item.trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
+
+    static void Press(QWidget& window, const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void WalkTheAcaFilingPath(shell::ApplicationForms& forms) {
+        WalkTheAcaPath(forms, [this](shell::TqlMain& main, TTaxChild& form) {
+            StoreAcaContactAndTransmitter(form.Services().DataModule);
+            // Jane's coverage is the employer's own: her covered
+            // individuals may be reported.
+            TypeBox(form, "SelfInsured", QStringLiteral("True"));
+            form.EditorOf("Control")->setFocus();
+            Click(main, "sbOK");
+            ASSERT_EQ(form.EditState(), kEditStateBrowse);
+            ASSERT_TRUE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
+
+            // 1. Electronic Reporting: the file written and logged.
+            const std::string folder = files_.File("AIR");
+            std::filesystem::create_directories(folder);
+            const std::string name = ReportElectronically(form, folder);
+            ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name)) << name;
+            ASSERT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|||"}));
+            const std::string filePath = LoggedValue("FilePath");
+            std::string folderShown = filePath;
+            while (folderShown.size() > 1 && folderShown.back() == '/') folderShown.pop_back();
+            const std::string xref = folderShown + "/1094C-24-00012345.csv";
+
+            // 2. F3, Create Manifest through its options.
+            const std::string request = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
+            const std::string manifest = datamodel::ManifestFileName(request);
+            InManifestManagement(main, [&](aca::TfmManifesting& window) {
+                auto& grid = Child<QTableView>(window, "MGrid");
+                ASSERT_EQ(window.Grid().rowCount(), 1);
+                grid.setCurrentIndex(window.Grid().index(0, 0));
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathLogged");
+                dialogs_.ExpectMessageBox("Manifest File:\r\n" + manifest + "\r\n\r\nForm File:\r\n" + request +
+                                              "\r\n\r\nIn Folder:\r\n" + filePath +
+                                              "\r\n\r\nare ready for uploading to IRS AIR UI Channel (Production).",
+                                          "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
+                                          DialogResult::Ok);
+                bool detailShown = false;
+                AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
+                    detailShown = true;
+                    EXPECT_EQ(FromQString(detail.windowTitle()), "Manifest Options ");
+                    EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isChecked());
+                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathManifestOptions");
+                    Press(detail, "btCreateManifest");
+                });
+                Press(window, "btManifest");
+                EXPECT_TRUE(detailShown);
+                EXPECT_NO_THROW(dialogs_.Verify());
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathManifested");
+
+                // 3. The receipt ID the IRS gave, checked against its format.
+                dialogs_.ExpectText("Enter Receipt ID", "Format = 1094C-YY-XXXXXXXX", "",
+                                    std::string("1094C-24-00012345"));
+                Press(window, "btReceiptID");
+                EXPECT_NO_THROW(dialogs_.Verify());
+
+                // 4. The status: Accepted with Errors, the instructions
+                // declined.
+                bool statusShown = false;
+                AnswerDialog<aca::TfmEnterStatus>([&](aca::TfmEnterStatus& status) {
+                    statusShown = true;
+                    EXPECT_EQ(FromQString(status.windowTitle()), "Enter Transmission Status");
+                    status.findChild<QRadioButton*>(QStringLiteral("rbStatus1"))->click();
+                    shell::testing::SaveWindowPicture(status, "ProgramAcaFilingPathEnterStatus");
+                    Press(status, "bSubmit");
+                });
+                dialogs_.ExpectMessageBox("IRS expects you to correct all errors!\r\n\r\nDo you need correction "
+                                          "processing instructions?",
+                                          "Transmission ACCEPTED WITH ERRORS!", DialogButtons::YesNo,
+                                          DialogIcon::Information, DialogResult::No);
+                Press(window, "btStatus");
+                EXPECT_TRUE(statusShown);
+                EXPECT_NO_THROW(dialogs_.Verify());
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathAcceptedWithErrors");
+
+                // 5. Create XREF from the acknowledgement the IRS gave,
+                // naming an error of Jane's record.
+                const std::string ack = filePath + "/Ack_1094C-24-00012345_1.xml";
+                std::ofstream(ack, std::ios::binary) << efile::air_testing::AckDocument(
+                    {{efile::air_testing::AckUrid(1), "", "AIRMF3020", std::nullopt, std::nullopt}});
+                dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
+                                          DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+                dialogs_.ExpectOpenFile("", filePath, "", efile::AcknowledgementFilter("1094C-24-00012345"), ack);
+                dialogs_.ExpectMessageBox("XREF successfully saved in\r\n\r\nFile: 1094C-24-00012345.csv\r\n\r\n"
+                                          "Folder: " + folderShown + "\r\n\r\nDisplay now?",
+                                          "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+                Press(window, "btCreateXREF");
+                EXPECT_NO_THROW(dialogs_.Verify());
+            });
+            EXPECT_EQ(ReadBytes(xref), "\"Unique Record ID\",SSN,First,M,Last,Suffix,\"AIR Error\",\"Err No.\"\r\n"
+                                       "1094C-24-00012345|1|1,412-34-5678,JANE,,DOE,,AIRMF3020,1\r\n");
+
+            // 6. Back in the 1095-C window, File > Post Unique Receipt IDs
+            // (URID)... with the accepted receipt and its XREF: Jane's
+            // record ID is posted, her return marked printed, not filed.
+            bool receiptShown = false;
+            qytest::AnswerNextModal([&](QWidget* modal) {
+                auto* receipts = dynamic_cast<TfmReceiptID*>(modal);
+                if (receipts == nullptr) modal->close();
+                ASSERT_NE(receipts, nullptr) << "the receipt ID dialog was expected";
+                receiptShown = true;
+                auto* list = receipts->findChild<QComboBox*>(QStringLiteral("cbReceiptID"));
+                ASSERT_NE(list, nullptr);
+                list->setCurrentIndex(list->findText(QStringLiteral("1094C-24-00012345")));
+                ASSERT_GE(list->currentIndex(), 0);
+                shell::testing::SaveWindowPicture(*receipts, "ProgramAcaFilingPathReceiptId");
+                Press(*receipts, "btnOK");
+            });
+            dialogs_.ExpectOpenFile("Locate XREF for Receipt ID: 1094C-24-00012345.csv", folderShown, "",
+                                    "1094C-24-00012345 (XREF) File|1094C-24-00012345.csv|All 1095-C XREF "
+                                    "Files|1095C*.csv",
+                                    xref);
+            dialogs_.ExpectMessageBox("1094C-24-00012345.csv is now ready for posting.\r\n\r\nOkay to proceed?",
+                                      "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+            QAction& post = OwnItem(form, "muMainFilePostURID");
+            ASSERT_TRUE(post.isEnabled());
+            post.trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(receiptShown);
+            EXPECT_NO_THROW(dialogs_.Verify());
+            form.ReturnTable().Refresh();
+            ASSERT_TRUE(form.ReturnTable().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+            EXPECT_EQ(form.ReturnTable().FieldByName("CorrectedRecordId").AsString(), "1094C-24-00012345|1|1");
+            EXPECT_FALSE(form.ReturnTable().FieldByName("Mag").AsBoolean());
+            EXPECT_TRUE(form.ReturnTable().FieldByName("Printed").AsBoolean());
+            EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E"}));
+            EXPECT_EQ(LoggedValue("FileSpec"), request);
+            EXPECT_EQ(LoggedValue("TCC"), "BB123");
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / request));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / manifest));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name));
+
+            // 7. Jane's return corrected and filed again an hour later: the
+            // corrected file names her record, its manifest is one of
+            // corrections.
+            form.GetDataSet().Refresh();
+            ASSERT_TRUE(form.GetDataSet().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+            const auto check = [&form](const char* box) {
+                auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(box));
+                ASSERT_NE(button, nullptr) << box;
+                ASSERT_FALSE(button->isChecked()) << box;
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+                EXPECT_TRUE(button->isChecked()) << box;
+            };
+            // The record ID the posting gave her is offered and kept.
+            dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)",
+                                "1094C-24-00012345|1|1", std::string("1094C-24-00012345|1|1"));
+            check("chCorrected");
+            // Her Efile indicator on again (the posting took it off).
+            check("chMag");
+            form.EditorOf("Control")->setFocus();
+            Click(main, "sbOK");
+            ASSERT_EQ(form.EditState(), kEditStateBrowse);
+            EXPECT_NO_THROW(dialogs_.Verify());
+            clock_.Advance(3600 * 1000);
+            const std::string corrected = ReportElectronically(form, folder, false);
+            const std::string correctedText = ReadBytes((std::filesystem::path(folder) / corrected).string());
+            EXPECT_NE(correctedText.find("<CorrectedUniqueRecordId>1094C-24-00012345|1|1</CorrectedUniqueRecordId>"),
+                      std::string::npos);
+            const int correctedRow = std::stoi(LoggedValue("Counter"));
+            const std::string correctedRequest = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
+            InManifestManagement(main, [&](aca::TfmManifesting& window) {
+                ASSERT_EQ(window.Grid().rowCount(), 2);
+                const int row = window.Grid().RowOfCounter(correctedRow);
+                ASSERT_GE(row, 0);
+                Child<QTableView>(window, "MGrid").setCurrentIndex(window.Grid().index(row, 0));
+                dialogs_.ExpectMessageBox("Manifest File:\r\n" + datamodel::ManifestFileName(correctedRequest) +
+                                              "\r\n\r\nForm File:\r\n" + correctedRequest + "\r\n\r\nIn Folder:\r\n" +
+                                              filePath +
+                                              "\r\n\r\nare ready for uploading to IRS AIR UI Channel (Production).",
+                                          "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
+                                          DialogResult::Ok);
+                bool detailShown = false;
+                AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
+                    detailShown = true;
+                    EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbCorrections"))->isChecked());
+                    EXPECT_FALSE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isEnabled());
+                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathCorrectionsManifestOptions");
+                    Press(detail, "btCreateManifest");
+                });
+                Press(window, "btManifest");
+                EXPECT_TRUE(detailShown);
+                EXPECT_NO_THROW(dialogs_.Verify());
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathCorrectionsManifested");
+            });
+            EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E",
+                                                                       "1094/1095C|C||"}));
+        });
+    }
+};
+
+TEST_F(ProgramAcaFilingPathTest, AnEmployersReturnsAreReportedManifestedCrossReferencedAndPosted) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheAcaFilingPath(forms); });
 }
 
 } // namespace
