@@ -248,6 +248,9 @@ TqlMain::~TqlMain() {
     // status panes, which the base class's clean-up of the children would
     // otherwise hand them half destroyed.
     if (mdiArea_ != nullptr) {
+        // No form window is activated on the way out: the next one in line
+        // would refilter tables of a data module that may already be gone.
+        QObject::disconnect(mdiArea_, &QMdiArea::subWindowActivated, nullptr, nullptr);
         for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
             const std::unique_ptr<QMdiSubWindow> form(sub);
         }

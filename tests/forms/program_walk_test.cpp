@@ -270,63 +270,8 @@ TEST_F(ProgramWholePathTest, AFilersReturnsArePrintedFiledReportedAndImported) {
 // typed, F6 and Compute FICA for all, Totals answered, then Forms > W-2C
 // with the filed W-2s imported, the pairs swapped and the W-3c's
 // additional information kept.
-class ProgramWagePathTest : public ProgramWholePathTest {
+class ProgramWagePathTest : public ProgramWageWalkTest {
 protected:
-    static constexpr int kFormW2 = 27;
-    static constexpr int kFormW2c = 28;
-    static constexpr int64_t kDollar = 10000;
-
-    // One of the form's own items, as its menu shows it once opened.
-    static QAction& OwnItem(TTaxChild& form, const char* name) {
-        form.FileMenuOpened();
-        form.ToolsMenuOpened();
-        for (QMenu* menu : {form.Menus().File, form.Menus().Tools})
-            if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name))) return *item;
-        throw std::logic_error(std::string("no item ") + name);
-    }
-    // Types `text` into the box of `field` (box_typing.h).
-    static void TypeBox(TTaxChild& form, std::string_view field, const QString& text) { testing::TypeIntoBox(form, field, FromQString(text)); }
-    // Types `text` into the box of `field`: a list as the state boxes, any
-    // other box as TypeBox.
-    static void TypeAny(TTaxChild& form, std::string_view field, const QString& text) {
-        if (qobject_cast<QComboBox*>(form.EditorOf(field)) != nullptr) TypeState(form, field, text);
-        else TypeBox(form, field, text);
-    }
-    // New, an employee typed (with `more` boxes after the wages), Save.
-    void AddEmployee(shell::TqlMain& main, TTaxChild& form, const QString& ssn, const QString& first,
-                     const QString& last, const QString& state, const QString& wages, bool computeFica,
-                     const std::vector<std::pair<std::string_view, QString>>& more = {}) {
-        // The person works in the form's window: it is the active one.
-        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
-            form.window()->activateWindow();
-            QTest::qWait(10);
-        }
-        Click(main, "sbNewRecipient");
-        ASSERT_EQ(form.EditState(), kEditStateInsert);
-        TypeBox(form, "TIN", ssn);
-        TypeBox(form, "FirstName", first);
-        TypeBox(form, "LastName", last);
-        TypeBox(form, "Street", QStringLiteral("1 MAIN ST"));
-        TypeBox(form, "City", QStringLiteral("SACRAMENTO"));
-        TypeState(form, "State", state);
-        TypeBox(form, "Zip", QStringLiteral("95814"));
-        TypeState(form, "State1", state);
-        TypeBox(form, "Wages", wages);
-        for (const auto& [field, text] : more) TypeAny(form, field, text);
-        form.EditorOf("Control")->setFocus();
-        EXPECT_EQ(form.GetDataSet().FieldByName("State1").AsString(), platform::ui::FromQString(state));
-        if (computeFica) {
-            QAction& f6 = OwnItem(form, "muMainFileComputeFICA");
-            EXPECT_EQ(f6.shortcut(), QKeySequence(Qt::Key_F6));
-            ASSERT_TRUE(f6.isEnabled());
-            f6.trigger();
-        }
-        Click(main, "sbOK");
-        EXPECT_EQ(form.EditState(), kEditStateBrowse);
-    }
-    static int64_t Money(TTaxChild& form, std::string_view field) {
-        return form.GetDataSet().FieldByName(field).AsCurrency();
-    }
     // The stored W-2c rows' previously reported and corrected wages.
     static std::vector<std::string> StoredCorrections() {
         zod::TZODTable table;
