@@ -5,13 +5,13 @@
 #include "engine/access/table.h"
 #include "formkit/efw2_run_values.h"
 #include "formkit/filer_state_number.h"
-#include "formkit/form_record_tokens.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -22,70 +22,145 @@ namespace {
 // The pseudo state of the New Jersey family leave private plan.
 constexpr std::string_view kEfw2PrivatePlanState = "99";
 
-platform::Currency Efw2RowAmount(const platform::TDataSet& row, std::string_view name) {
-    const platform::TField* field = row.FindField(name);
-    if (field == nullptr || field->IsNull()) return {};
-    return platform::Currency::FromScaled(field->AsCurrency());
-}
+// The W-2 columns of a data set, found by name once (null: the table has no
+// such column), then read record by record without a lookup.
+class Efw2W2Columns {
+public:
+    explicit Efw2W2Columns(const platform::TDataSet& row) : row_(row) {
+        for (std::size_t k = 0; k < b14_.size(); ++k) b14_[k] = Find("B14Line" + std::to_string(k + 1));
+        for (std::size_t k = 0; k < box12_.size(); ++k) {
+            const std::string n = std::to_string(k + 1);
+            box12_[k] = {Find("B12Code" + n), Find("B12Amt" + n)};
+        }
+        for (std::size_t k = 0; k < states_.size(); ++k) {
+            const std::string n = "State" + std::to_string(k + 1);
+            const std::string local = "Local" + std::to_string(k + 1);
+            states_[k] = {Find(n),          Find(n + "Wages"),     Find(n + "Tax"),       Find(local),
+                          Find(local + "Type"), Find(local + "Wages"), Find(local + "Tax")};
+        }
+    }
 
-std::string Efw2RowState(const platform::TDataSet& row, std::string_view name) {
-    return platform::AnsiUpperCase(ReturnText(row, name));
-}
+    // The current record's values.
+    efile::Efw2W2Values Read() const {
+        efile::Efw2W2Values w2;
+        w2.TIN = Text(tin_);
+        w2.FirstName = Text(firstName_);
+        w2.MiddleInitial = Text(middleInitial_);
+        w2.LastName = Text(lastName_);
+        w2.Suffix = Text(suffix_);
+        w2.Street = Text(street_);
+        w2.Street2 = Text(street2_);
+        w2.City = Text(city_);
+        w2.State = Text(state_);
+        w2.Zip = Text(zip_);
+        w2.ZipExt = Text(zipExt_);
+        w2.Foreign = Flag(foreign_);
+        w2.ForeignState = Text(foreignState_);
+        w2.ForeignPostalCode = Text(foreignPostalCode_);
+        w2.CountryCode = Text(countryCode_);
+        for (std::size_t k = 0; k < w2.B14Lines.size(); ++k) w2.B14Lines[k] = Text(b14_[k]);
+        w2.StatutoryEmployee = Flag(statutory_);
+        w2.RetirementPlan = Flag(retirementPlan_);
+        w2.ThirdPartySickPay = Flag(sickPay_);
+        w2.Wages = Amount(wages_);
+        w2.Federal = Amount(federal_);
+        w2.SSWages = Amount(ssWages_);
+        w2.SSTax = Amount(ssTax_);
+        w2.MDWages = Amount(mdWages_);
+        w2.MDTax = Amount(mdTax_);
+        w2.SSTips = Amount(ssTips_);
+        w2.AllTips = Amount(allTips_);
+        w2.DepCare = Amount(depCare_);
+        w2.Nonqual = Amount(nonqual_);
+        w2.NonqualNot457 = Amount(nonqualNot457_);
+        for (std::size_t k = 0; k < w2.Box12.size(); ++k)
+            w2.Box12[k] = {.Code = Text(box12_[k].code), .Amount = Amount(box12_[k].amount)};
+        for (std::size_t k = 0; k < w2.StateLines.size(); ++k) {
+            const StateColumns& columns = states_[k];
+            efile::Efw2StateLineValues& line = w2.StateLines[k];
+            line.State = platform::AnsiUpperCase(Text(columns.state));
+            line.Wages = Amount(columns.wages);
+            line.Tax = Amount(columns.tax);
+            line.Local = Text(columns.local);
+            line.LocalType = Text(columns.localType);
+            line.LocalWages = Amount(columns.localWages);
+            line.LocalTax = Amount(columns.localTax);
+        }
+        return w2;
+    }
+
+    // Whether the current record is reported: its Efile indicator set and
+    // not void.
+    bool Reported() const { return Flag(mag_) && !Flag(void_); }
+
+private:
+    struct Box12Columns {
+        const platform::TField* code;
+        const platform::TField* amount;
+    };
+    struct StateColumns {
+        const platform::TField* state;
+        const platform::TField* wages;
+        const platform::TField* tax;
+        const platform::TField* local;
+        const platform::TField* localType;
+        const platform::TField* localWages;
+        const platform::TField* localTax;
+    };
+
+    const platform::TField* Find(std::string_view name) const { return row_.FindField(name); }
+    // As ReturnText, ReturnFlag and an amount of none for a null.
+    static std::string Text(const platform::TField* field) {
+        return field != nullptr ? platform::TrimStr(field->AsString()) : std::string();
+    }
+    static bool Flag(const platform::TField* field) {
+        return field != nullptr && !field->IsNull() && field->AsBoolean();
+    }
+    static platform::Currency Amount(const platform::TField* field) {
+        if (field == nullptr || field->IsNull()) return {};
+        return platform::Currency::FromScaled(field->AsCurrency());
+    }
+
+    const platform::TDataSet& row_;
+    const platform::TField* mag_ = Find("Mag");
+    const platform::TField* void_ = Find("Void");
+    const platform::TField* tin_ = Find("TIN");
+    const platform::TField* firstName_ = Find("FirstName");
+    const platform::TField* middleInitial_ = Find("MiddleInitial");
+    const platform::TField* lastName_ = Find("LastName");
+    const platform::TField* suffix_ = Find("Suffix");
+    const platform::TField* street_ = Find("Street");
+    const platform::TField* street2_ = Find("Street2");
+    const platform::TField* city_ = Find("City");
+    const platform::TField* state_ = Find("State");
+    const platform::TField* zip_ = Find("Zip");
+    const platform::TField* zipExt_ = Find("ZipExt");
+    const platform::TField* foreign_ = Find("Foreign");
+    const platform::TField* foreignState_ = Find("ForeignState");
+    const platform::TField* foreignPostalCode_ = Find("ForeignPostalCode");
+    const platform::TField* countryCode_ = Find("CountryCode");
+    const platform::TField* statutory_ = Find("StatutoryEmployee");
+    const platform::TField* retirementPlan_ = Find("RetirementPlan");
+    const platform::TField* sickPay_ = Find("ThirdPartySickPay");
+    const platform::TField* wages_ = Find("Wages");
+    const platform::TField* federal_ = Find("Federal");
+    const platform::TField* ssWages_ = Find("SSWages");
+    const platform::TField* ssTax_ = Find("SSTax");
+    const platform::TField* mdWages_ = Find("MDWages");
+    const platform::TField* mdTax_ = Find("MDTax");
+    const platform::TField* ssTips_ = Find("SSTips");
+    const platform::TField* allTips_ = Find("AllTips");
+    const platform::TField* depCare_ = Find("DepCare");
+    const platform::TField* nonqual_ = Find("Nonqual");
+    const platform::TField* nonqualNot457_ = Find("NonqualNot457");
+    std::array<const platform::TField*, 4> b14_{};
+    std::array<Box12Columns, 4> box12_{};
+    std::array<StateColumns, 2> states_{};
+};
 
 } // namespace
 
-efile::Efw2W2Values Efw2W2ValuesOf(const platform::TDataSet& row) {
-    const auto text = [&row](std::string_view name) { return ReturnText(row, name); };
-    const auto flag = [&row](std::string_view name) { return ReturnFlag(row, name); };
-    const auto amount = [&row](std::string_view name) { return Efw2RowAmount(row, name); };
-    efile::Efw2W2Values w2;
-    w2.TIN = text("TIN");
-    w2.FirstName = text("FirstName");
-    w2.MiddleInitial = text("MiddleInitial");
-    w2.LastName = text("LastName");
-    w2.Suffix = text("Suffix");
-    w2.Street = text("Street");
-    w2.Street2 = text("Street2");
-    w2.City = text("City");
-    w2.State = text("State");
-    w2.Zip = text("Zip");
-    w2.ZipExt = text("ZipExt");
-    w2.Foreign = flag("Foreign");
-    w2.ForeignState = text("ForeignState");
-    w2.ForeignPostalCode = text("ForeignPostalCode");
-    w2.CountryCode = text("CountryCode");
-    for (std::size_t k = 0; k < w2.B14Lines.size(); ++k) w2.B14Lines[k] = text("B14Line" + std::to_string(k + 1));
-    w2.StatutoryEmployee = flag("StatutoryEmployee");
-    w2.RetirementPlan = flag("RetirementPlan");
-    w2.ThirdPartySickPay = flag("ThirdPartySickPay");
-    w2.Wages = amount("Wages");
-    w2.Federal = amount("Federal");
-    w2.SSWages = amount("SSWages");
-    w2.SSTax = amount("SSTax");
-    w2.MDWages = amount("MDWages");
-    w2.MDTax = amount("MDTax");
-    w2.SSTips = amount("SSTips");
-    w2.AllTips = amount("AllTips");
-    w2.DepCare = amount("DepCare");
-    w2.Nonqual = amount("Nonqual");
-    w2.NonqualNot457 = amount("NonqualNot457");
-    for (std::size_t k = 0; k < w2.Box12.size(); ++k) {
-        const std::string n = std::to_string(k + 1);
-        w2.Box12[k] = {.Code = text("B12Code" + n), .Amount = amount("B12Amt" + n)};
-    }
-    for (std::size_t k = 0; k < w2.StateLines.size(); ++k) {
-        const std::string n = std::to_string(k + 1);
-        efile::Efw2StateLineValues& line = w2.StateLines[k];
-        line.State = Efw2RowState(row, "State" + n);
-        line.Wages = amount("State" + n + "Wages");
-        line.Tax = amount("State" + n + "Tax");
-        line.Local = text("Local" + n);
-        line.LocalType = text("Local" + n + "Type");
-        line.LocalWages = amount("Local" + n + "Wages");
-        line.LocalTax = amount("Local" + n + "Tax");
-    }
-    return w2;
-}
+efile::Efw2W2Values Efw2W2ValuesOf(const platform::TDataSet& row) { return Efw2W2Columns(row).Read(); }
 
 Efw2FileRun::Efw2FileRun(Efw2FileInputs inputs)
     : inputs_(std::move(inputs)), writer_(std::make_unique<efile::TMagW2>(inputs_.Services)),
@@ -128,9 +203,10 @@ void Efw2FileRun::Write() {
 
     platform::TDataSet& returns = inputs_.Returns;
     const efile::Efw2RunChoices runChoices = RunChoices();
+    const Efw2W2Columns columns(returns);
     for (returns.First(); !returns.Eof(); returns.Next()) {
-        const bool reported = ReturnFlag(returns, "Mag") && !ReturnFlag(returns, "Void");
-        efile::Efw2W2Values w2 = reported ? Efw2W2ValuesOf(returns) : efile::Efw2W2Values{};
+        const bool reported = columns.Reported();
+        efile::Efw2W2Values w2 = reported ? columns.Read() : efile::Efw2W2Values{};
         const bool kept = reported && !(choices.IsExcluded && choices.IsExcluded(w2.StateLines[0].State,
                                                                                   w2.StateLines[1].State, w2.Foreign));
         if (kept) {

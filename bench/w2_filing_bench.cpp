@@ -1,0 +1,260 @@
+// The W-2 window's Electronic Reporting on 100,000 W-2s, beside a peer
+// measured in the same run: the run (formkit/efw2_file_run.h) walks the
+// client's W-2 table and writes the SSA wage file (RA, RE, an RW per W-2,
+// an RO for every tenth with box 12 A and B, an RS per California line,
+// RT, RU, RV, RF) into W2REPORT.TXT, flushed and renamed; the peer reads
+// the same columns of the same table through the data set and writes the
+// run's file record by record through a buffered FILE*, flushed and
+// renamed too. The aim: the run within 1.5 times its peer. Counters as in
+// bench/support/beside_peer.h.
+//
+// The database goes under $QY_BENCH_DIR (default: the system's temporary
+// folder) and is made once per run. Run a Release build:
+// build-rel/bench/w2_filing_bench.
+#include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/efw2_file_run.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+#include "platform/ui/recording_application.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "quillory/tax_year.h"
+#include "tests/datamodel/recording_main_window_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kW2FilingReturns = 100'000;
+constexpr std::size_t kW2FilingLine = 514; // a record and its CR LF
+constexpr const char* kW2FilingClient = "C001";
+constexpr const char* kW2FilingTable = "T0W2C001";
+
+// The columns a W-2's records are made of, read by the peer.
+const std::vector<std::string_view> kW2FilingColumns = {
+    "Mag",     "Void",     "TIN",      "FirstName", "MiddleInitial", "LastName",     "Suffix",
+    "Street",  "Street2",  "City",     "State",     "Zip",           "ZipExt",       "Foreign",
+    "Wages",   "Federal",  "SSWages",  "SSTax",     "MDWages",       "MDTax",        "SSTips",
+    "AllTips", "DepCare",  "Nonqual",  "B12Code1",  "B12Amt1",       "B12Code2",     "B12Amt2",
+    "B12Code3", "B12Amt3", "B12Code4", "B12Amt4",   "StatutoryEmployee", "RetirementPlan",
+    "ThirdPartySickPay", "State1", "State1Wages", "State1Tax", "State2", "State2Wages", "State2Tax"};
+
+// A year database with client C001 (its EIN, address and employment
+// codes), the transmitter's SSA submitter values, and 100,000 W-2s: one in
+// 50 void, every tenth with box 12 A and B, every other one with a
+// California line.
+class W2FilingYear {
+public:
+    W2FilingYear() {
+        dataModule_ = qy_bench::ConnectNewYearDatabase(
+            folder_.File("RA2024.zod"),
+            datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
+        program_.ActiveClientID = kW2FilingClient;
+        const std::string database(datamodel::kCurrentYearDatabaseName);
+        datamodel::CreateClientTable(database);
+        datamodel::CreateCSIDTable(database);
+        datamodel::CreateStatesTable(database);
+        datamodel::CreateTransmitterTable(database);
+        datamodel::CreatePA1667Table(database);
+        for (zod::TZODTable* table : {&dataModule_->Client(), &dataModule_->Csid(), &dataModule_->States(),
+                                      &dataModule_->Transmitter()})
+            table->Open();
+        StoreEmployer();
+        dataModule_->EnsureFormTable("T0W2", kW2FilingClient);
+        StoreW2s();
+    }
+    ~W2FilingYear() { dataModule_.reset(); }
+    W2FilingYear(const W2FilingYear&) = delete;
+    W2FilingYear& operator=(const W2FilingYear&) = delete;
+
+    datamodel::TQLDM& DataModule() { return *dataModule_; }
+    platform::ui::ScriptedDialogs& Dialogs() { return dialogs_; }
+    std::string File(std::string_view name) const { return folder_.File(name); }
+
+private:
+    static void Set(zod::TZODTable& table, std::string_view column, const std::string& value) {
+        platform::TField& field = table.FieldByName(column);
+        if (field.DataType() == platform::ftBoolean)
+            field.SetAsBoolean(value == "True");
+        else
+            field.SetAsString(value);
+    }
+
+    void StoreEmployer() {
+        zod::TZODTable& client = dataModule_->Client();
+        if (!client.Active()) client.Open();
+        client.Append();
+        for (const auto& [column, value] : std::vector<std::pair<std::string_view, std::string>>{
+                 {"Id", kW2FilingClient}, {"Name1", "C001 Employer Inc"}, {"TINType", "EIN"},
+                 {"TIN", "271234567"}, {"TaxYear", std::string(quillory::kTaxYear)}, {"Street1", "100 Market St"},
+                 {"City", "San Francisco"}, {"State", "CA"}, {"Zip", "94105"}, {"W2TypeOfEmployer", "R"},
+                 {"W2KindOfEmployer", "N"}, {"Contact", "Pat Doe"}, {"Telephone", "4155550100"},
+                 {"EMail", "pat@c001.example"}})
+            Set(client, column, value);
+        client.Post();
+        zod::TZODTable& transmitter = dataModule_->Transmitter();
+        if (!transmitter.Active()) transmitter.Open();
+        if (transmitter.IsEmpty())
+            transmitter.Append();
+        else
+            transmitter.Edit();
+        for (const auto& [column, value] : std::vector<std::pair<std::string_view, std::string>>{
+                 {"EIN", "123456789"}, {"PIN", "AB12CD34"}, {"SubmitterName", "Harbor Payroll"},
+                 {"SubmitterDeliveryAddress", "1 Pier Rd"}, {"SubmitterCity", "Portland"},
+                 {"SubmitterState", "ME"}, {"SubmitterZip", "04101"}, {"SubmitterContact", "Ann Lee"},
+                 {"SubmitterTelephone", "2075550100"}, {"SubmitterEmail", "ann@harbor.example"},
+                 {"PreparerCode", "A"}})
+            Set(transmitter, column, value);
+        transmitter.Post();
+    }
+
+    void StoreW2s() {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(kW2FilingTable);
+        table.Open();
+        zod::TZODDatabase& year = dataModule_->ZEVIRezuZaduBase();
+        year.StartTransaction();
+        char tin[16];
+        for (int i = 0; i < kW2FilingReturns; ++i) {
+            table.Append();
+            table.FieldByName("Id").SetAsString(kW2FilingClient);
+            std::snprintf(tin, sizeof tin, "%09d", 400000000 + i * 7);
+            table.FieldByName("TIN").SetAsString(tin);
+            table.FieldByName("FirstName").SetAsString("EMPLOYEE");
+            table.FieldByName("LastName").SetAsString("NUMBER " + std::to_string(i));
+            table.FieldByName("Street").SetAsString(std::to_string(i % 900 + 1) + " MAIN ST");
+            table.FieldByName("City").SetAsString("SACRAMENTO");
+            table.FieldByName("State").SetAsString("CA");
+            table.FieldByName("Zip").SetAsString("95814");
+            table.FieldByName("Mag").SetAsBoolean(true);
+            table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
+            const int64_t wages = (30000 + i % 40000) * int64_t{10000};
+            table.FieldByName("Wages").SetAsCurrency(wages);
+            table.FieldByName("Federal").SetAsCurrency(wages / 10);
+            table.FieldByName("SSWages").SetAsCurrency(wages);
+            table.FieldByName("SSTax").SetAsCurrency(wages * 62 / 1000);
+            table.FieldByName("MDWages").SetAsCurrency(wages);
+            table.FieldByName("MDTax").SetAsCurrency(wages * 145 / 10000);
+            if (i % 10 == 0) {
+                table.FieldByName("B12Code1").SetAsString("A");
+                table.FieldByName("B12Amt1").SetAsCurrency(100000);
+                table.FieldByName("B12Code2").SetAsString("B");
+                table.FieldByName("B12Amt2").SetAsCurrency(50000);
+            }
+            if (i % 2 == 0) {
+                table.FieldByName("State1").SetAsString("CA");
+                table.FieldByName("State1Wages").SetAsCurrency(wages);
+                table.FieldByName("State1Tax").SetAsCurrency(wages / 20);
+            }
+            table.Post();
+            if (i % 10000 == 9999) {
+                year.Commit(true);
+                year.StartTransaction();
+            }
+        }
+        year.Commit(true);
+        table.Close();
+    }
+
+    qy_bench::BenchFolder folder_{"w2-filing"};
+    datamodel::ProgramValues program_;
+    datamodel::RecordingMainWindow mainWindow_;
+    platform::ui::ScriptedDialogs dialogs_;
+    platform::ui::RecordingApplication application_;
+    std::unique_ptr<datamodel::TQLDM> dataModule_;
+};
+
+W2FilingYear& W2FilingShared() {
+    static W2FilingYear year;
+    return year;
+}
+
+// The peer: the columns of every W-2 read through the data set, and the
+// run's file written record by record, flushed to the disk and renamed.
+void W2FilingPeer(zod::TZODTable& returns, const std::string& bytes, const std::filesystem::path& folder) {
+    std::vector<const platform::TField*> fields;
+    for (const std::string_view name : kW2FilingColumns) fields.push_back(&returns.FieldByName(name));
+    const std::string temporary = (folder / "peer.tmp").string();
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::size_t at = 0;
+    const auto put = [&] {
+        if (at + kW2FilingLine > bytes.size()) return;
+        if (std::fwrite(bytes.data() + at, 1, kW2FilingLine, file) != kW2FilingLine) std::abort();
+        at += kW2FilingLine;
+    };
+    put(); // RA
+    put(); // RE
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        for (const platform::TField* field : fields) {
+            if (field->DataType() == platform::ftCurrency) {
+                const int64_t amount = field->AsCurrency();
+                benchmark::DoNotOptimize(amount);
+            } else {
+                const std::string text = field->AsString();
+                benchmark::DoNotOptimize(text.data());
+            }
+        }
+        if (!fields[0]->AsBoolean() || fields[1]->AsBoolean()) continue;
+        put(); // RW, with its RO and RS below
+    }
+    while (at + kW2FilingLine <= bytes.size()) put();
+    if (std::fwrite(bytes.data() + at, 1, bytes.size() - at, file) != bytes.size() - at) std::abort(); // RF
+    if (std::fflush(file) != 0) std::abort();
+    if (::fdatasync(::fileno(file)) != 0) std::abort();
+    std::fclose(file);
+    std::filesystem::rename(temporary, folder / "PEER");
+}
+
+void W2Efw2RunBesideScanAndFwrite(benchmark::State& state) {
+    W2FilingYear& year = W2FilingShared();
+    const std::filesystem::path folder = year.File("out");
+    std::filesystem::create_directories(folder / "run");
+    zod::TZODTable returns;
+    returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    returns.SetTableName(kW2FilingTable);
+    returns.Open();
+    std::string written;
+    const auto run = [&] {
+        std::filesystem::remove(folder / "run" / "W2REPORT.TXT");
+        formkit::Efw2FileChoices choices;
+        choices.Folder = (folder / "run").string() + "/";
+        written = formkit::WriteEfw2File(formkit::Efw2FileInputs{
+            returns, year.DataModule(), kW2FilingClient, std::move(choices), efile::Efw2Services{year.Dialogs()}});
+    };
+    run();
+    std::ifstream made(written, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
+    made.close();
+    // Every record ends its line but the last (RF).
+    if ((bytes.size() + 2) % kW2FilingLine != 0 || bytes.size() < kW2FilingLine * kW2FilingReturns) {
+        const std::string error = "the wage file " + written + " holds " + std::to_string(bytes.size()) +
+                                  " bytes, not a 514-byte line per W-2";
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    qy_bench::TimeBesidePeer(state, kW2FilingReturns, run, [&] { W2FilingPeer(returns, bytes, folder); });
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    returns.Close();
+}
+BENCHMARK(W2Efw2RunBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
