@@ -19,6 +19,13 @@ class QRadioButton;
 
 namespace aca {
 
+// The status picture's images of the program's image list: no choice,
+// accepted, accepted with errors, rejected.
+inline constexpr int kStatusImageNone = 118;
+inline constexpr int kStatusImageAccepted = 150;
+inline constexpr int kStatusImageWithErrors = 148;
+inline constexpr int kStatusImageRejected = 149;
+
 class TfmEnterStatus : public QDialog {
 public:
     TfmEnterStatus(std::string_view fileSpec, std::string_view folder, std::string_view receiptId,
@@ -37,6 +44,8 @@ protected:
 
 private:
     void ChoiceChanged(int index);
+    // The status picture of item `index` (-1: no choice).
+    void ShowGlyph(int index);
 
     QButtonGroup* rgStatus_ = nullptr;
     QLabel* lbFolderCaption_ = nullptr;
