@@ -2436,7 +2436,7 @@ protected:
                 CreateManifest(window, request, filePath, "(Production)", [&](aca::TfmManifestDetail& detail) {
                     EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isChecked());
                     // No TCC yet: the caret waits in its box.
-                    EXPECT_EQ(QApplication::focusWidget(), detail.findChild<QLineEdit*>(QStringLiteral("edTCC")));
+                    EXPECT_EQ(detail.focusWidget(), detail.findChild<QLineEdit*>(QStringLiteral("edTCC")));
                     for (const auto& [edit, text] : std::vector<std::pair<const char*, QString>>{
                              {"edTCC", QStringLiteral("bb123")},
                              {"edName1", QStringLiteral("Harbor Filing")},
@@ -2456,7 +2456,7 @@ protected:
                     Press(detail, "btCreateManifest");
                     EXPECT_NO_THROW(dialogs_.Verify());
                     EXPECT_TRUE(detail.isVisible());
-                    EXPECT_EQ(QApplication::focusWidget(),
+                    EXPECT_EQ(detail.focusWidget(),
                               detail.findChild<QLineEdit*>(QStringLiteral("edACATelephone")));
                     TypeInto(detail, "edACATelephone", QStringLiteral("2075550100"));
                     shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathManifestOptions");
