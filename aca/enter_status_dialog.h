@@ -19,12 +19,13 @@ class QRadioButton;
 
 namespace aca {
 
-// The status picture's images of the program's image list: no choice,
-// accepted, accepted with errors, rejected.
-inline constexpr int kStatusImageNone = 118;
-inline constexpr int kStatusImageAccepted = 150;
-inline constexpr int kStatusImageWithErrors = 148;
-inline constexpr int kStatusImageRejected = 149;
+// The status picture's images of the program's image list (the emblems
+// the list already holds): no choice, accepted, accepted with errors,
+// rejected.
+inline constexpr int kStatusImageNone = 79;
+inline constexpr int kStatusImageAccepted = 76;
+inline constexpr int kStatusImageWithErrors = 82;
+inline constexpr int kStatusImageRejected = 77;
 
 class TfmEnterStatus : public QDialog {
 public:

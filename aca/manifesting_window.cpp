@@ -44,6 +44,12 @@ namespace {
 
 using platform::ui::ToQString;
 
+// The navigator's pictures of the program's image list.
+constexpr int kImageFirst = 131;
+constexpr int kImagePrior = 133;
+constexpr int kImageNext = 135;
+constexpr int kImageLast = 137;
+
 } // namespace
 
 TfmManifesting::TfmManifesting(ManifestingServices services, QWidget* parent)
@@ -124,14 +130,20 @@ void TfmManifesting::BuildControls() {
     };
     // The navigator: the grid's first, prior, next and last rows, and
     // Delete.
-    wire(AddButton("nbFirst", "|<", "First record"), [this] { MoveToRow(0); });
-    wire(AddButton("nbPrior", "<", "Prior record"), [this] {
+    const auto navigator = [this](const char* name, const char* hint, int image) {
+        QToolButton* button = AddButton(name, "", hint);
+        button->setIcon(shell::MenuImage(image));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        return button;
+    };
+    wire(navigator("nbFirst", "First record", kImageFirst), [this] { MoveToRow(0); });
+    wire(navigator("nbPrior", "Prior record", kImagePrior), [this] {
         if (HasRow()) MoveToRow(grid_->currentIndex().row() - 1);
     });
-    wire(AddButton("nbNext", ">", "Next record"), [this] {
+    wire(navigator("nbNext", "Next record", kImageNext), [this] {
         if (HasRow()) MoveToRow(grid_->currentIndex().row() + 1);
     });
-    wire(AddButton("nbLast", ">|", "Last record"), [this] { MoveToRow(model_->rowCount() - 1); });
+    wire(navigator("nbLast", "Last record", kImageLast), [this] { MoveToRow(model_->rowCount() - 1); });
     QToolButton* btDelete = AddButton("nbDelete", "Delete", "Delete record");
     wire(btDelete, [this] { DeleteCommand(); });
     QToolButton* btUpload = AddButton("btUpload", "Upload Transmittal", "Upload Transmittal|Upload a Transmittal for Manifesting");
