@@ -3,6 +3,7 @@
 
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
+#include "shell/menu_images.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -34,12 +35,13 @@ QString GlyphStyle(int index) {
     }
 }
 
-QString GlyphText(int index) {
+// The status picture of the image list for no choice and for each verdict.
+int GlyphImage(int index) {
     switch (index) {
-    case 0: return QStringLiteral("\u2714");
-    case 1: return QStringLiteral("!");
-    case 2: return QStringLiteral("\u2716");
-    default: return QStringLiteral("?");
+    case 0: return kStatusImageAccepted;
+    case 1: return kStatusImageWithErrors;
+    case 2: return kStatusImageRejected;
+    default: return kStatusImageNone;
     }
 }
 
@@ -87,11 +89,12 @@ TfmEnterStatus::TfmEnterStatus(std::string_view fileSpec, std::string_view folde
     }
     connect(rgStatus_, &QButtonGroup::idClicked, this, [this](int id) { ChoiceChanged(id); });
 
-    glyph_ = new QLabel(GlyphText(-1), this);
+    glyph_ = new QLabel(this);
     glyph_->setObjectName(QStringLiteral("RzGlyph"));
     glyph_->setAlignment(Qt::AlignCenter);
     glyph_->setMinimumSize(32, 32);
     glyph_->installEventFilter(this);
+    ShowGlyph(-1);
     lbReminder_ = new QLabel(ToQString(kReminder), this);
     lbReminder_->setObjectName(QStringLiteral("lbReminder"));
     lbReminder_->setWordWrap(true);
@@ -123,8 +126,14 @@ void TfmEnterStatus::ChoiceChanged(int index) {
     bSubmit_->setEnabled(index >= 0);
     lbReminder_->setVisible(index > 0);
     lbFolderCaption_->setStyleSheet(index > 0 ? QStringLiteral("color: red;") : QString());
+    ShowGlyph(index);
+}
+
+void TfmEnterStatus::ShowGlyph(int index) {
     glyph_->setStyleSheet(GlyphStyle(index));
-    glyph_->setText(GlyphText(index));
+    const int image = GlyphImage(index);
+    glyph_->setPixmap(shell::MenuImagePixmap(image, 24, devicePixelRatioF()));
+    glyph_->setProperty("imageIndex", image);
 }
 
 void TfmEnterStatus::ClearChoice() {

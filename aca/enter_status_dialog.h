@@ -19,6 +19,14 @@ class QRadioButton;
 
 namespace aca {
 
+// The status picture's images of the program's image list (the emblems
+// the list already holds): no choice, accepted, accepted with errors,
+// rejected.
+inline constexpr int kStatusImageNone = 79;
+inline constexpr int kStatusImageAccepted = 76;
+inline constexpr int kStatusImageWithErrors = 82;
+inline constexpr int kStatusImageRejected = 77;
+
 class TfmEnterStatus : public QDialog {
 public:
     TfmEnterStatus(std::string_view fileSpec, std::string_view folder, std::string_view receiptId,
@@ -37,6 +45,8 @@ protected:
 
 private:
     void ChoiceChanged(int index);
+    // The status picture of item `index` (-1: no choice).
+    void ShowGlyph(int index);
 
     QButtonGroup* rgStatus_ = nullptr;
     QLabel* lbFolderCaption_ = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_lookup_combo_box.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 
@@ -30,6 +31,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -150,7 +152,20 @@ TfmManifestDetail::TfmManifestDetail(ManifestDetailServices services, QWidget* p
     edFCity_ = edit(foreignGroup_, "edFCity", "FCity", "City or Town");
     edFState_ = edit(foreignGroup_, "edFState", "FState", "State or Province");
     edPostal_ = edit(foreignGroup_, "edPostal", "PCode", "Postal Code");
-    coCountry_ = edit(foreignGroup_, "coCountry", "CCode", "Country Code", kUpper);
+    // The country code picked from the Country table's codes.
+    zod::TZODTable& countries = services_.DataModule.Country();
+    if (!countries.Active()) countries.Open();
+    countrySource_ = std::make_unique<platform::TDataSource>();
+    countrySource_->SetDataSet(&countries);
+    coCountry_ = new platform::ui::TDBLookupComboBox(foreignGroup_);
+    coCountry_->setObjectName(QStringLiteral("coCountry"));
+    coCountry_->SetListSource(countrySource_.get());
+    coCountry_->SetKeyField("Code");
+    coCountry_->SetListField("Code");
+    coCountry_->SetDataSource(source);
+    coCountry_->SetDataField("CCode");
+    coCountry_->OnError = [this] { platform::ui::ShowDataSetError(services_.Dialogs); };
+    shell::SetHint(*coCountry_, "Country Code");
     foreignRow->addWidget(edFCity_, 3);
     foreignRow->addWidget(edFState_, 2);
     foreignRow->addWidget(edPostal_, 1);
@@ -229,6 +244,9 @@ TfmManifestDetail::TfmManifestDetail(ManifestDetailServices services, QWidget* p
 
 TfmManifestDetail::~TfmManifestDetail() {
     services_.DataModule.ACATransmitterDS().OnStateChange = nullptr;
+    // The box lets go of its list before the list's source goes.
+    coCountry_->SetListSource(nullptr);
+    coCountry_->SetDataSource(nullptr);
 }
 
 bool TfmManifestDetail::TransmitterEditing() const {

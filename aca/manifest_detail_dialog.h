@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,13 @@ class TQLDM;
 } // namespace datamodel
 namespace platform {
 class Clock;
+class TDataSource;
 } // namespace platform
 namespace platform::ui {
 class Dialogs;
 class TDBCheckBox;
 class TDBEdit;
+class TDBLookupComboBox;
 } // namespace platform::ui
 
 namespace aca {
@@ -107,7 +110,9 @@ private:
     platform::ui::TDBEdit* edFCity_ = nullptr;
     platform::ui::TDBEdit* edFState_ = nullptr;
     platform::ui::TDBEdit* edPostal_ = nullptr;
-    platform::ui::TDBEdit* coCountry_ = nullptr;
+    platform::ui::TDBLookupComboBox* coCountry_ = nullptr;
+    // The Country table as the country box's list.
+    std::unique_ptr<platform::TDataSource> countrySource_;
     QGroupBox* transmittalGroup_ = nullptr;
     QRadioButton* rbOriginals_ = nullptr;
     QRadioButton* rbCorrections_ = nullptr;

@@ -2,6 +2,8 @@
 #include "aca/manifesting_factory.h"
 
 #include "aca/manifesting_window.h"
+#include "datamodel/transmittal_folders.h"
+#include "shell/help_menu.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/services.h"
 #include "shell/main_window.h"
@@ -43,10 +45,14 @@ std::unique_ptr<QDialog> MakeManifestingWindow(const shell::ManifestingContext& 
                 main.SetAIRProductionLink(false);
                 main.OpenAirLogin();
             },
-        .OpenEfileInstructions = {},
-        .OpenCorrectionInstructions = {},
+        .OpenEfileInstructions = [&main] { main.HelpMenuCommands().ACAEFileInstructions(); },
+        .OpenCorrectionInstructions = [&main] { main.HelpMenuCommands().ACACorrectionInstructions(); },
         .ExploreFolder = [&launcher](std::string_view folder) { launcher.ExploreFolder(folder); },
         .Commands = std::move(commands),
+        .RememberAirFolder =
+            [&settings = context.Desktop.settings](std::string_view folder) {
+                datamodel::WriteTransmittalFolder(settings, datamodel::TransmittalFolderKind::Air, folder);
+            },
     };
     return std::make_unique<TfmManifesting>(std::move(services), &main);
 }

@@ -12,13 +12,18 @@
 #include "engine/access/table.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
+#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 #include "shell/hint_text.h"
+#include "shell/menu_images.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -30,12 +35,20 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace aca {
 namespace {
 
 using platform::ui::ToQString;
+
+// The navigator's pictures of the program's image list.
+constexpr int kImageFirst = 131;
+constexpr int kImagePrior = 133;
+constexpr int kImageNext = 135;
+constexpr int kImageLast = 137;
 
 } // namespace
 
@@ -115,6 +128,22 @@ void TfmManifesting::BuildControls() {
     const auto wire = [this](QToolButton* button, std::function<void()> run) {
         connect(button, &QToolButton::clicked, this, [this, run = std::move(run)] { Run(run); });
     };
+    // The navigator: the grid's first, prior, next and last rows, and
+    // Delete.
+    const auto navigator = [this](const char* name, const char* hint, int image) {
+        QToolButton* button = AddButton(name, "", hint);
+        button->setIcon(shell::MenuImage(image));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        return button;
+    };
+    wire(navigator("nbFirst", "First record", kImageFirst), [this] { MoveToRow(0); });
+    wire(navigator("nbPrior", "Prior record", kImagePrior), [this] {
+        if (HasRow()) MoveToRow(grid_->currentIndex().row() - 1);
+    });
+    wire(navigator("nbNext", "Next record", kImageNext), [this] {
+        if (HasRow()) MoveToRow(grid_->currentIndex().row() + 1);
+    });
+    wire(navigator("nbLast", "Last record", kImageLast), [this] { MoveToRow(model_->rowCount() - 1); });
     QToolButton* btDelete = AddButton("nbDelete", "Delete", "Delete record");
     wire(btDelete, [this] { DeleteCommand(); });
     QToolButton* btUpload = AddButton("btUpload", "Upload Transmittal", "Upload Transmittal|Upload a Transmittal for Manifesting");
@@ -168,11 +197,38 @@ void TfmManifesting::BuildControls() {
     QToolButton* btClose = AddButton("btClose", "Close", "Close");
     connect(btClose, &QToolButton::clicked, this, &QDialog::accept);
 
+    // The incremental search for an ID, the picture before it putting the
+    // caret into the box.
+    auto* searchPicture = new QToolButton(this);
+    searchPicture->setObjectName(QStringLiteral("imSearch"));
+    searchPicture->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    searchPicture->setAutoRaise(true);
+    shell::SetHint(*searchPicture, "Search for ID|Incremental Search Utility");
+    edSearch_ = new QLineEdit(this);
+    edSearch_->setObjectName(QStringLiteral("edSearch"));
+    edSearch_->setMaxLength(8);
+    edSearch_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edSearch_->setFixedWidth(edSearch_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMM")) + 8);
+    shell::SetHint(*edSearch_, "|Search for ID");
+    connect(searchPicture, &QToolButton::clicked, this, [this] { edSearch_->setFocus(); });
+    connect(edSearch_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Upper case as typed, the caret kept where it was.
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int caret = edSearch_->cursorPosition();
+            edSearch_->setText(upper);
+            edSearch_->setCursorPosition(caret);
+        }
+        SearchForId(platform::ui::FromQString(upper));
+    });
+
     auto* tools = new QHBoxLayout;
-    for (const char* name : {"nbDelete", "btUpload", "btExport", "btProperties", "btView", "btNotes", "btManifest",
+    for (const char* name : {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbDelete", "btUpload", "btExport", "btProperties", "btView", "btNotes", "btManifest",
                              "btViewManifest", "btReceiptID", "btCreateXREF", "btCheckStatus", "btStatus", "btHelp"})
         tools->addWidget(findChild<QToolButton*>(QString::fromLatin1(name)));
     tools->addStretch(1);
+    tools->addWidget(searchPicture);
+    tools->addWidget(edSearch_);
     tools->addWidget(findChild<QToolButton*>(QStringLiteral("btIRSAIR")));
     tools->addWidget(btClose);
     auto* layout = new QVBoxLayout(this);
@@ -265,6 +321,25 @@ void TfmManifesting::Run(const std::function<void()>& command) {
     UpdateCommands();
 }
 
+void TfmManifesting::MoveToRow(int row) {
+    if (model_->rowCount() == 0) return;
+    row = std::clamp(row, 0, model_->rowCount() - 1);
+    grid_->setCurrentIndex(model_->index(row, 0));
+    grid_->scrollTo(model_->index(row, 0));
+}
+
+void TfmManifesting::SearchForId(std::string_view text) {
+    if (text.empty()) return;
+    const std::vector<TransmissionRow>& rows = model_->Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string id = platform::AnsiUpperCase(rows[i].Id);
+        if (std::string_view(id).substr(0, text.size()) == text) {
+            MoveToRow(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 bool TfmManifesting::HasRow() const {
     const QModelIndex current = grid_->currentIndex();
     return current.isValid() && current.row() < model_->rowCount();
@@ -330,7 +405,10 @@ void TfmManifesting::RowChanged() {
     }
     const TransmissionRow row = CurrentRow();
     auto* notes = findChild<QToolButton*>(QStringLiteral("btNotes"));
-    notes->setProperty("glyph", platform::TrimStr(row.Notes).empty() ? 14 : 86);
+    const int glyph = platform::TrimStr(row.Notes).empty() ? 14 : 86;
+    notes->setProperty("glyph", glyph);
+    notes->setIcon(shell::MenuImage(glyph));
+    notes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     grid_->setToolTip(row.OReceiptID.empty() ? QString() : ToQString("ORIGINAL RECEIPT ID = " + row.OReceiptID));
     UpdateCommands();
 }
@@ -354,6 +432,11 @@ void TfmManifesting::UpdateCommands() {
     set("btCreateXREF", commands.CreateXref && static_cast<bool>(hooks.CreateXref));
     set("btCheckStatus", commands.CheckStatus);
     set("nbDelete", commands.Delete);
+    const int at = HasRow() ? grid_->currentIndex().row() : -1;
+    set("nbFirst", at > 0);
+    set("nbPrior", at > 0);
+    set("nbNext", at >= 0 && at + 1 < model_->rowCount());
+    set("nbLast", at >= 0 && at + 1 < model_->rowCount());
     set("popProperties", commands.Properties);
     set("popNotes", commands.Notes);
     set("popViewXML", commands.ViewXml);

@@ -22,6 +22,7 @@
 #include <string_view>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QTableView;
 class QToolButton;
@@ -67,6 +68,9 @@ struct ManifestingServices {
     // The file manager on a folder.
     std::function<void(std::string_view folder)> ExploreFolder;
     ManifestingCommands Commands;
+    // Keeps the folder of a manifested transmittal as the AIR folder (the
+    // one IRS AIR copies to the clipboard); empty does nothing.
+    std::function<void(std::string_view folder)> RememberAirFolder;
 };
 
 class TfmManifesting : public QDialog {
@@ -101,6 +105,12 @@ public:
     void ExportCommand();
     void IrsAirCommand();
     void ExploreCommand();
+    // The navigator: First, Prior, Next and Last move through the rows in
+    // the grid's order.
+    void MoveToRow(int row);
+    // The incremental search: the first row whose ID starts with `text`
+    // (upper case) becomes current; nothing moves when none does.
+    void SearchForId(std::string_view text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,6 +143,7 @@ private:
     QTableView* grid_ = nullptr;
     QMenu* popMenu_ = nullptr;
     QMenu* popMenuUpload_ = nullptr;
+    QLineEdit* edSearch_ = nullptr;
 };
 
 } // namespace aca

@@ -376,7 +376,20 @@ void TfmManifesting::IrsAirCommand() {
     const bool keep = skipFolderCopy_;
     skipFolderCopy_ = false;
     std::string mode;
-    if (HasRow()) mode = CurrentRow().FType;
+    try {
+        if (HasRow()) {
+            const TransmissionRow row = CurrentRow();
+            // The folder of a manifested transmittal becomes the AIR
+            // folder, the one the IRS page's upload starts in.
+            if (WindowFileExists(ManifestPath(row)) && services_.RememberAirFolder)
+                services_.RememberAirFolder(row.FilePath);
+            mode = row.FType;
+        }
+    } catch (...) {
+        // The page opens also when the folder could not be kept.
+        if (services_.OpenAirPage) services_.OpenAirPage(mode, keep);
+        throw;
+    }
     if (services_.OpenAirPage) services_.OpenAirPage(mode, keep);
 }
 

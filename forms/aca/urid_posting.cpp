@@ -18,10 +18,12 @@
 #include "formkit/wait_cursor.h"
 #include "platform/base/format.h"
 #include "platform/datetime/date_time.h"
+#include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "platform/variant/variant.h"
 #include "shell/warning_log_window.h"
 
 #include <QDialog>
@@ -144,19 +146,27 @@ void RunPostUniqueRecordIds(const formkit::FormCommandContext& context, char for
     const std::string tableName = table != nullptr ? table->GetTableName()
                                                    : "T5" + std::string(1, form) + "M" + services.Program.ActiveClientID;
     const int32_t total = static_cast<int32_t>(lines.size());
+    // The return the window stands on, found again after the posting.
+    std::optional<int32_t> remembered;
+    if (const platform::TField* counter = context.returns.FindField("Counter");
+        counter != nullptr && context.returns.Active() && !context.returns.IsEmpty())
+        remembered = counter->AsInteger();
     struct Finish {
         const formkit::FormCommandContext& context;
         formkit::FormHost& main;
+        std::optional<int32_t> remembered;
         ~Finish() {
             main.HideMeter();
             main.HideBalloon();
             try {
                 context.returns.Refresh();
+                if (remembered)
+                    context.returns.Locate("Counter", platform::Variant::FromInteger(*remembered), {});
             } catch (...) {
                 // The returns show again at the next move; the posting stands.
             }
         }
-    } finish{context, main};
+    } finish{context, main, remembered};
     UridPostingResult result;
     {
         const formkit::WaitCursor wait;

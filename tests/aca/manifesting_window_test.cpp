@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -75,10 +76,11 @@ protected:
                     airPages_.push_back(std::string(mode) + (keep ? " keeping the clipboard" : ""));
                 },
             .OpenAirProgramOverview = {},
-            .OpenEfileInstructions = {},
-            .OpenCorrectionInstructions = {},
+            .OpenEfileInstructions = [this] { opened_.push_back("e-file instructions"); },
+            .OpenCorrectionInstructions = [this] { opened_.push_back("correction instructions"); },
             .ExploreFolder = {},
             .Commands = {},
+            .RememberAirFolder = [this](std::string_view folder) { rememberedFolders_.emplace_back(folder); },
         };
         return std::make_unique<TfmManifesting>(std::move(services), &main);
     }
@@ -171,6 +173,7 @@ protected:
     std::string clipboard_;
     std::vector<std::string> opened_;
     std::vector<std::string> airPages_;
+    std::vector<std::string> rememberedFolders_;
 };
 
 TEST_F(ManifestingWindowTest, CreateManifestRenamesWritesBesideUpdatesTheRowAndCopiesTheUtid) {
@@ -556,6 +559,185 @@ TEST_F(ManifestingWindowTest, GridShowsEachRowStateAndItsBands) {
     EXPECT_EQ(grid.Look(0, 0).Background, kSilver);
     Trigger("popMenuShow");
     EXPECT_EQ(grid.rowCount(), 6);
+}
+
+// The ID of the current row as the grid shows it.
+std::string CurrentId(TfmManifesting& window) {
+    auto* grid = window.findChild<QTableView*>(QStringLiteral("MGrid"));
+    if (!grid->currentIndex().isValid()) return "<none>";
+    return window.Grid().Rows().at(static_cast<std::size_t>(grid->currentIndex().row())).Id;
+}
+
+TEST_F(ManifestingWindowTest, NavigatorMovesThroughTheGridAndTheSearchFindsAnId) {
+    AddRow({{"Id", "AAA"}, {"FileSpec", "a.xml"}});
+    AddRow({{"Id", "BBB1"}, {"FileSpec", "b.xml"}});
+    const int newest = AddRow({{"Id", "BBB2"}, {"FileSpec", "c.xml"}});
+    Select(newest);
+    // On the last row: back, not on.
+    const auto enabled = [this] {
+        std::string states;
+        for (const char* name : {"nbFirst", "nbPrior", "nbNext", "nbLast"})
+            states += Child<QToolButton>(name).isEnabled() ? '1' : '0';
+        return states;
+    };
+    EXPECT_EQ(enabled(), "1100");
+    struct Step {
+        const char* button;
+        const char* id;
+        const char* states;
+    };
+    for (const Step& step : {Step{"nbFirst", "AAA", "0011"}, Step{"nbNext", "BBB1", "1111"},
+                             Step{"nbNext", "BBB2", "1100"}, Step{"nbPrior", "BBB1", "1111"},
+                             Step{"nbLast", "BBB2", "1100"}}) {
+        SCOPED_TRACE(step.button);
+        Click(step.button);
+        EXPECT_EQ(CurrentId(*dialog_), step.id);
+        EXPECT_EQ(enabled(), step.states);
+    }
+
+    // The search: typed in lower case, shown upper case, the first ID that
+    // starts with it current; an ID no row has moves nothing.
+    auto& search = Child<QLineEdit>("edSearch");
+    EXPECT_EQ(search.maxLength(), 8);
+    Click("imSearch");
+    EXPECT_EQ(QApplication::focusWidget(), &search);
+    struct Typed {
+        const char* keys;
+        const char* shown;
+        const char* id;
+    };
+    for (const Typed& typed : {Typed{"b", "B", "BBB1"}, Typed{"bbb2", "BBB2", "BBB2"}, Typed{"a", "A", "AAA"},
+                               Typed{"zz", "ZZ", "AAA"}}) {
+        SCOPED_TRACE(typed.keys);
+        search.clear();
+        QTest::keyClicks(&search, QString::fromLatin1(typed.keys));
+        EXPECT_EQ(FromQString(search.text()), typed.shown);
+        EXPECT_EQ(CurrentId(*dialog_), typed.id);
+    }
+}
+
+TEST_F(ManifestingWindowTest, IrsAirKeepsTheFolderOfAManifestedRowOnly) {
+    const std::string other = air_ + "OTHER/";
+    std::filesystem::create_directories(other);
+    const int bare = AddRow({{"FileSpec", "bare.xml"}, {"FType", "T"}}, kOriginals);
+    const int manifested =
+        AddRow({{"FilePath", other}, {"FileSpec", "done.xml"}, {"TCC", "BB123"}, {"TType", "O"}}, kOriginals);
+    std::ofstream(other + datamodel::ManifestFileName("done.xml"), std::ios::binary) << "<manifest/>";
+
+    Select(bare);
+    Click("btIRSAIR");
+    EXPECT_EQ(rememberedFolders_, std::vector<std::string>{});
+    Select(manifested);
+    Click("btIRSAIR");
+    EXPECT_EQ(rememberedFolders_, std::vector<std::string>{other});
+    // Each opens the AIR page of the row's mode.
+    EXPECT_EQ(airPages_, (std::vector<std::string>{"T", "P"}));
+}
+
+TEST_F(ManifestingWindowTest, TestAndProductionRowsTakeReceiptIdsWithOrWithoutTheTestPrefix) {
+    struct Case {
+        const char* mode;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"P", "aats1094c-24-00000101", "AATS1094C-24-00000101"},
+        {"P", "1094C-24-00000102", "1094C-24-00000102"},
+        {"T", "1094C-24-00000103", "1094C-24-00000103"},
+        {"T", "AATS1094C-24-00000104", "AATS1094C-24-00000104"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int counter = AddRow({{"FileSpec", "r" + std::to_string(++n) + ".xml"}, {"FType", c.mode},
+                                    {"TCC", "BB123"}, {"TType", "O"}});
+        Select(counter);
+        dialogs_.ExpectText("Enter Receipt ID",
+                            std::string("Format = ") + (std::string(c.mode) == "T" ? "AATS" : "") +
+                                "1094C-YY-XXXXXXXX",
+                            "", std::string(c.typed));
+        Click("btReceiptID");
+        dialogs_.Verify();
+        EXPECT_EQ(Value(counter, "ReceiptID"), c.stored);
+    }
+}
+
+TEST_F(ManifestingWindowTest, InstructionsOpenTheEfileAndCorrectionDocuments) {
+    // Without rows Instructions is still there.
+    Show();
+    EXPECT_TRUE(Child<QToolButton>("btHelp").isEnabled());
+    Click("btHelp");
+    EXPECT_EQ(opened_, std::vector<std::string>{"e-file instructions"});
+
+    const int counter = AddRow({{"FileSpec", "s.xml"}, {"TCC", "BB123"}, {"TType", "O"},
+                                {"ReceiptID", "1094C-24-00012345"}});
+    Select(counter);
+    WhenShown<TfmEnterStatus>([](TfmEnterStatus& status) {
+        status.findChild<QRadioButton*>(QStringLiteral("rbStatus1"))->click();
+        ClickIn(status, "bSubmit");
+    });
+    ExpectBox("IRS expects you to correct all errors!\r\n\r\nDo you need correction processing instructions?",
+              "Transmission ACCEPTED WITH ERRORS!", DialogButtons::YesNo, DialogIcon::Information, DialogResult::Yes);
+    Click("btStatus");
+    dialogs_.Verify();
+    EXPECT_EQ(opened_, (std::vector<std::string>{"e-file instructions", "correction instructions"}));
+}
+
+TEST_F(ManifestingWindowTest, ManifestOptionsPickTheCountryCodeFromTheCountryTable) {
+    const int counter = AddRow({{"FileSpec", "o.xml"}}, kOriginals);
+    Select(counter);
+    WhenShown<TfmManifestDetail>([](TfmManifestDetail& detail) {
+        auto* country = detail.findChild<QComboBox*>(QStringLiteral("coCountry"));
+        ASSERT_NE(country, nullptr);
+        // The box waits for a foreign address.
+        EXPECT_FALSE(country->isEnabled());
+        auto* foreign = detail.findChild<QAbstractButton*>(QStringLiteral("chForeignEntity"));
+        ASSERT_NE(foreign, nullptr);
+        QTest::mouseClick(foreign, Qt::LeftButton, {}, QPoint(8, foreign->height() / 2));
+        ASSERT_TRUE(foreign->isChecked());
+        EXPECT_TRUE(country->isEnabled());
+        const int canada = country->findText(QStringLiteral("CA"));
+        ASSERT_GE(canada, 0);
+        EXPECT_GT(country->count(), 100);
+        // Picked by typing its code into the list, as a person does.
+        country->setFocus();
+        QTest::keyClicks(country, QStringLiteral("CA"));
+        EXPECT_EQ(country->currentIndex(), canada);
+        ClickIn(detail, "btSave");
+        ClickIn(detail, "btCancel");
+    });
+    Click("btManifest");
+    zod::TZODTable& transmitter = dm_->ACATransmitter();
+    transmitter.Refresh();
+    EXPECT_EQ(transmitter.FieldByName("CCode").AsString(), "CA");
+    EXPECT_TRUE(transmitter.FieldByName("Foreign").AsBoolean());
+}
+
+TEST_F(ManifestingWindowTest, StatusPictureAndReminderFollowTheChoice) {
+    TfmEnterStatus status("s.xml", air_, "1094C-24-00012345");
+    status.show();
+    auto* glyph = status.findChild<QLabel*>(QStringLiteral("RzGlyph"));
+    auto* reminder = status.findChild<QLabel*>(QStringLiteral("lbReminder"));
+    ASSERT_TRUE(glyph != nullptr && reminder != nullptr);
+    EXPECT_EQ(glyph->property("imageIndex").toInt(), kStatusImageNone);
+    struct Choice {
+        int item;
+        int image;
+        bool reminded;
+    };
+    for (const Choice& c : {Choice{0, kStatusImageAccepted, false}, Choice{1, kStatusImageWithErrors, true},
+                            Choice{2, kStatusImageRejected, true}}) {
+        SCOPED_TRACE(c.item);
+        status.findChild<QRadioButton*>(QStringLiteral("rbStatus%1").arg(c.item))->click();
+        EXPECT_EQ(glyph->property("imageIndex").toInt(), c.image);
+        EXPECT_FALSE(glyph->pixmap().isNull());
+        EXPECT_EQ(reminder->isVisible(), c.reminded);
+    }
+    // A click on the picture clears the choice.
+    QTest::mouseClick(glyph, Qt::LeftButton);
+    EXPECT_EQ(glyph->property("imageIndex").toInt(), kStatusImageNone);
+    EXPECT_EQ(status.ItemIndex(), -1);
+    EXPECT_FALSE(status.findChild<QPushButton*>(QStringLiteral("bSubmit"))->isEnabled());
 }
 
 } // namespace

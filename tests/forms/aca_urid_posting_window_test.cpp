@@ -13,8 +13,10 @@
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/receipt_id_dialog.h"
+#include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "platform/variant/variant.h"
 #include "shell/warning_log_window.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
@@ -210,6 +212,22 @@ TEST_F(UridPostingWindowTest, CancelAndAFileOfAnotherTransmissionChangeNothing) 
         EXPECT_TRUE(row.Mag);
         EXPECT_FALSE(row.Printed);
     }
+}
+
+TEST_F(UridPostingWindowTest, PostingReturnsToTheReturnShownBefore) {
+    TTaxChild& form = OpenWithEmployees();
+    // John's return is shown; the posting changes Jane's.
+    ASSERT_TRUE(form.GetDataSet().Locate("TIN", platform::Variant::FromString("512345678"), {}));
+    const std::string xref = WriteXref({"\"Unique Record ID\",SSN,First,M,Last,Suffix,\"AIR Error\",\"Err No.\"",
+                                        std::string(kUridReceipt) + "|1|1,412-34-5678,JANE,,DOE,,AIRSH100,1"});
+    ExpectXrefDialog(xref);
+    dialogs_.ExpectMessageBox("1094C-24-00012345.csv is now ready for posting.\r\n\r\nOkay to proceed?", "Confirm",
+                              DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    ChoosePostUrid(form);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(Rows().front().Urid, std::string(kUridReceipt) + "|1|1");
+    EXPECT_EQ(form.GetDataSet().FieldByName("TIN").AsString(), "512345678");
+    EXPECT_EQ(form.GetDataSet().FieldByName("FirstName").AsString(), "JOHN");
 }
 
 } // namespace

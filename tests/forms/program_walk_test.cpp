@@ -44,6 +44,9 @@
 #include "clients/report_preview.h"
 #include "clients/roll_forward_avi.h"
 #include "datamodel/aca_file_names.h"
+#include "datamodel/transmittal_folders.h"
+#include "shell/server_constants.h"
+#include "shell/help_web_pages.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
@@ -72,6 +75,7 @@
 #include "formkit/user_info_dialog.h"
 #include "formkit/xml_output_options_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
+#include "forms/aca/air_upload.h"
 #include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/w2/nq_plans_dialog.h"
@@ -2099,18 +2103,28 @@ TEST_F(ProgramIraPathTest, AFilersIraHsaAndCoverdellContributionsAreTypedRefused
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheIraPath(forms); });
 }
 
-// The ACA filing path after the 1095-C is typed: the employer's ACA
-// contact and the ACA transmitter BB123 on file, Electronic Reporting
-// (Ctrl+E) with the 1094-C options and the output folder answered, then
-// Module > Manifest Management and Testing (F3): Create Manifest through
-// its options, the receipt ID and the status "Accepted with Errors"
-// recorded on the logged row, an XREF file made from the acknowledgement
-// naming Jane's record, and back in the 1095-C window the unique record
-// IDs of that XREF posted into the returns; Jane's return then corrected,
-// filed again and manifested as corrections. Every prompt is scripted; the
-// pictures of the window and its dialogs kept.
+// The ACA filing path after the 1095-C is typed: a second employee, the
+// employer's ACA contact on file, Electronic Reporting (Ctrl+E) with the
+// 1094-C options and the output folder answered, then Module > Manifest
+// Management and Testing (F3): Create Manifest with the ACA transmitter
+// BB123 typed into its options, the receipt ID and the status "Accepted
+// with Errors" recorded on the logged row, an XREF file made from the
+// acknowledgement naming the second employee's record, and back in the
+// 1095-C window the unique record IDs of that XREF posted into the returns;
+// his return then corrected, filed again, manifested as corrections and
+// accepted; the 1095-B test scenario and an outside employer's file
+// uploaded, the scenario manifested for the test system, the log exported.
+// Every prompt is scripted; the pictures of the window and its dialogs kept.
 class ProgramAcaFilingPathTest : public ProgramAcaPathTest {
 protected:
+    // The 1095-B test scenario the build lays beside the program.
+    ProgramAcaFilingPathTest() {
+        const std::filesystem::path resources = std::filesystem::path(AppFolder()) / "RESOURCES";
+        std::filesystem::create_directories(resources);
+        std::filesystem::copy_file(std::filesystem::path(QY_LASER_FONT_PACK).parent_path() / "SCEN01.xml",
+                                   resources / "SCEN01.xml", std::filesystem::copy_options::overwrite_existing);
+    }
+
     // The log rows of the year database, "form|type|receipt|status".
     static std::vector<std::string> LoggedTransmissions() {
         zod::TZODTable table;
@@ -2136,9 +2150,9 @@ protected:
         return value;
     }
 
-    // The employer's ACA contact and signer, and the ACA transmitter with
-    // its TCC, as their windows store them.
-    static void StoreAcaContactAndTransmitter(datamodel::TQLDM& module) {
+    // The employer's ACA contact and signer as the filer window stores
+    // them (the ACA transmitter is typed into the manifest options).
+    static void StoreAcaContact(datamodel::TQLDM& module) {
         zod::TZODTable& client = module.Client();
         ASSERT_TRUE(client.Locate("Id", platform::Variant::FromString("C001"), {}));
         client.Edit();
@@ -2147,18 +2161,6 @@ protected:
                  {"A94CJuratPIN", "22222"}, {"A94CJuratTitle", "CONTROLLER"}})
             client.FieldByName(field).SetAsString(value);
         client.Post();
-        zod::TZODTable& transmitter = module.ACATransmitter();
-        if (!transmitter.Active()) transmitter.Open();
-        if (transmitter.IsEmpty())
-            transmitter.Append();
-        else
-            transmitter.Edit();
-        for (const auto& [column, value] : std::map<std::string, std::string>{
-                 {"EIN", "123456789"}, {"TCC", "BB123"}, {"Name1", "Harbor Filing"}, {"Address1", "1 Pier Rd"},
-                 {"City", "Portland"}, {"State", "ME"}, {"Zip", "04101"}, {"FName", "Ann"}, {"LName", "Lee"},
-                 {"Telephone", "2075550100"}})
-            transmitter.FieldByName(column).SetAsString(value);
-        transmitter.Post();
     }
 
     // Ctrl+E in the 1095-C window: the 1094-C options as the authoritative
@@ -2243,9 +2245,88 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Types `text` over what the edit `name` of `dialog` shows and leaves
+    // it with Tab, as a person fills in a dialog.
+    static void TypeInto(QWidget& dialog, const char* name, const QString& text) {
+        auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    // Puts the grid of `window` on the log row of `counter`.
+    static void SelectLogRow(aca::TfmManifesting& window, int counter) {
+        const int row = window.Grid().RowOfCounter(counter);
+        ASSERT_GE(row, 0) << counter;
+        Child<QTableView>(window, "MGrid").setCurrentIndex(window.Grid().index(row, 0));
+    }
+
+    // Create Manifest on the current row through its options, which
+    // `options` checks and fills in; the message names the two files of
+    // `request` in `folder` for `channel`.
+    void CreateManifest(aca::TfmManifesting& window, const std::string& request, const std::string& folder,
+                        const std::string& channel, const std::function<void(aca::TfmManifestDetail&)>& options) {
+        bool detailShown = false;
+        AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
+            detailShown = true;
+            EXPECT_EQ(FromQString(detail.windowTitle()), "Manifest Options ");
+            options(detail);
+            dialogs_.ExpectMessageBox("Manifest File:\r\n" + datamodel::ManifestFileName(request) +
+                                          "\r\n\r\nForm File:\r\n" + request + "\r\n\r\nIn Folder:\r\n" + folder +
+                                          "\r\n\r\nare ready for uploading to IRS AIR UI Channel " + channel + ".",
+                                      "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
+                                      DialogResult::Ok);
+            Press(detail, "btCreateManifest");
+        });
+        Press(window, "btManifest");
+        EXPECT_TRUE(detailShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // Enter Receipt ID and Enter Status on the current row: `receipt`, then
+    // the status item `status` (0 accepted, 1 with errors).
+    // With errors, the correction instructions are asked for or declined
+    // by `instructions`.
+    void RecordReceiptAndStatus(aca::TfmManifesting& window, const std::string& receipt, int status,
+                                const char* picture = nullptr, bool instructions = false) {
+        dialogs_.ExpectText("Enter Receipt ID", "Format = 1094C-YY-XXXXXXXX", "", receipt);
+        Press(window, "btReceiptID");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        bool statusShown = false;
+        AnswerDialog<aca::TfmEnterStatus>([&](aca::TfmEnterStatus& dialog) {
+            statusShown = true;
+            EXPECT_EQ(FromQString(dialog.windowTitle()), "Enter Transmission Status");
+            dialog.findChild<QRadioButton*>(QStringLiteral("rbStatus%1").arg(status))->click();
+            if (picture != nullptr) shell::testing::SaveWindowPicture(dialog, picture);
+            Press(dialog, "bSubmit");
+        });
+        if (status == 1)
+            dialogs_.ExpectMessageBox("IRS expects you to correct all errors!\r\n\r\nDo you need correction "
+                                      "processing instructions?",
+                                      "Transmission ACCEPTED WITH ERRORS!", DialogButtons::YesNo,
+                                      DialogIcon::Information, instructions ? DialogResult::Yes : DialogResult::No);
+        Press(window, "btStatus");
+        EXPECT_TRUE(statusShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // Ticks or clears the check box `box` of the current return as a
+    // person clicks it.
+    static void ClickBox(TTaxChild& form, const char* box, bool checked) {
+        auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(box));
+        ASSERT_NE(button, nullptr) << box;
+        ASSERT_NE(button->isChecked(), checked) << box;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        EXPECT_EQ(button->isChecked(), checked) << box;
+    }
+
     void WalkTheAcaFilingPath(shell::ApplicationForms& forms) {
         WalkTheAcaPath(forms, [this](shell::TqlMain& main, TTaxChild& form) {
-            StoreAcaContactAndTransmitter(form.Services().DataModule);
+            datamodel::ProgramValues& program = main.Program();
+            StoreAcaContact(form.Services().DataModule);
             // Jane's coverage is the employer's own: her covered
             // individuals may be reported.
             TypeBox(form, "SelfInsured", QStringLiteral("True"));
@@ -2253,74 +2334,108 @@ protected:
             Click(main, "sbOK");
             ASSERT_EQ(form.EditState(), kEditStateBrowse);
             ASSERT_TRUE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
+            // The second employee, Mark, with an offer and no coverage of
+            // the employer's own: record 2 of the file.
+            Click(main, "sbNewRecipient");
+            ASSERT_EQ(form.EditState(), kEditStateInsert);
+            TypeBox(form, "TIN", QStringLiteral("612345678"));
+            TypeBox(form, "FirstName", QStringLiteral("MARK"));
+            TypeBox(form, "LastName", QStringLiteral("ROE"));
+            TypeBox(form, "Street", QStringLiteral("2 ELM ST"));
+            TypeBox(form, "City", QStringLiteral("SACRAMENTO"));
+            TypeState(form, "State", QStringLiteral("CA"));
+            TypeBox(form, "Zip", QStringLiteral("95814"));
+            TypeBox(form, "Age", QStringLiteral("50"));
+            TypeBox(form, "JTDC", QStringLiteral("1E"));
+            // The new return starts from Jane's: his coverage is not the
+            // employer's own.
+            if (form.GetDataSet().FieldByName("SelfInsured").AsBoolean())
+                TypeBox(form, "SelfInsured", QStringLiteral("False"));
+            form.EditorOf("Control")->setFocus();
+            Click(main, "sbOK");
+            ASSERT_EQ(form.EditState(), kEditStateBrowse);
+            ASSERT_FALSE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
+            ASSERT_EQ(form.ReturnTable().RecordCount(), 2);
 
-            // 1. Electronic Reporting: the file written and logged.
+            // 1. Electronic Reporting: the file of both written and logged.
             const std::string folder = files_.File("AIR");
             std::filesystem::create_directories(folder);
             const std::string name = ReportElectronically(form, folder);
             ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name)) << name;
             ASSERT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|||"}));
+            EXPECT_EQ(LoggedValue("TotalPayees"), "2");
+            const int originalRow = std::stoi(LoggedValue("Counter"));
             const std::string filePath = LoggedValue("FilePath");
             std::string folderShown = filePath;
             while (folderShown.size() > 1 && folderShown.back() == '/') folderShown.pop_back();
             const std::string xref = folderShown + "/1094C-24-00012345.csv";
 
-            // 2. F3, Create Manifest through its options.
+            // 2. F3, Create Manifest: the ACA transmitter typed into its
+            // options, the telephone at first forgotten and asked for.
             const std::string request = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
             const std::string manifest = datamodel::ManifestFileName(request);
             InManifestManagement(main, [&](aca::TfmManifesting& window) {
-                auto& grid = Child<QTableView>(window, "MGrid");
                 ASSERT_EQ(window.Grid().rowCount(), 1);
-                grid.setCurrentIndex(window.Grid().index(0, 0));
+                SelectLogRow(window, originalRow);
                 shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathLogged");
-                dialogs_.ExpectMessageBox("Manifest File:\r\n" + manifest + "\r\n\r\nForm File:\r\n" + request +
-                                              "\r\n\r\nIn Folder:\r\n" + filePath +
-                                              "\r\n\r\nare ready for uploading to IRS AIR UI Channel (Production).",
-                                          "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
-                                          DialogResult::Ok);
-                bool detailShown = false;
-                AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
-                    detailShown = true;
-                    EXPECT_EQ(FromQString(detail.windowTitle()), "Manifest Options ");
+                CreateManifest(window, request, filePath, "(Production)", [&](aca::TfmManifestDetail& detail) {
                     EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isChecked());
-                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathManifestOptions");
+                    // No TCC yet: the caret waits in its box.
+                    EXPECT_EQ(detail.focusWidget(), detail.findChild<QLineEdit*>(QStringLiteral("edTCC")));
+                    for (const auto& [edit, text] : std::vector<std::pair<const char*, QString>>{
+                             {"edTCC", QStringLiteral("bb123")},
+                             {"edName1", QStringLiteral("Harbor Filing")},
+                             {"edEIN", QStringLiteral("123456789")},
+                             {"edStreet1", QStringLiteral("1 Pier Rd")},
+                             {"edCity", QStringLiteral("Portland")},
+                             {"edState", QStringLiteral("me")},
+                             {"edZip", QStringLiteral("04101")},
+                             {"edACAFirstName", QStringLiteral("Ann")},
+                             {"edACALastName", QStringLiteral("Lee")}})
+                        TypeInto(detail, edit, text);
+                    dialogs_.ExpectExactMessageBox(
+                        platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                                    "Field \"Telephone + Extension (digits only)\" requires input.",
+                                                    DialogButtons::Ok),
+                        DialogResult::Ok);
                     Press(detail, "btCreateManifest");
+                    EXPECT_NO_THROW(dialogs_.Verify());
+                    EXPECT_TRUE(detail.isVisible());
+                    EXPECT_EQ(detail.focusWidget(),
+                              detail.findChild<QLineEdit*>(QStringLiteral("edACATelephone")));
+                    TypeInto(detail, "edACATelephone", QStringLiteral("2075550100"));
+                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathManifestOptions");
                 });
-                Press(window, "btManifest");
-                EXPECT_TRUE(detailShown);
-                EXPECT_NO_THROW(dialogs_.Verify());
+                zod::TZODTable& transmitter = form.Services().DataModule.ACATransmitter();
+                transmitter.Refresh();
+                EXPECT_EQ(transmitter.FieldByName("TCC").AsString(), "BB123");
+                EXPECT_EQ(transmitter.FieldByName("State").AsString(), "ME");
+                EXPECT_EQ(transmitter.FieldByName("Telephone").AsString(), "2075550100");
                 shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathManifested");
 
-                // 3. The receipt ID the IRS gave, checked against its format.
-                dialogs_.ExpectText("Enter Receipt ID", "Format = 1094C-YY-XXXXXXXX", "",
-                                    std::string("1094C-24-00012345"));
-                Press(window, "btReceiptID");
-                EXPECT_NO_THROW(dialogs_.Verify());
-
-                // 4. The status: Accepted with Errors, the instructions
-                // declined.
-                bool statusShown = false;
-                AnswerDialog<aca::TfmEnterStatus>([&](aca::TfmEnterStatus& status) {
-                    statusShown = true;
-                    EXPECT_EQ(FromQString(status.windowTitle()), "Enter Transmission Status");
-                    status.findChild<QRadioButton*>(QStringLiteral("rbStatus1"))->click();
-                    shell::testing::SaveWindowPicture(status, "ProgramAcaFilingPathEnterStatus");
-                    Press(status, "bSubmit");
-                });
-                dialogs_.ExpectMessageBox("IRS expects you to correct all errors!\r\n\r\nDo you need correction "
-                                          "processing instructions?",
-                                          "Transmission ACCEPTED WITH ERRORS!", DialogButtons::YesNo,
-                                          DialogIcon::Information, DialogResult::No);
-                Press(window, "btStatus");
-                EXPECT_TRUE(statusShown);
-                EXPECT_NO_THROW(dialogs_.Verify());
+                // 3. The receipt ID the IRS gave and the status: Accepted
+                // with Errors, the correction instructions opened.
+                launcher_.Clear();
+                RecordReceiptAndStatus(window, "1094C-24-00012345", 1, "ProgramAcaFilingPathEnterStatus", true);
+                ASSERT_EQ(launcher_.Requests().size(), 1U);
+                EXPECT_NE(launcher_.Requests()[0].find(std::string(shell::kAcaCorrectionInstructions)),
+                          std::string::npos)
+                    << launcher_.Requests()[0];
                 shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathAcceptedWithErrors");
 
-                // 5. Create XREF from the acknowledgement the IRS gave,
-                // naming an error of Jane's record.
+                // IRS AIR: the manifested file's folder kept as the AIR
+                // folder, the production AIR page opened.
+                launcher_.Clear();
+                Press(window, "btIRSAIR");
+                EXPECT_EQ(StoredPreference(datamodel::kTransmittalSettingsSection, "AIRTAXDIR"), filePath);
+                EXPECT_EQ(launcher_.Requests(),
+                          std::vector<std::string>{"OpenUrl(" + std::string(shell::kAirUiProductionPage) + ")"});
+
+                // 4. Create XREF from the acknowledgement the IRS gave,
+                // naming an error of Mark's record 2.
                 const std::string ack = filePath + "/Ack_1094C-24-00012345_1.xml";
                 std::ofstream(ack, std::ios::binary) << efile::air_testing::AckDocument(
-                    {{efile::air_testing::AckUrid(1), "", "AIRMF3020", std::nullopt, std::nullopt}});
+                    {{efile::air_testing::AckUrid(2), "", "AIRMF3020", std::nullopt, std::nullopt}});
                 dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
                                           DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
                 dialogs_.ExpectOpenFile("", filePath, "", efile::AcknowledgementFilter("1094C-24-00012345"), ack);
@@ -2331,11 +2446,16 @@ protected:
                 EXPECT_NO_THROW(dialogs_.Verify());
             });
             EXPECT_EQ(ReadBytes(xref), "\"Unique Record ID\",SSN,First,M,Last,Suffix,\"AIR Error\",\"Err No.\"\r\n"
-                                       "1094C-24-00012345|1|1,412-34-5678,JANE,,DOE,,AIRMF3020,1\r\n");
+                                       "1094C-24-00012345|1|2,612-34-5678,MARK,,ROE,,AIRMF3020,1\r\n");
 
-            // 6. Back in the 1095-C window, File > Post Unique Receipt IDs
-            // (URID)... with the accepted receipt and its XREF: Jane's
-            // record ID is posted, her return marked printed, not filed.
+            // 5. Back in the 1095-C window, File > Post Unique Receipt IDs
+            // (URID)... with the receipt and its XREF: Mark's record ID is
+            // posted, his return marked printed, not filed; Jane's return
+            // is left as it was.
+            form.ReturnTable().Refresh();
+            ASSERT_TRUE(form.ReturnTable().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+            const bool janeFiled = form.ReturnTable().FieldByName("Mag").AsBoolean();
+            const bool janePrinted = form.ReturnTable().FieldByName("Printed").AsBoolean();
             bool receiptShown = false;
             qytest::AnswerNextModal([&](QWidget* modal) {
                 auto* receipts = dynamic_cast<TfmReceiptID*>(modal);
@@ -2362,10 +2482,14 @@ protected:
             EXPECT_TRUE(receiptShown);
             EXPECT_NO_THROW(dialogs_.Verify());
             form.ReturnTable().Refresh();
-            ASSERT_TRUE(form.ReturnTable().Locate("TIN", platform::Variant::FromString("412345678"), {}));
-            EXPECT_EQ(form.ReturnTable().FieldByName("CorrectedRecordId").AsString(), "1094C-24-00012345|1|1");
+            ASSERT_TRUE(form.ReturnTable().Locate("TIN", platform::Variant::FromString("612345678"), {}));
+            EXPECT_EQ(form.ReturnTable().FieldByName("CorrectedRecordId").AsString(), "1094C-24-00012345|1|2");
             EXPECT_FALSE(form.ReturnTable().FieldByName("Mag").AsBoolean());
             EXPECT_TRUE(form.ReturnTable().FieldByName("Printed").AsBoolean());
+            ASSERT_TRUE(form.ReturnTable().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+            EXPECT_EQ(form.ReturnTable().FieldByName("CorrectedRecordId").AsString(), "");
+            EXPECT_EQ(form.ReturnTable().FieldByName("Mag").AsBoolean(), janeFiled);
+            EXPECT_EQ(form.ReturnTable().FieldByName("Printed").AsBoolean(), janePrinted);
             EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E"}));
             EXPECT_EQ(LoggedValue("FileSpec"), request);
             EXPECT_EQ(LoggedValue("TCC"), "BB123");
@@ -2373,24 +2497,24 @@ protected:
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(filePath) / manifest));
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / name));
 
-            // 7. Jane's return corrected and filed again an hour later: the
-            // corrected file names her record, its manifest is one of
-            // corrections.
+            // 6. Jane's return is not filed again; Mark's is corrected and
+            // filed again an hour later: the corrected file names his
+            // record alone, its manifest is one of corrections.
             form.GetDataSet().Refresh();
-            ASSERT_TRUE(form.GetDataSet().Locate("TIN", platform::Variant::FromString("412345678"), {}));
-            const auto check = [&form](const char* box) {
-                auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(box));
-                ASSERT_NE(button, nullptr) << box;
-                ASSERT_FALSE(button->isChecked()) << box;
-                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-                EXPECT_TRUE(button->isChecked()) << box;
-            };
-            // The record ID the posting gave her is offered and kept.
+            if (janeFiled) {
+                ASSERT_TRUE(form.GetDataSet().Locate("TIN", platform::Variant::FromString("412345678"), {}));
+                ClickBox(form, "chMag", false);
+                form.EditorOf("Control")->setFocus();
+                Click(main, "sbOK");
+                ASSERT_EQ(form.EditState(), kEditStateBrowse);
+            }
+            ASSERT_TRUE(form.GetDataSet().Locate("TIN", platform::Variant::FromString("612345678"), {}));
+            // The record ID the posting gave him is offered and kept.
             dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)",
-                                "1094C-24-00012345|1|1", std::string("1094C-24-00012345|1|1"));
-            check("chCorrected");
-            // Her Efile indicator on again (the posting took it off).
-            check("chMag");
+                                "1094C-24-00012345|1|2", std::string("1094C-24-00012345|1|2"));
+            ClickBox(form, "chCorrected", true);
+            // His Efile indicator on again (the posting took it off).
+            ClickBox(form, "chMag", true);
             form.EditorOf("Control")->setFocus();
             Click(main, "sbOK");
             ASSERT_EQ(form.EditState(), kEditStateBrowse);
@@ -2398,36 +2522,100 @@ protected:
             clock_.Advance(3600 * 1000);
             const std::string corrected = ReportElectronically(form, folder, false);
             const std::string correctedText = ReadBytes((std::filesystem::path(folder) / corrected).string());
-            EXPECT_NE(correctedText.find("<CorrectedUniqueRecordId>1094C-24-00012345|1|1</CorrectedUniqueRecordId>"),
+            EXPECT_NE(correctedText.find("<CorrectedUniqueRecordId>1094C-24-00012345|1|2</CorrectedUniqueRecordId>"),
                       std::string::npos);
+            EXPECT_EQ(correctedText.find("JANE"), std::string::npos);
+            EXPECT_EQ(LoggedValue("TotalPayees"), "1");
             const int correctedRow = std::stoi(LoggedValue("Counter"));
             const std::string correctedRequest = datamodel::RequestFileName(clock_, "1094/1095C", "BB123");
+
+            // 7. F3 again: the corrections manifested, receipted and
+            // accepted; the 1095-B test scenario uploaded and manifested
+            // for the test system; an outside employer's file uploaded;
+            // the log exported.
+            const std::filesystem::path outside = std::filesystem::path(files_.File("OUTSIDE")) / "ACME_1095C_2024.xml";
+            std::filesystem::create_directories(outside.parent_path());
+            std::filesystem::copy_file(std::filesystem::path(filePath) / request, outside);
+            std::string scenarioRequest;
+            std::string scenarioPath;
             InManifestManagement(main, [&](aca::TfmManifesting& window) {
                 ASSERT_EQ(window.Grid().rowCount(), 2);
-                const int row = window.Grid().RowOfCounter(correctedRow);
-                ASSERT_GE(row, 0);
-                Child<QTableView>(window, "MGrid").setCurrentIndex(window.Grid().index(row, 0));
-                dialogs_.ExpectMessageBox("Manifest File:\r\n" + datamodel::ManifestFileName(correctedRequest) +
-                                              "\r\n\r\nForm File:\r\n" + correctedRequest + "\r\n\r\nIn Folder:\r\n" +
-                                              filePath +
-                                              "\r\n\r\nare ready for uploading to IRS AIR UI Channel (Production).",
-                                          "Manifest Created", DialogButtons::Ok, DialogIcon::Information,
-                                          DialogResult::Ok);
-                bool detailShown = false;
-                AnswerDialog<aca::TfmManifestDetail>([&](aca::TfmManifestDetail& detail) {
-                    detailShown = true;
-                    EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbCorrections"))->isChecked());
-                    EXPECT_FALSE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isEnabled());
-                    shell::testing::SaveWindowPicture(detail, "ProgramAcaFilingPathCorrectionsManifestOptions");
-                    Press(detail, "btCreateManifest");
-                });
-                Press(window, "btManifest");
-                EXPECT_TRUE(detailShown);
-                EXPECT_NO_THROW(dialogs_.Verify());
+                SelectLogRow(window, correctedRow);
+                CreateManifest(window, correctedRequest, filePath, "(Production)",
+                               [&](aca::TfmManifestDetail& detail) {
+                                   EXPECT_TRUE(
+                                       detail.findChild<QRadioButton*>(QStringLiteral("rbCorrections"))->isChecked());
+                                   EXPECT_FALSE(
+                                       detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isEnabled());
+                                   EXPECT_FALSE(
+                                       detail.findChild<QRadioButton*>(QStringLiteral("rbReplacement"))->isEnabled());
+                                   // The transmitter typed before is kept.
+                                   EXPECT_EQ(detail.findChild<QLineEdit*>(QStringLiteral("edTCC"))->text(),
+                                             QStringLiteral("BB123"));
+                                   shell::testing::SaveWindowPicture(detail,
+                                                                     "ProgramAcaFilingPathCorrectionsManifestOptions");
+                               });
                 shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathCorrectionsManifested");
+                RecordReceiptAndStatus(window, "1094C-24-00012399", 0);
+
+                // The 1095-B test scenario: copied into SCENARIOS with the
+                // time, a test (AATS) file.
+                dialogs_.ExpectMessageBox(std::string(forms::aca::kUploadedText), "SCEN01.xml", DialogButtons::Ok,
+                                          DialogIcon::Information, DialogResult::Ok);
+                Child<QAction>(window, "popMenuUploadSCEN01").trigger();
+                QCoreApplication::processEvents();
+                EXPECT_NO_THROW(dialogs_.Verify());
+                ASSERT_EQ(window.Grid().rowCount(), 3);
+                const int scenarioRow = std::stoi(LoggedValue("Counter"));
+                scenarioPath = LoggedValue("FilePath");
+                EXPECT_EQ(LoggedValue("FType"), "T");
+                EXPECT_EQ(LoggedValue("FormType"), "1094/1095B");
+                SelectLogRow(window, scenarioRow);
+                scenarioRequest = datamodel::RequestFileName(clock_, "1094/1095B", "BB123");
+                CreateManifest(window, scenarioRequest, scenarioPath, "(AATS)", [](aca::TfmManifestDetail& detail) {
+                    EXPECT_TRUE(detail.findChild<QRadioButton*>(QStringLiteral("rbOriginals"))->isChecked());
+                    EXPECT_FALSE(detail.findChild<QRadioButton*>(QStringLiteral("rbReplacement"))->isEnabled());
+                });
+
+                // An outside employer's file: the ID proposed from its name.
+                dialogs_.ExpectOpenFile("", program.AirFolder, "", "AIR Transmittals (*.xml)|*.xml|All Files (*.*)|*.*",
+                                        outside.string());
+                dialogs_.ExpectText(forms::aca::kIdCaption, forms::aca::kIdPrompt, "ACME", std::string("ACME"));
+                dialogs_.ExpectMessageBox(std::string(forms::aca::kUploadedText), "ACME_1095C_2024.xml",
+                                          DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+                Child<QAction>(window, "popMenuUploadOther").trigger();
+                QCoreApplication::processEvents();
+                EXPECT_NO_THROW(dialogs_.Verify());
+                ASSERT_EQ(window.Grid().rowCount(), 4);
+                shell::testing::SaveWindowPicture(window, "ProgramAcaFilingPathEveryState");
+
+                // Export: the rows as the grid orders them.
+                const std::string exported = program.ExportFolder + "/ACA_TRANSMITTALS.csv";
+                dialogs_.ExpectExactMessageBox(
+                    platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                                "Transmittals will be exported to\r\n" + exported +
+                                                    "\r\n\r\nOkay to proceed?",
+                                                DialogButtons::YesNo),
+                    DialogResult::Yes);
+                dialogs_.ExpectExactMessageBox(
+                    platform::ui::MessageDialog(platform::ui::DialogType::Information,
+                                                "Transmittals successfully exported to\r\n" + exported,
+                                                DialogButtons::Ok),
+                    DialogResult::Ok);
+                Press(window, "btExport");
+                EXPECT_NO_THROW(dialogs_.Verify());
+                EXPECT_EQ(ReadBytes(exported),
+                          "ClientID,Client Name,Year,Form Type,Transmittal,Payees,Type,Receipt ID,Status\r\n"
+                          "ACME,,2024,1094/1095C,ACME_1095C_2024.xml,2,,,\r\n"
+                          "C001,\"Acme Tools Inc\",2024,1094/1095C," + request + ",2,O,1094C-24-00012345,E\r\n"
+                          "C001,\"Acme Tools Inc\",2024,1094/1095C," + correctedRequest + ",1,C,1094C-24-00012399,A\r\n"
+                          "SCEN01,,2024,1094/1095B," + scenarioRequest + ",1,O,,\r\n");
             });
             EXPECT_EQ(LoggedTransmissions(), (std::vector<std::string>{"1094/1095C|O|1094C-24-00012345|E",
-                                                                       "1094/1095C|C||"}));
+                                                                       "1094/1095C|C|1094C-24-00012399|A",
+                                                                       "1094/1095B|O||", "1094/1095C|||"}));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(scenarioPath) /
+                                                datamodel::ManifestFileName(scenarioRequest)));
         });
     }
 };
