@@ -100,6 +100,12 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         return MovedUpLine(item.field, item.width, values.Text);
     case DotValue::MarkUnset:
         return values.Flag(item.field) ? std::string() : std::string(item.text);
+    case DotValue::Token: {
+        const std::optional<std::string> value = values.Token ? values.Token(item.field) : std::nullopt;
+        if (!value) return {};
+        if (item.text.empty()) return DotCut(*value, item.width);
+        return *value == CheckBoxText(true) ? std::string(item.text) : std::string();
+    }
     }
     return {};
 }

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ struct DotMatrixReturn {
     // its state lines (a StateId item names its line by number).
     RoleColumns Roles;
     std::span<const StateLineColumns> StateLines;
+    // The value of one of the form's own image tokens for the return
+    // (Token items); unset, or std::nullopt: nothing is printed.
+    std::function<std::optional<std::string>(std::string_view token)> Token;
 };
 
 // The text an item of `form` prints for `values` (amounts excepted: they

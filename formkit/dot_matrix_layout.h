@@ -47,6 +47,11 @@ enum class DotValue : uint8_t {
                   // blank lines left out (moved_up_lines.h)
     MarkUnset,    // `text` when the Boolean column `field` is clear (the
                   // "No" of a yes-or-no pair of boxes)
+    // ---- Values the form's own image tokens give (the filer's role and
+    // what the client supplies in place of the return's own columns).
+    Token,        // the value of the form's own image token `field`
+                  // ("~PSENAME") cut to `width`; with a `text` ("X"), that
+                  // text when the token is a ticked check box, else nothing
 };
 
 struct DotMatrixItem {

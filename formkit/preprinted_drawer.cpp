@@ -11,6 +11,7 @@
 #include "engine/access/table.h"
 #include "formkit/box_date_text.h"
 #include "formkit/form_description.h"
+#include "formkit/form_image_tokens.h"
 #include "formkit/form_printer.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/gdi_print_dialog.h"
@@ -152,6 +153,12 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
     }
     case PreprintedValue::IsCode:
         return platform::TrimStr(values.Text(item.field)) == item.format ? std::string("X") : std::string();
+    case PreprintedValue::Token: {
+        const std::optional<std::string> value = context.Token ? context.Token(item.field) : std::nullopt;
+        if (!value) return {};
+        if (item.format.empty()) return *value;
+        return *value == CheckBoxText(true) ? std::string(item.format) : std::string();
+    }
     }
     return {};
 }
@@ -221,6 +228,7 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
     context.ZeroRules = ZeroRulesOf(program);
     context.StateLines = StateLineColumnsOf(window.Description());
     context.ClientText = [&client](std::string_view column) { return ReturnText(client, column); };
+    context.Token = [&window](std::string_view token) { return FormOwnTokenValue(window, token); };
 
     const DataSetPreprintedValues values(window.GetDataSet());
     const std::vector<PreprintedPlacement> placements = PreprintedPlacements(*form, values, context);

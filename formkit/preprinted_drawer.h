@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,9 @@ struct PreprintedContext {
     // The trimmed text of the active client's column (ClientText items);
     // none: empty.
     std::function<std::string(std::string_view)> ClientText;
+    // The value of one of the form's own image tokens for the return
+    // (Token items); none, or std::nullopt: nothing is drawn.
+    std::function<std::optional<std::string>(std::string_view)> Token;
 };
 
 // One text to draw: where (column, line of the form's slot) and in which

@@ -54,6 +54,11 @@ enum class PreprintedValue : uint8_t {
     AmountSum,     // the amounts of the columns named in `field` ("A,B")
                    // added, in the picture `format`, nothing for a
                    // suppressed zero
+    // ---- Values the form's own image tokens give (the filer's role and
+    // what the client supplies in place of the return's own columns).
+    Token,         // the value of the form's own image token `field`
+                   // ("~PSENAME"); with a `format` ("X"), that text when
+                   // the token is a ticked check box, else nothing
 };
 
 // On which copies A an item prints: the recipient's name and address go
@@ -147,6 +152,13 @@ constexpr PreprintedItem PreprintedLongText(float column, float line, std::strin
 // The text of the active client's column `field`.
 constexpr PreprintedItem PreprintedClientText(float column, float line, std::string_view field) {
     return PreprintedItem{.column = column, .line = line, .value = PreprintedValue::ClientText, .field = field};
+}
+// The value of the form's own image token `token`; `mark` ("X") for a
+// check-box token draws that text when the box is ticked.
+constexpr PreprintedItem PreprintedToken(float column, float line, std::string_view token,
+                                         std::string_view mark = {}) {
+    return PreprintedItem{
+        .column = column, .line = line, .value = PreprintedValue::Token, .field = token, .format = mark};
 }
 constexpr PreprintedItem PreprintedStateId(float column, float line, std::string_view stateLine, uint8_t fontSize = 0,
                                            float longIdColumn = 0) {

@@ -106,12 +106,13 @@ void TTaxChild::PrintFormsDotMatrix() {
         .ClientId = ReturnText(client, "Id"),
         .SuppressZeros = program.PrefSuppressZero,
         .CurrentReturn =
-            [&returns, &filerValues] {
+            [this, &returns, &filerValues] {
                 DotMatrixReturn values = filerValues();
                 values.Text = [&returns](std::string_view field) { return ReturnText(returns, field); };
                 values.Amount = [&returns](std::string_view field) { return DotReturnAmount(returns, field); };
                 values.Flag = [&returns](std::string_view field) { return ReturnFlag(returns, field); };
                 values.Date = [&returns](std::string_view field) { return ReturnDate(returns, field); };
+                values.Token = [this](std::string_view token) { return FormOwnTokenValue(*this, token); };
                 return values;
             },
         .SampleFiler = filerValues,

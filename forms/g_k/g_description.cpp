@@ -13,6 +13,8 @@
 #include "forms/g_k/g_hooks.h"
 #include "forms/g_k/g_k_control_reports.h"
 #include "forms/g_k/g_k_copies.h"
+#include "forms/g_k/g_k_dot_matrix.h"
+#include "forms/g_k/g_k_preprinted.h"
 #include "forms/g_k/g_k_file_lists.h"
 #include "forms/g_k/g_k_text_import.h"
 #include "forms/g_k/g_k_print_layouts.h"
@@ -153,6 +155,8 @@ const formkit::FormDescription kGDescription{
     .printAndMailColumns = kGPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kGExportAvailable,
+    .dotMatrix = &kGDotMatrix,
+    .preprinted = &kGPreprinted,
     .summedAmounts = g_description::kSummed,
     .withheld1096 = "Box4",
     .rules = g_description::kRules,

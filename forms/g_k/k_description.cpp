@@ -13,6 +13,8 @@
 #include "forms/fire_lists/fire_lists.h"
 #include "forms/g_k/g_k_control_reports.h"
 #include "forms/g_k/g_k_copies.h"
+#include "forms/g_k/g_k_dot_matrix.h"
+#include "forms/g_k/g_k_preprinted.h"
 #include "forms/g_k/g_k_file_lists.h"
 #include "forms/g_k/g_k_text_import.h"
 #include "forms/g_k/g_k_print_layouts.h"
@@ -183,6 +185,8 @@ const formkit::FormDescription kKDescription{
     .printAndMailColumns = kKPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kKExportAvailable,
+    .dotMatrix = &kKDotMatrix,
+    .preprinted = &kKPreprinted,
     .summedAmounts = k_description::kSummed,
     .reported1096 = k_description::kReported1096,
     .withheld1096 = "Federal",

@@ -1,0 +1,164 @@
+// Print Forms of 10,000 1099-K returns, copy B, into PDF: the GDI print
+// dialog's Print button (B checked) runs the form print job loop over the
+// return table of a year database, which fills the copy B image ("KB")
+// with each return's values and replays it into the two slots of each
+// sheet: 5,000 pages. Beside it in the same run, cairo draws the same
+// 5,000 pages straight onto a PDF surface: the image decoded once
+// beforehand, at the same places, with the same values worked out
+// beforehand. The counters give both times per page and their ratio (job
+// time / direct time; bench/support/beside_peer.h); the job should stay
+// within twice the direct drawing.
+//
+// The year database and the PDF files go under $QY_BENCH_DIR (default:
+// the system's temporary folder). Qt runs offscreen. Run a Release build:
+// build-rel/bench/formkit_bench --benchmark_filter=KPdf. $QY_BENCH_K_RETURNS
+// sets a smaller count for a check run.
+#include "bench/formkit/pdf_print_run.h"
+#include "bench/formkit/plain_job_file.h"
+#include "bench/support/beside_peer.h"
+#include "datamodel/table_writers.h"
+#include "formkit/form_amounts.h"
+#include "forms/g_k/g_k_descriptions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kKPdfReturns = 10000;
+
+// The returns of the run: 10,000, or $QY_BENCH_K_RETURNS for a short check
+// run.
+int KPdfReturns() {
+    if (const char* count = std::getenv("QY_BENCH_K_RETURNS")) return std::max(1, std::atoi(count));
+    return kKPdfReturns;
+}
+constexpr std::string_view kKPdfClient = "BENCH";
+constexpr std::string_view kKPdfCaption = "1099-K Client BENCH";
+constexpr std::string_view kKPdfAmount = "000000000.00;(00000000.00)";
+constexpr double kKPdfSlotInches = 5.5;
+
+// What the copy B image shows of one return: the tokens every form knows
+// and the 1099-K's own (an electronic payment facilitator's return).
+struct KPdfValues {
+    formkit::CommonTokenValues Common;
+    std::map<std::string, std::string, std::less<>> Boxes;
+
+    std::optional<std::string> operator()(std::string_view token) const {
+        if (const auto found = Boxes.find(token); found != Boxes.end()) return found->second;
+        return formkit::CommonTokenValue(Common, token);
+    }
+};
+
+KPdfValues KPdfValuesOf(platform::TDataSet& table) {
+    const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
+    const auto amount = [&table](const char* field) {
+        return formkit::FormatAmount(formkit::AmountZeroRules{true, false}, kKPdfAmount,
+                                     platform::Currency::FromScaled(table.FieldByName(field).AsCurrency()));
+    };
+    const auto tick = [&table](const char* field) { return formkit::CheckBoxText(table.FieldByName(field).AsBoolean()); };
+    KPdfValues values;
+    formkit::CommonTokenValues& common = values.Common;
+    common.FormName = "1099-K";
+    common.TINType = text("TINType");
+    common.TIN = text("TIN");
+    common.Counter = table.FieldByName("Counter").AsInteger();
+    common.Account = text("Account");
+    common.Zip = text("Zip");
+    common.Recipient = {text("Name1"), text("Street"), text("City") + ", " + text("State") + " " + text("Zip"), "", "",
+                        ""};
+    common.Filer = {"QUILLORY SAMPLE PAYMENTS LLC", "1200 COMMERCE PARKWAY SUITE 400", "SPRINGFIELD, IL 62701", "",
+                    ""};
+    common.FilerTelephone = "(217) 555-0100";
+    common.ClientTINType = "EIN";
+    common.ClientTIN = "371234567";
+    const int64_t count = table.FieldByName("NumTrx").AsInteger();
+    values.Boxes = {
+        {"~P", formkit::CheckBoxText(false)},
+        {"~E", formkit::CheckBoxText(true)},
+        {"~PSENAME", "CLEARING CO"},
+        {"~PSEPHONE", "312-555-0100"},
+        {"~PC", tick("TypePC")},
+        {"~TP", tick("TypeTP")},
+        {"~1A", amount("Gross")},
+        {"~1B", amount("CardNotPresent")},
+        {"~2", text("MCC")},
+        {"~3", count == 0 ? std::string() : std::to_string(count)},
+        {"~4", amount("Federal")},
+        {"~5A", amount("Jan")},
+    };
+    for (const char* month : {"~5B", "~5C", "~5D", "~5E", "~5F", "~5G", "~5H", "~5I", "~5J", "~5K", "~5L"})
+        values.Boxes.emplace(month, "");
+    return values;
+}
+
+void BM_KPdfCopyBBesideDirectCairo(benchmark::State& state) {
+    const formkit::FormDescription& form = forms::g_k::kKDescription;
+    qy_bench::PdfPrintRun run({
+        .Folder = "k-pdf",
+        .DatabaseName = "KPdfBench",
+        .Caption = std::string(kKPdfCaption),
+        .Form = &form,
+        .FormName = "1099-K",
+        .Rows = {.ClientId = std::string(kKPdfClient),
+                 .Count = KPdfReturns(),
+                 .AmountFields = {"Gross", "Jan", "Federal"},
+                 .Fill =
+                     [](zod::TZODTable& table, int index) {
+                         // Every return prints: 10,000 returns, 5,000 sheets.
+                         table.FieldByName("Void").SetAsBoolean(false);
+                         qy_bench::SetSpringfieldRecipient(table, index);
+                         table.FieldByName("TINType").SetAsString("SSN");
+                         table.FieldByName("Account").SetAsString("ACCT-" + std::to_string(index));
+                         table.FieldByName(index % 2 == 0 ? "TypePC" : "TypeTP").SetAsBoolean(true);
+                         table.FieldByName("MCC").SetAsString("5411");
+                         table.FieldByName("NumTrx").SetAsInteger(index % 400);
+                     },
+                 .TablePrefix = "T0MC",
+                 .Create = datamodel::CreateT0MCTable},
+        .Values = [](platform::TDataSet& table) { return formkit::TokenValues(KPdfValuesOf(table)); },
+        .FixedImage = {},
+    });
+    platform::print::TMetafile formImage;
+    if (!run.LoadImage("KB", formImage)) {
+        state.SkipWithError("the copy B image is not in the forms-overlay database");
+        return;
+    }
+    const qy_bench::DirectImage direct(formImage);
+    const std::vector<formkit::TokenValues> values = run.AllValues();
+    const std::vector<std::vector<std::string>> texts = qy_bench::DirectTexts(direct, values);
+    const formkit::FormSheetLayout& layout = *form.sheetLayout;
+    const int slotCount = layout.SlotsPerPage;
+    const int pages = (static_cast<int>(texts.size()) + slotCount - 1) / slotCount;
+    const std::string jobFile = run.JobFile("B");
+    const std::string directFolder = run.File("");
+
+    qy_bench::TimeBesidePeer(
+        state, pages,
+        [&] {
+            std::remove(jobFile.c_str());
+            run.PrintCopy(formkit::GdiBox::B);
+        },
+        [&] {
+            qy_bench::DrawDirectPdf(directFolder, texts.size(), [&](cairo_t* cr, std::size_t each) {
+                const int slot = static_cast<int>(each % static_cast<size_t>(slotCount));
+                direct.Draw(cr, layout.First.X, kKPdfSlotInches * slot + layout.First.Y, texts[each]);
+                return slot == slotCount - 1 || each + 1 == texts.size();
+            });
+        });
+    std::error_code error;
+    state.counters["pages"] = pages;
+    state.counters["job_bytes"] = static_cast<double>(std::filesystem::file_size(jobFile, error));
+    state.counters["direct_bytes"] = static_cast<double>(std::filesystem::file_size(run.File("direct.pdf"), error));
+}
+BENCHMARK(BM_KPdfCopyBBesideDirectCairo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
