@@ -20,12 +20,20 @@ std::string ReturnExportValueText(const platform::TField& field, bool hideZeroAm
         case ftInteger:
         case ftWord:
             return field.IsNull() ? std::string("0") : IntToStr(field.AsInteger());
-        case ftFloat:
-            if (field.IsNull() || (hideZeroAmounts && field.AsFloat() == 0.0)) return {};
-            break;
-        case ftCurrency:
-            if (field.IsNull() || (hideZeroAmounts && field.AsCurrency() == TCurrency{})) return {};
-            break;
+        // An amount is read once: the client export's text of it is the
+        // same routine on the same value.
+        case ftFloat: {
+            if (field.IsNull()) return {};
+            const double value = field.AsFloat();
+            if (hideZeroAmounts && value == 0.0) return {};
+            return FloatToStr(value);
+        }
+        case ftCurrency: {
+            if (field.IsNull()) return {};
+            const TCurrency value = field.AsCurrency();
+            if (hideZeroAmounts && value == TCurrency{}) return {};
+            return CurrToStr(value);
+        }
         case ftDate:
         case ftDateTime:
             if (field.IsNull() || field.AsDateTime() == 0.0) return {};

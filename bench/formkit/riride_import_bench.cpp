@@ -5,14 +5,16 @@
 // its CF/SF code), beside a peer that reads the same file with one fread
 // and copies the name field out of each 750-byte record, in the same run
 // (see bench/support/beside_peer.h for the counters; the ratio is reader
-// time / peer time). The table writes of the import pass are not part of
+// time / peer time); and beside its floor, the same one fread plus copies
+// of the fields the reader takes from each payee record (floor_ratio, aim
+// at most 1.5; bench/support/beside_floor.h). The table writes of the import pass are not part of
 // either: they are the engine's, measured by its own benchmarks.
 //
 // The file goes under $QY_BENCH_DIR (default: the system's temporary
 // folder). Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=RirideRead.
 #include "bench/formkit/bench_fire_file.h"
-#include "bench/support/beside_peer.h"
+#include "bench/support/beside_floor.h"
 #include "efile/fire_records_1099_income.h"
 #include "formkit/riride_import.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
@@ -27,7 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -74,6 +78,20 @@ std::string RirideBenchFile() {
     return file;
 }
 
+// The fields the reader takes from a payee record, as (1-based first
+// position, length) of the IRS FIRE B record: name control, TIN type,
+// TIN, account, the payment amounts, the foreign flag, both name lines,
+// both street lines, city, state, ZIP code, and the CF/SF code.
+struct RirideBenchField {
+    std::size_t First, Length;
+};
+constexpr RirideBenchField kRirideBenchFields[] = {
+    {7, 4},    {11, 1},   {12, 9},   {21, 20},  {55, 12},  {67, 12},  {79, 12},  {91, 12},
+    {103, 12}, {115, 12}, {127, 12}, {139, 12}, {151, 12}, {163, 12}, {175, 12}, {187, 12},
+    {199, 12}, {211, 12}, {223, 12}, {235, 12}, {247, 12}, {259, 12}, {287, 1},  {288, 40},
+    {328, 40}, {368, 40}, {408, 40}, {448, 40}, {488, 2},  {490, 9},  {547, 1},  {747, 2},
+};
+
 // The whole file, read with one fread (both sides read it so).
 std::string RirideBenchBytes(const std::string& file) {
     std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(file)), '\0');
@@ -88,7 +106,7 @@ void RirideReadBesideFread(benchmark::State& state) {
     const std::string file = RirideBenchFile();
     const formkit::RirideFiler filer{kRirideBenchPayerTin, "NE"};
     int64_t read = 0;
-    qy_bench::TimeBesidePeer(
+    qy_bench::TimeBesidePeerAndFloor(
         state, kRirideBenchPayees,
         [&] {
             formkit::RirideFilerRecords records(filer);
@@ -107,6 +125,17 @@ void RirideReadBesideFread(benchmark::State& state) {
                  at += formkit::kRirideRecordLength) {
                 std::string name = bytes.substr(at + 287, 40);
                 benchmark::DoNotOptimize(name.data());
+            }
+        },
+        [&] {
+            const std::string bytes = RirideBenchBytes(file);
+            std::vector<std::string> copies(std::size(kRirideBenchFields));
+            for (std::size_t at = 0; at + formkit::kRirideRecordLength <= bytes.size();
+                 at += formkit::kRirideRecordLength) {
+                if (bytes[at] != 'B') continue;
+                for (std::size_t i = 0; i < copies.size(); ++i)
+                    copies[i].assign(bytes, at + kRirideBenchFields[i].First - 1, kRirideBenchFields[i].Length);
+                benchmark::DoNotOptimize(copies.data());
             }
         });
     state.counters["payees"] = static_cast<double>(read);
