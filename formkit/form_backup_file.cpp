@@ -9,6 +9,7 @@
 #include "datamodel/tin_routines.h"
 #include "formkit/return_export_values.h"
 #include "formkit/role_fields.h"
+#include "platform/dataset/boolean_field.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <exception>
+#include <typeinfo>
 
 namespace formkit {
 namespace form_backup_file {
@@ -163,13 +165,15 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
 
     // The void flag found once, as the columns are (IsVoidRow's test on it).
     const platform::TField* voidField = FindRoleField(rows, voidColumn);
+    // A flag field reads false when null: one read answers both questions.
+    const bool voidIsFlag = voidField != nullptr && typeid(*voidField) == typeid(platform::TBooleanField);
 
     for (rows.First(); !rows.Eof(); rows.Next()) {
         if (step && !step(totals)) {
             totals.Cancelled = true;
             return;
         }
-        if (voidField != nullptr && !voidField->IsNull() && voidField->AsBoolean()) {
+        if (voidField != nullptr && (voidIsFlag || !voidField->IsNull()) && voidField->AsBoolean()) {
             ++totals.Excluded;
             continue;
         }
