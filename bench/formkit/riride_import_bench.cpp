@@ -1,14 +1,16 @@
 // Reading an IRS FIRE file back as the RIRIDE import does: a 1099-NEC file
 // of one payer with 100,000 payees (made once by the FIRE writer) read from
-// the disk, cut into records, the payer followed and every payee record
-// read into the values of a new return (amounts, indicators, the state of
-// its CF/SF code), beside a peer that reads the same file with one fread
-// and copies the name field out of each 750-byte record, in the same run
-// (see bench/support/beside_peer.h for the counters; the ratio is reader
-// time / peer time); and beside its floor, the same one fread plus copies
-// of the fields the reader takes from each payee record (floor_ratio, aim
-// at most 1.5; bench/support/beside_floor.h). The table writes of the import pass are not part of
-// either: they are the engine's, measured by its own benchmarks.
+// the disk record by record as the import's passes read it
+// (RirideRecordFile), the payer followed and every payee record read into
+// the values of a new return (amounts, indicators, the state of its CF/SF
+// code), beside a peer that reads the same file with one fread and copies
+// the name field out of each 750-byte record, in the same run (see
+// bench/support/beside_peer.h for the counters; the ratio is reader time /
+// peer time); and beside its floor, the same one fread plus copies of the
+// fields the reader takes from each payee record (floor_ratio, aim at most
+// 1.5; bench/support/beside_floor.h). The table writes of the import pass
+// are not part of either: they are the engine's, measured by its own
+// benchmarks.
 //
 // The file goes under $QY_BENCH_DIR (default: the system's temporary
 // folder). Run a Release build:
@@ -17,6 +19,7 @@
 #include "bench/support/beside_floor.h"
 #include "efile/fire_records_1099_income.h"
 #include "formkit/riride_import.h"
+#include "formkit/riride_import_step.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/base/currency.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -109,10 +112,13 @@ void RirideReadBesideFread(benchmark::State& state) {
     qy_bench::TimeBesidePeerAndFloor(
         state, kRirideBenchPayees,
         [&] {
-            formkit::RirideFilerRecords records(filer);
+            // The records read in turn as the import's passes read them.
+            formkit::RirideRecordFile records(file);
+            formkit::RirideFilerRecords filerRecords(filer);
             read = 0;
-            for (const std::string& record : formkit::SplitRirideRecords(RirideBenchBytes(file))) {
-                if (!records.IsFilerPayee(record)) continue;
+            std::string record;
+            while (records.Next(record)) {
+                if (!filerRecords.IsFilerPayee(record)) continue;
                 const formkit::RiridePayee payee =
                     formkit::ReadRiridePayee(record, forms::misc_nec::kNecDescription, true);
                 benchmark::DoNotOptimize(payee.Amounts.data());
