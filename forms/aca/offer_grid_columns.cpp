@@ -8,6 +8,8 @@
 #include "platform/dataset/field_type.h"
 #include "platform/text/trim.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -75,8 +77,18 @@ std::string OfferGridColumns::EmployeeName() const {
 }
 
 OfferAndCoverageRows OfferGridColumns::Load() const {
+    // The columns read straight into the rows, as Read reads them.
+    OfferAndCoverageRows rows;
+    std::array<int64_t, 13> costs{};
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const RowFields& fields = rows_[row];
+        rows[row].OfferCode = ColumnsText(fields.code);
+        costs[row] = fields.cost != nullptr ? fields.cost->AsCurrency() : 0;
+        rows[row].SafeHarborCode = ColumnsText(fields.safeHarbor);
+        rows[row].ZipCode = ColumnsText(fields.zip);
+    }
     bool conflict = false;
-    OfferAndCoverageRows rows = DistributeOfferAndCoverage(Read(), conflict);
+    DistributeEmployeeCosts(rows, costs, conflict);
     if (conflict) throw EOfferConflict(OfferConflictText(EmployeeName()));
     return rows;
 }
