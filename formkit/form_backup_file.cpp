@@ -8,6 +8,8 @@
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "formkit/return_export_values.h"
+#include "formkit/role_fields.h"
+#include "platform/dataset/boolean_field.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <exception>
+#include <typeinfo>
 
 namespace formkit {
 namespace form_backup_file {
@@ -160,12 +163,17 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
         plan.push_back({field, field != nullptr ? KindOf(*field) : BackupKind::Unknown});
     }
 
+    // The void flag found once, as the columns are (IsVoidRow's test on it).
+    const platform::TField* voidField = FindRoleField(rows, voidColumn);
+    // A flag field reads false when null: one read answers both questions.
+    const bool voidIsFlag = voidField != nullptr && typeid(*voidField) == typeid(platform::TBooleanField);
+
     for (rows.First(); !rows.Eof(); rows.Next()) {
         if (step && !step(totals)) {
             totals.Cancelled = true;
             return;
         }
-        if (IsVoidRow(rows, voidColumn)) {
+        if (voidField != nullptr && (voidIsFlag || !voidField->IsNull()) && voidField->AsBoolean()) {
             ++totals.Excluded;
             continue;
         }

@@ -6,8 +6,11 @@
 #include "formkit/form_text_file.h"
 #include "formkit/return_export_values.h"
 #include "formkit/role_fields.h"
+#include "platform/dataset/boolean_field.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
+
+#include <typeinfo>
 
 namespace formkit {
 namespace {
@@ -33,13 +36,16 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
     columns.reserve(request.Fields.size());
     for (const std::string& name : request.Fields) columns.push_back(returns.FindField(name));
     const platform::TField* voidField = FindRoleField(returns, request.VoidColumn);
+    // A flag field reads false when null: one read answers both questions.
+    const bool voidIsFlag = voidField != nullptr && typeid(*voidField) == typeid(platform::TBooleanField);
 
     for (returns.First(); !returns.Eof(); returns.Next()) {
         if (step && !step(ExportTotals(totals))) {
             totals.Cancelled = true;
             return;
         }
-        if (!request.IncludeVoids && voidField != nullptr && !voidField->IsNull() && voidField->AsBoolean()) {
+        if (!request.IncludeVoids && voidField != nullptr && (voidIsFlag || !voidField->IsNull()) &&
+            voidField->AsBoolean()) {
             ++totals.Excluded;
             continue;
         }

@@ -23,6 +23,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/dataset/field.h"
+#include "platform/text/trim.h"
 #include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/long_operation.h"
 #include "quillory/tax_year.h"
@@ -50,7 +51,15 @@ constexpr int kDateWidth = 8;
 std::string Field(std::string_view record, int from, int to) {
     return datamodel::CopyMid(record, from, to - from + 1);
 }
-std::string Trimmed(std::string_view record, int from, int to) { return datamodel::TrimStr(Field(record, from, to)); }
+// Field(record, from, to) trimmed, made from the trimmed characters only
+// (a field beyond the record is all blanks: empty).
+std::string Trimmed(std::string_view record, int from, int to) {
+    if (from < 1 || to < from) return {};
+    const std::size_t start = static_cast<std::size_t>(from) - 1;
+    const std::size_t count = static_cast<std::size_t>(to - from) + 1;
+    if (start > record.size() || count > record.size() - start) return {};
+    return std::string(platform::TrimView(record.substr(start, count)));
+}
 // Whether the payee record of the payment year `paymentYear` carries
 // `amount` under its code (its years fromYear..toYear, 0 no bound); a year
 // that is no number fits none.
@@ -197,8 +206,15 @@ std::string RirideRecordSplitter::Take() {
     return std::exchange(record_, std::string());
 }
 
+void RirideRecordSplitter::Take(std::string& record) {
+    full_ = false;
+    record.swap(record_);
+    record_.clear();
+}
+
 std::vector<std::string> SplitRirideRecords(std::string_view bytes) {
     std::vector<std::string> records;
+    records.reserve(bytes.size() / kRirideRecordLength + 1);
     RirideRecordSplitter splitter;
     while (splitter.Fill(bytes)) records.push_back(splitter.Take());
     if (!splitter.Empty()) records.push_back(splitter.Take());

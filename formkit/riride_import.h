@@ -83,6 +83,8 @@ public:
     // The record so far (the completed one after Fill answered true), and
     // a fresh start.
     std::string Take();
+    // The same into `record`, whose storage the next record then reuses.
+    void Take(std::string& record);
     bool Empty() const noexcept { return record_.empty(); }
 
 private:

@@ -105,7 +105,7 @@ bool RirideRecordFile::Next(std::string& record) {
         const bool complete = splitter_.Fill(rest);
         begin_ = end_ - rest.size();
         if (complete) {
-            record = splitter_.Take();
+            splitter_.Take(record);
             return true;
         }
         if (atEnd_) break;
@@ -115,7 +115,7 @@ bool RirideRecordFile::Next(std::string& record) {
         atEnd_ = read <= 0;
     }
     if (splitter_.Empty()) return false;
-    record = splitter_.Take();
+    splitter_.Take(record);
     return true;
 }
 

@@ -22,12 +22,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kAcaEmployees = 100000;
+// $QY_BENCH_ACA_EMPLOYEES overrides the count (a quick run, or a profile).
+int AcaEmployees() {
+    static const int count = [] {
+        const char* set = std::getenv("QY_BENCH_ACA_EMPLOYEES");
+        return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : 100000;
+    }();
+    return count;
+}
 constexpr int kAcaCoveredPerEmployee = 3;
 constexpr const char* kAcaClient = "BENCH";
 
@@ -47,7 +55,7 @@ void StoreEmployees(qy_bench::BenchYearDatabase& year, bool withCovered) {
     covered.SetTableName(CoveredTable());
     covered.Open();
     year.Database().StartTransaction();
-    for (int i = 0; i < kAcaEmployees; ++i) {
+    for (int i = 0; i < AcaEmployees(); ++i) {
         const std::string key = "K" + std::to_string(i);
         employees.Append();
         employees.FieldByName("Id").SetAsString(kAcaClient);
@@ -110,7 +118,7 @@ void BM_AcaLoadOfferAndCoverageBesideBareScan(benchmark::State& state) {
         costs.push_back(&employees.FieldByName(std::string(prefix) + "P"));
     }
     qy_bench::TimeBesidePeer(
-        state, kAcaEmployees,
+        state, AcaEmployees(),
         [&] {
             const forms::aca::OfferGridColumns grid(employees);
             for (employees.First(); !employees.Eof(); employees.Next()) {
@@ -170,7 +178,7 @@ void BM_AcaKillThisFileBesideTwoDeletes(benchmark::State& state) {
         peerSeconds += peer;
         state.SetIterationTime(kill);
     }
-    const double rows = static_cast<double>(state.iterations()) * kAcaEmployees * (1 + kAcaCoveredPerEmployee);
+    const double rows = static_cast<double>(state.iterations()) * AcaEmployees() * (1 + kAcaCoveredPerEmployee);
     state.counters["ns"] = killSeconds * 1e9 / rows;
     state.counters["peer_ns"] = peerSeconds * 1e9 / rows;
     state.counters["ratio"] = peerSeconds > 0 ? killSeconds / peerSeconds : 0.0;

@@ -46,57 +46,54 @@ int Employees() {
 }
 
 // Client SOURCE's employees (a grid row and a contribution each) and
-// their covered individuals, and the empty tables of RESTORE and PEER.
-qy_bench::BenchYearDatabase& AcaShared() {
-    static qy_bench::BenchYearDatabase year("aca-restore", kAcaDatabase);
-    static const bool filled = [] {
-        for (const char* client : {"SOURCE", "RESTORE", "PEER"}) {
-            datamodel::CreateT5CMTable(kAcaDatabase, client);
-            datamodel::CreateT5CDTable(kAcaDatabase, client);
+// their covered individuals, and the empty tables of RESTORE and PEER,
+// in `year`. The benchmark owns the year database and closes it when it
+// ends: it is open under the data module's name, which a later benchmark
+// of the same program opens again through a data module of its own.
+void FillAcaYear(qy_bench::BenchYearDatabase& year) {
+    for (const char* client : {"SOURCE", "RESTORE", "PEER"}) {
+        datamodel::CreateT5CMTable(kAcaDatabase, client);
+        datamodel::CreateT5CDTable(kAcaDatabase, client);
+    }
+    zod::TZODDatabase& database = year.Database();
+    zod::TZODTable employees;
+    employees.SetDatabaseName(kAcaDatabase);
+    employees.SetTableName("T5CMSOURCE");
+    employees.Open();
+    zod::TZODTable kids;
+    kids.SetDatabaseName(kAcaDatabase);
+    kids.SetTableName("T5CDSOURCE");
+    kids.Open();
+    database.StartTransaction();
+    for (int i = 0; i < Employees(); ++i) {
+        const std::string guid = "G" + std::to_string(1000000 + i);
+        employees.Append();
+        employees.FieldByName("Id").SetAsString("SOURCE");
+        employees.FieldByName("RGuid").SetAsString(guid);
+        employees.FieldByName("TINType").SetAsString("SSN");
+        employees.FieldByName("TIN").SetAsString(std::to_string(400000000 + i));
+        employees.FieldByName("FirstName").SetAsString("EMPLOYEE");
+        employees.FieldByName("LastName").SetAsString(i % 10 == 0 ? "SMITH, JR." : "DOE");
+        employees.FieldByName("Street").SetAsString(std::to_string(i) + " MAIN ST");
+        employees.FieldByName("City").SetAsString("SPRINGFIELD");
+        employees.FieldByName("State").SetAsString("IL");
+        employees.FieldByName("Zip").SetAsString("62701");
+        employees.FieldByName("JTDC").SetAsString("1E");
+        employees.FieldByName("JTDP").SetAsCurrency(static_cast<int64_t>(i % 50000) * 100);
+        employees.FieldByName("JTDH").SetAsString("2C");
+        employees.Post();
+        for (int k = 0; k < kKidsPerEmployee; ++k) {
+            kids.Append();
+            kids.FieldByName("RGuid").SetAsString(guid);
+            kids.FieldByName("TINType").SetAsString("SSN");
+            kids.FieldByName("TIN").SetAsString(std::to_string(500000000 + i * kKidsPerEmployee + k));
+            kids.FieldByName("FirstName").SetAsString("CHILD" + std::to_string(k));
+            kids.FieldByName("LastName").SetAsString("DOE");
+            kids.FieldByName("JTD").SetAsBoolean(true);
+            kids.Post();
         }
-        zod::TZODDatabase& database = year.Database();
-        zod::TZODTable employees;
-        employees.SetDatabaseName(kAcaDatabase);
-        employees.SetTableName("T5CMSOURCE");
-        employees.Open();
-        zod::TZODTable kids;
-        kids.SetDatabaseName(kAcaDatabase);
-        kids.SetTableName("T5CDSOURCE");
-        kids.Open();
-        database.StartTransaction();
-        for (int i = 0; i < Employees(); ++i) {
-            const std::string guid = "G" + std::to_string(1000000 + i);
-            employees.Append();
-            employees.FieldByName("Id").SetAsString("SOURCE");
-            employees.FieldByName("RGuid").SetAsString(guid);
-            employees.FieldByName("TINType").SetAsString("SSN");
-            employees.FieldByName("TIN").SetAsString(std::to_string(400000000 + i));
-            employees.FieldByName("FirstName").SetAsString("EMPLOYEE");
-            employees.FieldByName("LastName").SetAsString(i % 10 == 0 ? "SMITH, JR." : "DOE");
-            employees.FieldByName("Street").SetAsString(std::to_string(i) + " MAIN ST");
-            employees.FieldByName("City").SetAsString("SPRINGFIELD");
-            employees.FieldByName("State").SetAsString("IL");
-            employees.FieldByName("Zip").SetAsString("62701");
-            employees.FieldByName("JTDC").SetAsString("1E");
-            employees.FieldByName("JTDP").SetAsCurrency(static_cast<int64_t>(i % 50000) * 100);
-            employees.FieldByName("JTDH").SetAsString("2C");
-            employees.Post();
-            for (int k = 0; k < kKidsPerEmployee; ++k) {
-                kids.Append();
-                kids.FieldByName("RGuid").SetAsString(guid);
-                kids.FieldByName("TINType").SetAsString("SSN");
-                kids.FieldByName("TIN").SetAsString(std::to_string(500000000 + i * kKidsPerEmployee + k));
-                kids.FieldByName("FirstName").SetAsString("CHILD" + std::to_string(k));
-                kids.FieldByName("LastName").SetAsString("DOE");
-                kids.FieldByName("JTD").SetAsBoolean(true);
-                kids.Post();
-            }
-        }
-        database.Commit(true);
-        return true;
-    }();
-    (void)filled;
-    return year;
+    }
+    database.Commit(true);
 }
 
 void EmptyTable(const std::string& name) {
@@ -134,7 +131,8 @@ void InsertRows(const std::string& tableName, const std::vector<std::string>& co
 }
 
 void AcaRestoreBesideInsert(benchmark::State& state) {
-    qy_bench::BenchYearDatabase& year = AcaShared();
+    qy_bench::BenchYearDatabase year("aca-restore", kAcaDatabase);
+    FillAcaYear(year);
     zod::TZODDatabase& database = year.Database();
     platform::ui::ScriptedDialogs dialogs;
     const std::string masterFile = year.File("RA_SOURCE_1095-C.5CM");

@@ -4,7 +4,11 @@
 //   FormBackupBesideFwrite   the backup (every stored column, TINs
 //                            shift-coded, voids left out, written beside
 //                            its target and renamed over it) beside plain
-//                            fwrite of the same bytes;
+//                            fwrite of the same bytes, and beside its
+//                            floor: a bare scan of the same columns
+//                            through the fields found once plus the same
+//                            fwrite (floor_ratio, aim at most 1.5;
+//                            bench/support/beside_floor.h);
 //   FormRestoreBesideInsert  the restore of that file (split, converted,
 //                            inserted in one transaction) beside inserting
 //                            the same rows, already typed, in one
@@ -18,6 +22,7 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=Form.*Beside.
+#include "bench/support/beside_floor.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
@@ -97,13 +102,21 @@ void FormBackupBesideFwrite(benchmark::State& state) {
     const std::string bytes = Contents(file);
     const std::string peerFile = year.File("fwrite.0NE");
     int32_t written = 0;
-    qy_bench::TimeBesidePeer(
+    const auto plainWrite = [&] {
+        std::FILE* out = std::fopen(peerFile.c_str(), "wb");
+        if (out == nullptr) return;
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    };
+    std::vector<std::string> scanned = columns;
+    scanned.emplace_back("Void");
+    const std::vector<const platform::TField*> fields = qy_bench::BareScanFields(table, scanned);
+    qy_bench::TimeBesidePeerAndFloor(
         state, kBackupReturns, [&] { written = formkit::WriteBackupFile(table, file, columns, "Void", dialogs).Processed; },
+        plainWrite,
         [&] {
-            std::FILE* out = std::fopen(peerFile.c_str(), "wb");
-            if (out == nullptr) return;
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
+            qy_bench::BareScan(table, fields);
+            plainWrite();
         });
     state.counters["written"] = written;
     state.counters["bytes"] = static_cast<double>(bytes.size());

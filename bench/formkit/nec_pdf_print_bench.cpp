@@ -186,6 +186,11 @@ void BM_NecPdfCopyBBesideDirectCairo(benchmark::State& state) {
             });
         });
     std::error_code error;
+    // The floor of printing is the direct drawing of the same pages: the
+    // peer. The job's pages a second (ns is the job's time per page).
+    state.counters["floor_ratio"] = state.counters["ratio"];
+    const double pageNs = state.counters["ns"];
+    state.counters["pages_per_second"] = pageNs > 0 ? 1e9 / pageNs : 0.0;
     state.counters["pages"] = pages;
     state.counters["job_bytes"] = static_cast<double>(std::filesystem::file_size(jobFile, error));
     state.counters["direct_bytes"] = static_cast<double>(std::filesystem::file_size(run.File("direct.pdf"), error));

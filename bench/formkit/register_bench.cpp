@@ -116,6 +116,8 @@ void BM_NecRegisterBesideDirectDrawing(benchmark::State& state) {
             }
             document.Finish();
         });
+    // The floor of a report is the direct drawing of its pages: the peer.
+    state.counters["floor_ratio"] = state.counters["ratio"];
     state.counters["pages"] = pageCount;
     state.counters["hash"] = static_cast<double>(reportForm.TINHash());
 }

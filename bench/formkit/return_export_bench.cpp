@@ -3,7 +3,10 @@
 // boxes, header included, voids left out), written beside its target and
 // renamed over it, beside plain fwrite of the same bytes to a file of its
 // own in the same run. The counters give both times per return and their
-// ratio (export time / fwrite time; see bench/support/beside_peer.h). The
+// ratio (export time / fwrite time; see bench/support/beside_peer.h), and
+// beside its floor: a bare scan of the same columns (and the void flag)
+// through the fields found once plus the same fwrite (floor_ratio, aim at
+// most 1.5; bench/support/beside_floor.h). The
 // export reads every row through the data set and formats every value, so
 // the engine's row reads dominate its time; fwrite only copies bytes that
 // are already made.
@@ -11,7 +14,7 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=ReturnExport.
-#include "bench/support/beside_peer.h"
+#include "bench/support/beside_floor.h"
 #include "bench/support/year_database_fixture.h"
 #include "engine/access/table.h"
 #include "formkit/return_export_file.h"
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,14 +72,21 @@ void ReturnExportBesideFwrite(benchmark::State& state) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string peerFile = year.File("fwrite.csv");
     int32_t exported = 0;
-    qy_bench::TimeBesidePeer(
-        state, kExportReturns,
-        [&] { exported = formkit::WriteReturnExport(table, request, dialogs).Exported; },
+    const auto plainWrite = [&] {
+        std::FILE* out = std::fopen(peerFile.c_str(), "wb");
+        if (out == nullptr) return;
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    };
+    std::vector<std::string> scanned = request.Fields;
+    scanned.emplace_back("Void");
+    const std::vector<const platform::TField*> fields = qy_bench::BareScanFields(table, scanned);
+    qy_bench::TimeBesidePeerAndFloor(
+        state, kExportReturns, [&] { exported = formkit::WriteReturnExport(table, request, dialogs).Exported; },
+        plainWrite,
         [&] {
-            std::FILE* out = std::fopen(peerFile.c_str(), "wb");
-            if (out == nullptr) return;
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
+            qy_bench::BareScan(table, fields);
+            plainWrite();
         });
     state.counters["exported"] = exported;
     state.counters["bytes"] = static_cast<double>(bytes.size());

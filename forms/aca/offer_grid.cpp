@@ -134,22 +134,31 @@ std::string EmployeeCostText(int64_t cost) {
     return std::string(text, at);
 }
 
-OfferAndCoverageRows DistributeOfferAndCoverage(OfferGrid grid, bool& conflict) {
+void DistributeEmployeeCosts(OfferAndCoverageRows& rows, const std::array<int64_t, 13>& costs, bool& conflict) {
     bool anyMonthlyCost = false;
-    for (std::size_t row = 1; row < grid.size(); ++row) anyMonthlyCost = anyMonthlyCost || grid[row].Cost != 0;
-    const std::string annualCode = grid[0].Code;
-    const std::string annualCost = EmployeeCostText(grid[0].Cost);
-    OfferAndCoverageRows rows;
-    for (std::size_t row = 0; row < grid.size(); ++row) {
+    for (std::size_t row = 1; row < costs.size(); ++row) anyMonthlyCost = anyMonthlyCost || costs[row] != 0;
+    const std::string_view annualCode = rows[0].OfferCode;
+    const std::string annualCost = EmployeeCostText(costs[0]);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         // A month's own cost counts only when some month has one: only
         // then is its text made.
-        std::string own = row != 0 && anyMonthlyCost ? EmployeeCostText(grid[row].Cost) : std::string();
-        std::string cost =
-            GridMonthlyEmployeeCost(row, anyMonthlyCost, annualCode, annualCost, grid[row].Code, std::move(own));
-        rows[row] = {std::move(grid[row].Code), std::move(cost), std::move(grid[row].SafeHarbor),
-                     std::move(grid[row].Zip)};
+        std::string own = row != 0 && anyMonthlyCost ? EmployeeCostText(costs[row]) : std::string();
+        rows[row].EmployeeCost =
+            GridMonthlyEmployeeCost(row, anyMonthlyCost, annualCode, annualCost, rows[row].OfferCode, std::move(own));
     }
     conflict = anyMonthlyCost && !annualCost.empty();
+}
+
+OfferAndCoverageRows DistributeOfferAndCoverage(OfferGrid grid, bool& conflict) {
+    OfferAndCoverageRows rows;
+    std::array<int64_t, 13> costs{};
+    for (std::size_t row = 0; row < grid.size(); ++row) {
+        rows[row].OfferCode = std::move(grid[row].Code);
+        rows[row].SafeHarborCode = std::move(grid[row].SafeHarbor);
+        rows[row].ZipCode = std::move(grid[row].Zip);
+        costs[row] = grid[row].Cost;
+    }
+    DistributeEmployeeCosts(rows, costs, conflict);
     return rows;
 }
 

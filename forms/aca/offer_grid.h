@@ -95,6 +95,10 @@ OfferAndCoverageRows LoadOfferAndCoverage(const OfferGrid& grid, std::string_vie
 // The same rows without the check: `conflict` tells whether both a
 // 12-month and a monthly cost are given.
 OfferAndCoverageRows DistributeOfferAndCoverage(OfferGrid grid, bool& conflict);
+// The same distribution on rows whose codes and ZIP codes are already in
+// place: fills each row's EmployeeCost from `costs` (row 0 all 12 months,
+// rows 1 to 12 the months, in ten-thousandths).
+void DistributeEmployeeCosts(OfferAndCoverageRows& rows, const std::array<int64_t, 13>& costs, bool& conflict);
 // The message of that conflict for the employee named `employeeName`.
 std::string OfferConflictText(std::string_view employeeName);
 

@@ -44,6 +44,14 @@ std::string Fixed(std::string text, std::size_t width) {
     return text;
 }
 
+// The condition that picks the returns of `tin`: the exact comparison, and
+// the same TIN upper-cased against UPPER(TIN), which lets the engine find
+// the rows through the table's case-insensitive TIN index instead of
+// reading the whole table for every employee.
+std::string TinCondition(const std::string& tin) {
+    return "UPPER(TIN) = " + formkit::SqlTextLiteral(Upper(tin)) + " AND TIN = " + formkit::SqlTextLiteral(tin);
+}
+
 // Opens `query` on `sql`.
 void Run(zod::TZODQuery& query, const std::string& sql) {
     query.Close();
@@ -140,9 +148,9 @@ std::vector<AggregateEmployee> PrintAggregateStatements(const StockForm& form, c
         if (services.cancelled && services.cancelled()) break;
         if (i > 0 && services.pause) services.pause();
         const std::string& tin = work[i];
-        const std::string literal = formkit::SqlTextLiteral(tin);
+        const std::string tinCondition = TinCondition(tin);
         // The employee: the first return of the TIN.
-        Run(services.lookups, "SELECT * FROM " + services.table + " WHERE TIN = " + literal + " ORDER BY COUNTER");
+        Run(services.lookups, "SELECT * FROM " + services.table + " WHERE " + tinCondition + " ORDER BY COUNTER");
         if (services.lookups.Eof()) {
             services.lookups.Close();
             if (services.step) services.step(i + 1, work.size());
@@ -167,7 +175,7 @@ std::vector<AggregateEmployee> PrintAggregateStatements(const StockForm& form, c
 
         // The returns left to print, by grant date.
         // A flag never set counts as clear.
-        const std::string unprinted = " WHERE TIN = " + literal +
+        const std::string unprinted = " WHERE " + tinCondition +
                                       " AND (VOID IS NULL OR VOID = FALSE) AND (PRINTED IS NULL OR PRINTED = FALSE)";
         Run(services.statement, "SELECT * FROM " + services.table + unprinted + " ORDER BY OPTIONGRANTED, COUNTER");
         header.totalShares = 0;

@@ -2,7 +2,8 @@
 // read back one for one: 750 characters with CR LF at 749-750 (the IRS
 // file), 750 with none (Oregon), 750 followed by CR LF (the other states'
 // files) or by LF, layouts mixed in one file, and a last record with or
-// without its line end; whole, and fed to the splitter in pieces.
+// without its line end; whole, and fed to the splitter in pieces, taken
+// as new texts or into one text reused.
 #include "formkit/riride_import.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,25 @@ TEST(RirideRecordLayoutsTest, EveryLayoutTheWritersMakeReadsRecordForRecord) {
             }
             if (!splitter.Empty()) pieces.push_back(splitter.Take());
             EXPECT_EQ(pieces, whole);
+            // Taken into one string that the file reader reuses: no record
+            // keeps characters of the longer one before it.
+            RirideRecordSplitter reusing;
+            Texts reused;
+            std::string record = "LEFT OVER FROM AN EARLIER READ";
+            for (std::string_view rest = bytes; !rest.empty();) {
+                std::string_view piece = rest.substr(0, size);
+                rest.remove_prefix(piece.size());
+                while (reusing.Fill(piece)) {
+                    reusing.Take(record);
+                    reused.push_back(record);
+                }
+            }
+            if (!reusing.Empty()) {
+                reusing.Take(record);
+                reused.push_back(record);
+            }
+            EXPECT_TRUE(reusing.Empty());
+            EXPECT_EQ(reused, whole);
         }
     }
 }
