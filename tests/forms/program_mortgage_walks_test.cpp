@@ -7,7 +7,8 @@
 // refused and mended), then runs Totals and Verify, prints copy B into the
 // PDF printer (read back, a picture of its first page kept) and writes the
 // FIRE file, whose payee records are read field by field against a position
-// table written here from the 2024 Publication 1220; then each walk takes
+// table written here from the 2024 Publication 1220, and prints the control
+// report (read back, a picture kept); then each walk takes
 // the file or the returns somewhere else: the 1098-E backed up and
 // restored into a second filer, the 1098-F and the 1098-T read back from
 // the FIRE file, the 3922's text import refused for an empty share column
@@ -121,6 +122,12 @@ TEST_F(ProgramMortgageWalksTest, StudentLoanInterestIsRefusedMendedPrintedFiledB
         });
         ExpectPayeeFields(file, fields);
 
+        // The control report counts the borrowers.
+        const std::string report =
+            PrintControlReport(program, *form, "1098-E Control Report", "ProgramMortgageWalks1098EControlReport");
+        for (const char* word : {"1098-E", "JANE", "JOHN", "1,250.40", "1,550.40", "borrowers"})
+            EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
+
         // Backed up, restored into C002 row for row.
         const std::string backup = BackUpReturns(program, *form, "1098-E", 2);
         EXPECT_EQ(backup, files_.File("BACKUP") + "/RA" + std::string(quillory::kTaxYear) + "_C001_1098-E.002");
@@ -197,6 +204,12 @@ TEST_F(ProgramMortgageWalksTest, CourtOrderedAmountsAreRefusedMendedPrintedFiled
         });
         ExpectPayeeFields(file, fields);
 
+        // The control report with its restitution total.
+        const std::string report =
+            PrintControlReport(program, *form, "1098-F Control Report", "ProgramMortgageWalks1098FControlReport");
+        for (const char* word : {"1098-F", "JANE", "JOHN", "5,750.00", "3,000.00", "Restitution/Remedation"})
+            EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
+
         // C002 reads the file back: every box, the violation by this
         // year's code.
         TTaxChild* second = SecondFiler(forms, *main, kForm1098F, "C002");
@@ -265,6 +278,12 @@ TEST_F(ProgramMortgageWalksTest, TuitionStatementsCarryTheFlagAndArePrintedFiled
             {550, 113, "blank", {Padded("", 113), Padded("", 113)}},
         });
         ExpectPayeeFields(file, fields);
+
+        // The control report counts the students.
+        const std::string report =
+            PrintControlReport(program, *form, "1098-T Control Report", "ProgramMortgageWalks1098TControlReport");
+        for (const char* word : {"1098-T", "JANE", "JOHN", "9,000.00", "21,000.00", "students"})
+            EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
 
         TTaxChild* second = SecondFiler(forms, *main, kForm1098T, "C002");
         ASSERT_NE(second, nullptr);
@@ -338,6 +357,12 @@ TEST_F(ProgramMortgageWalksTest, AStockPurchaseTransferIsRefusedMendedPrintedFil
             {579, 84, "blank", {Padded("", 84), Padded("", 84)}},
         });
         ExpectPayeeFields(file, fields);
+
+        // The control report counts the employees and their shares.
+        const std::string report =
+            PrintControlReport(program, *form, "3922 Control Report", "ProgramMortgageWalks3922ControlReport");
+        for (const char* word : {"3922", "JANE", "JOHN", "employees", "350.500"})
+            EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
 
         // A text line of Ann without her shares refuses the file; with them
         // it is appended.

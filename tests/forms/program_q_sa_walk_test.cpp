@@ -35,30 +35,6 @@ protected:
     static constexpr int kFormQ = 12;
     static constexpr int kFormSa = 16;
 
-    // Ctrl+P: the control report printed at once; the words of its PDF.
-    std::string PrintControlReport(datamodel::ProgramValues& program, TTaxChild& form, const std::string& title,
-                                   std::string_view screenshot) {
-        ExpectPrinterSetup(false);
-        bool shown = false;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
-            if (dialog == nullptr) modal->close();
-            ASSERT_NE(dialog, nullptr) << "the control report dialog was expected";
-            shown = true;
-            dialog->Item(TfmControlReportDlg::kPrintNow).click();
-            shell::testing::ExpectWindowLooksRight(*dialog, screenshot);
-            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
-        });
-        PressCtrl(form, Qt::Key_P);
-        EXPECT_TRUE(shown);
-        EXPECT_NO_THROW(dialogs_.Verify());
-        const std::string pdf = shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), title);
-        EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
-        if (!std::filesystem::exists(pdf)) return {};
-        KeepFirstPagePicture(pdf, std::string(screenshot) + "Page");
-        return PdfText(pdf);
-    }
-
     // Copy A of every return: one sheet, the names in their slots from
     // the top, the TIN whole (copy A goes to the IRS).
     void PrintCopyA(datamodel::ProgramValues& program, TTaxChild& form, int count, std::string_view screenshot,

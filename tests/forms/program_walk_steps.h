@@ -1,8 +1,8 @@
 // The steps the season's walks of each form share, on the whole path's
 // fixture: the stored returns read back, a recipient typed without a state
 // and mended, a text file refused in its checking pass, the payee records
-// of a FIRE file checked against a position table, and a second filer of
-// the same EIN.
+// of a FIRE file checked against a position table, the control report
+// printed at once, and a second filer of the same EIN.
 #pragma once
 
 #include "tests/forms/program_walk_fixture.h"
@@ -94,6 +94,30 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    }
+
+    // Ctrl+P: the control report printed at once; the words of its PDF.
+    std::string PrintControlReport(datamodel::ProgramValues& program, TTaxChild& form, const std::string& title,
+                                   std::string_view screenshot) {
+        ExpectPrinterSetup(false);
+        bool shown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the control report dialog was expected";
+            shown = true;
+            dialog->Item(TfmControlReportDlg::kPrintNow).click();
+            shell::testing::ExpectWindowLooksRight(*dialog, screenshot);
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        PressCtrl(form, Qt::Key_P);
+        EXPECT_TRUE(shown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string pdf = shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), title);
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
+        if (!std::filesystem::exists(pdf)) return {};
+        KeepFirstPagePicture(pdf, std::string(screenshot) + "Page");
+        return PdfText(pdf);
     }
 
     // The payee records of `file` checked field by field against `fields`.
