@@ -8,13 +8,16 @@
 // PDF printer (read back, a picture of its first page kept) and writes the
 // FIRE file, whose payee records are read field by field against a position
 // table written here from the 2024 Publication 1220, and prints the control
-// report (read back, a picture kept); then each walk takes
-// the file or the returns somewhere else: the 1098-E backed up and
-// restored into a second filer, the 1098-F and the 1098-T read back from
-// the FIRE file, the 3922's text import refused for an empty share column
-// and taken without it. Every prompt is answered; the windows' screenshots
-// are kept.
+// report (read back, a picture kept); then each walk takes the file or the
+// returns somewhere else: the 1098-E backed up and restored into a second
+// filer, the 1098-F, the 1098-T and the 3922 read back from the FIRE file,
+// the 3922's text import refused for an empty share column and taken with
+// it. The 1098-T's student instructions are typed in the filer window and
+// printed on the pressure-seal sheets. Every prompt is answered; the
+// windows' screenshots are kept.
 #include "tests/forms/program_walk_steps.h"
+
+#include "platform/widgets/db_memo.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +80,8 @@ protected:
 
 // The 1098-E: Jane's interest refused without her state, mended, box 2
 // checked; John's; Totals, Verify, copy B, the FIRE file with box 1 and box
-// 2 in place, and the returns backed up and restored into C002 row for
-// row.
+// 2 in place, the control report, and the returns backed up and restored
+// into C002 row for row.
 TEST_F(ProgramMortgageWalksTest, StudentLoanInterestIsRefusedMendedPrintedFiledBackedUpAndRestored) {
     RunWalk([this](shell::ApplicationForms& forms) {
         shell::TqlMain* main = nullptr;
@@ -142,8 +145,8 @@ TEST_F(ProgramMortgageWalksTest, StudentLoanInterestIsRefusedMendedPrintedFiledB
 
 // The 1098-F: Jane's order refused without her state, her box 9 typed
 // "cac" kept as "CA"; John's "BXE" kept as "BE"; Totals, Verify, copy B, the
-// FIRE file with the order date, court, case and code in place, read back
-// by C002 with every box.
+// FIRE file with the order date, court, case and code in place, the control
+// report, the file read back by C002 with every box.
 TEST_F(ProgramMortgageWalksTest, CourtOrderedAmountsAreRefusedMendedPrintedFiledAndReadBack) {
     RunWalk([this](shell::ApplicationForms& forms) {
         shell::TqlMain* main = nullptr;
@@ -226,8 +229,10 @@ TEST_F(ProgramMortgageWalksTest, CourtOrderedAmountsAreRefusedMendedPrintedFiled
 
 // The 1098-T: Jane refused without her state, mended, a half-time student;
 // John starts half-time as she was and is made a graduate student instead;
-// Totals, Verify, copy B, the FIRE file with the flags in place, read back by
-// C002.
+// Totals, Verify, the student instructions typed, copy B, the
+// pressure-seal sheets with the instructions, the
+// FIRE file with the flags in place, the control report, the file read
+// back by C002.
 TEST_F(ProgramMortgageWalksTest, TuitionStatementsCarryTheFlagAndArePrintedFiledAndReadBack) {
     RunWalk([this](shell::ApplicationForms& forms) {
         shell::TqlMain* main = nullptr;
@@ -258,7 +263,40 @@ TEST_F(ProgramMortgageWalksTest, TuitionStatementsCarryTheFlagAndArePrintedFiled
 
         AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: " + std::string(kTwoTinHash));
         VerifyToTheEnd(*form, 2);
+        // File > Student Instructions...: the filer window on its 1098-T
+        // page, the instructions typed.
+        program.PrintMethod = "G";
+        bool instructed = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* filer = dynamic_cast<clients::TqlClient*>(modal);
+            if (filer == nullptr) modal->close();
+            ASSERT_NE(filer, nullptr) << "the filer window was expected";
+            instructed = true;
+            clients::FilerPages& pages = filer->Pages();
+            EXPECT_EQ(pages.pcClient->currentIndex(), static_cast<int>(clients::FilerPage::Instructions1098T));
+            pages.mm1098TInstructions->setFocus();
+            QTest::keyClicks(pages.mm1098TInstructions, QStringLiteral("KEEP THIS STATEMENT FOR YOUR TAX RECORDS."));
+            shell::testing::ExpectWindowLooksRight(*filer, "ProgramMortgageWalks1098TInstructions");
+            QTest::mouseClick(pages.bOK, Qt::LeftButton);
+        });
+        OwnItem(*form, "muMainFileStudentInstructions").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(instructed);
+        EXPECT_NO_THROW(dialogs_.Verify());
         PrintAndLook(program, *form, "ProgramMortgageWalks1098TCopyB", {"JANE", "JOHN", "9000.00", "12000.00"});
+        // The pressure-seal sheets: the student's instructions page with
+        // the filer's text above each statement.
+        const std::string sealed =
+            PrintCopy(program, *form, GdiBox::PressureSeal, "Pressure Seal", 2, "ProgramMortgageWalks1098TSeal");
+        if (std::filesystem::exists(sealed)) {
+            const std::vector<test_pdf::Page> pages = test_pdf::Pages(sealed);
+            ASSERT_EQ(pages.size(), 2U);
+            for (const test_pdf::Page& page : pages) {
+                EXPECT_NE(test_pdf::FindWord(page.Words, "STATEMENT"), nullptr);
+                EXPECT_NE(test_pdf::FindWord(page.Words, "RECORDS."), nullptr);
+            }
+            KeepFirstPagePicture(sealed, "ProgramMortgageWalks1098TSealPage");
+        }
 
         // The FIRE file: type 8, amount codes 1, 3, 4, 5 and 7; the flags.
         const std::string file = FileAndCheck(program, *form, "8", 2);
@@ -298,9 +336,10 @@ TEST_F(ProgramMortgageWalksTest, TuitionStatementsCarryTheFlagAndArePrintedFiled
 
 // The 3922: Jane's transfer refused without her state, mended; John's;
 // Totals, Verify, copy B, the FIRE file with the prices, dates and shares
-// (a half share rounded up) in place; a text file of an empty share column
-// refused whole, the same line with its shares appended.
-TEST_F(ProgramMortgageWalksTest, AStockPurchaseTransferIsRefusedMendedPrintedFiledAndImported) {
+// (a half share rounded up) in place, the control report; a text file of
+// an empty share column refused whole, the same line with its shares
+// appended; the FIRE file read back by C002.
+TEST_F(ProgramMortgageWalksTest, AStockPurchaseTransferIsRefusedMendedPrintedFiledImportedAndReadBack) {
     RunWalk([this](shell::ApplicationForms& forms) {
         shell::TqlMain* main = nullptr;
         TTaxChild* form = StartForm(forms, main, kForm3922);
@@ -375,6 +414,20 @@ TEST_F(ProgramMortgageWalksTest, AStockPurchaseTransferIsRefusedMendedPrintedFil
         ImportTextLines(program, *form, "C001", "ANN.TXT", annHead + "40.25" + annTail, 1);
         EXPECT_EQ(Stored("T00ZC001", {"Name1", "SharesTransferred"}),
                   (std::vector<std::string>{"JANE DOE|250.5", "JOHN ROE|100", "ANN LEE|40.25"}));
+
+        // C002 reads the FIRE file back: the prices and dates as filed,
+        // the shares whole.
+        TTaxChild* second = SecondFiler(forms, *main, kForm3922, "C002");
+        ASSERT_NE(second, nullptr);
+        ImportRiride(program, *second, "C002", files_.File("IRS") + "/RIRIDE", 2);
+        const std::initializer_list<const char*> filed = {"Name1",           "TIN",          "FMVG",
+                                                          "FMVE",            "SharePrice",   "SharePriceDetermined",
+                                                          "OptionGranted",   "OptionExercised", "TransferDate"};
+        std::vector<std::string> first = Stored("T00ZC001", filed);
+        first.pop_back(); // Ann came after the file
+        EXPECT_EQ(Stored("T00ZC002", filed), first);
+        EXPECT_EQ(Stored("T00ZC002", {"Name1", "SharesTransferred"}),
+                  (std::vector<std::string>{"JANE DOE|251", "JOHN ROE|100"}));
 
         Exit(*main);
     });
