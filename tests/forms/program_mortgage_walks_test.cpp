@@ -146,7 +146,8 @@ TEST_F(ProgramMortgageWalksTest, StudentLoanInterestIsRefusedMendedPrintedFiledB
 // The 1098-F: Jane's order refused without her state, her box 9 typed
 // "cac" kept as "CA"; John's "BXE" kept as "BE"; Totals, Verify, copy B, the
 // FIRE file with the order date, court, case and code in place, the control
-// report, the file read back by C002 with every box.
+// report, the file read back by C002 with every box, and a text line of
+// Ann's imported there.
 TEST_F(ProgramMortgageWalksTest, CourtOrderedAmountsAreRefusedMendedPrintedFiledAndReadBack) {
     RunWalk([this](shell::ApplicationForms& forms) {
         shell::TqlMain* main = nullptr;
@@ -222,6 +223,20 @@ TEST_F(ProgramMortgageWalksTest, CourtOrderedAmountsAreRefusedMendedPrintedFiled
                                                           "Restitution", "Compliance", "OrderDate", "Court",
                                                           "CaseNumber", "CaseName", "Code"};
         EXPECT_EQ(Stored("T0FPC002", filed), Stored("T0FPC001", filed));
+
+        // A text line of Ann's order: its six-digit date and its code typed
+        // in lower case with letters repeated arrive as the window keeps
+        // them.
+        const std::string year(quillory::kTaxYear);
+        ImportTextLines(program, *second, "C002", "ANN.TXT",
+                        "ANN LEE,,3 ELM ST,,HARRISBURG,PA,17101,,,,SSN,612345670,LEE,500.00,200.00,150.00,150.00,"
+                        "0105" + year.substr(2) + ",SUPERIOR COURT,CV-17,STATE V LEE,cabac,,,C002\r\n",
+                        1);
+        zod::TZODTable& payers = second->ReturnTable();
+        ASSERT_TRUE(payers.Locate("Name1", platform::Variant::FromString("ANN LEE"), {}));
+        EXPECT_EQ(payers.FieldByName("Code").AsString(), "CAB");
+        EXPECT_EQ(payers.FieldByName("Violation").AsCurrency(), 2000000);
+        EXPECT_EQ(platform::FormatDateTime("mm/dd/yyyy", payers.FieldByName("OrderDate").AsDateTime()), "01/05/" + year);
 
         Exit(*main);
     });
