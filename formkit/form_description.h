@@ -622,15 +622,27 @@ constexpr bool HasCorrections(const RoleColumns& roles) {
 // ---- What the shared window's commands ask of each form, answered once in
 // its description.
 
+// A column of the locate dialog's grid a form names itself: its field,
+// width in characters and title.
+struct LocateColumn {
+    std::string_view field;
+    uint8_t width = 10;
+    std::string_view title;
+};
+
 // The grid of the locate dialog (locate_return_dialog.h): the title and
 // width in characters of its name column, the width of its Account column,
 // and whether it shows the CFSP column. Every form names its own title:
-// an empty title fails the start check (form_catalog_checks.h).
+// an empty title fails the start check (form_catalog_checks.h). A form
+// whose grid shows other columns names them in `columns`, in their order:
+// they stand in for the name, Taxpayer ID, ID #, Account, Zip, Ext and
+// CFSP columns, the indicators following.
 struct LocateGrid {
     std::string_view nameTitle = {};
     uint8_t nameWidth = 22;
     uint8_t accountWidth = 15;
     bool cfsp = false;
+    std::span<const LocateColumn> columns = {};
 };
 
 // An item of the Order By menu: its caption, object name and the index of

@@ -59,7 +59,12 @@ std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid, 
         {std::string(roles.printed), 5, "Printed", true},
     };
     std::vector<platform::ui::TDataSetColumn> columns;
+    // The form's own columns, then the indicators.
+    for (const LocateColumn& own : grid.columns)
+        if (!hasField || hasField(own.field))
+            columns.push_back({std::string(own.field), own.width, std::string(own.title), false});
     for (const platform::ui::TDataSetColumn& column : all) {
+        if (!grid.columns.empty() && !column.CheckBox) continue;
         if (column.FieldName == "CFSP" && !grid.cfsp) continue;
         // A role the form lacks has no column.
         if (column.FieldName.empty()) continue;
@@ -124,8 +129,8 @@ void TLocateReturnDialog::BuildControls(const LocateGrid& grid, const RoleColumn
     indexSelector_->setObjectName(QStringLiteral("IndexSelector"));
     indexLabel->setBuddy(indexSelector_);
     for (const locate_return_dialog::SearchIndexItem& item : locate_return_dialog::kSearchIndexes) {
-        const std::string caption = item.Caption.empty() && !columns.empty() ? columns.front().Title
-                                                                             : std::string(item.Caption);
+        // The name index under the name column's title.
+        const std::string caption = item.Caption.empty() ? std::string(grid.nameTitle) : std::string(item.Caption);
         indexSelector_->addItem(platform::ui::ToQString(caption), platform::ui::ToQString(item.Index));
     }
     auto* searchLabel = new QLabel(QStringLiteral("&Search for"), this);

@@ -42,8 +42,9 @@ namespace formkit {
 
 // The grid's columns, as the form's description `grid` sets them, for
 // returns that have the fields `hasField` answers true for: name, Taxpayer
-// ID, ID #, Account, Zip, Ext, CFSP (when the grid shows it), then the
-// indicators Void, Efile, 1096 and Printed as check boxes. Account, Void
+// ID, ID #, Account, Zip, Ext, CFSP (when the grid shows it), or the
+// form's own columns when the grid names them, then the indicators Void,
+// Efile, 1096 and Printed as check boxes. Account, Void
 // and Printed are the columns of the form's `roles`; a role the form lacks,
 // or a field the table lacks, has no column.
 std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid, const RoleColumns& roles,

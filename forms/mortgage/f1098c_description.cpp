@@ -172,6 +172,14 @@ constexpr formkit::OrderByItem kOrderBy[] = {
 };
 
 // The register listing: the vehicle number in the account's column.
+// The locate grid: the return's number, the donor, the TIN, the vehicle's
+// make, model and year (one column each, the table keeping them apart) and
+// its identification number, then the indicators.
+constexpr formkit::LocateColumn kLocateColumns[] = {
+    {"Counter", 6, "ID #"}, {"Name1", 30, "Donor's Name"}, {"TIN", 9, "Taxpayer ID"}, {"Box2c", 11, "Make"},
+    {"Box2d", 11, "Model"}, {"Box2b", 4, "Year"},          {"Box3", 20, "Vehicle ID"},
+};
+
 constexpr formkit::RegisterListingTexts kRegisterListing{.NameCaption = "Donor's Name",
                                                          .AccountCaption = "Vehicle ID",
                                                          .TotalCaption = "Total donors recorded:",
@@ -265,7 +273,7 @@ const formkit::FormDescription k1098CDescription{
     .controlReport = &Make1098CControlReport,
     .textImport = &k1098CTextImport,
     .searchEditBox = "Box3",
-    .locateGrid = {.nameTitle = "Donor's Name", .nameWidth = 25, .accountWidth = 15},
+    .locateGrid = {.nameTitle = "Donor's Name", .nameWidth = 30, .columns = f1098c_description::kLocateColumns},
     .orderBy = f1098c_description::kOrderBy,
     .registerListing = f1098c_description::kRegisterListing,
     .rollForward = {.amounts = f1098c_description::kRollAmounts},

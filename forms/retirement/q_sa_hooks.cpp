@@ -5,7 +5,9 @@
 #include "formkit/form_amounts.h"
 #include "formkit/form_description.h"
 #include "formkit/form_host.h"
+#include "formkit/return_entry_checks.h"
 #include "formkit/tax_child_services.h"
+#include "forms/retirement/q_sa_text_import.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -99,6 +101,21 @@ std::optional<std::string> SaHooks::TokenValue(const formkit::RecordView& record
                                                std::string_view token) const {
     if (token == "~S.4") return RecipientCityLine(record);
     return std::nullopt;
+}
+
+std::optional<formkit::EntryCheckFailure> SaHooks::CheckPost(platform::TDataSet& record,
+                                                             const formkit::FormDescription& /*form*/,
+                                                             const formkit::PostCheckContext& context) const {
+    // A client that is not a correction client had the code asked for
+    // among the entry checks, before its state.
+    if (!context.ClientText || context.ClientText("CorrectedReturns") != "True") return std::nullopt;
+    const platform::TField* code = record.FindField("DistributionCode");
+    if (code != nullptr && !platform::TrimStr(code->AsString()).empty()) return std::nullopt;
+    formkit::EntryCheckFailure failure;
+    failure.Check = formkit::EntryCheck::RequiredText;
+    failure.Text = std::string(kSaCodeRequired);
+    failure.FocusField = "DistributionCode";
+    return failure;
 }
 
 bool SaHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const {

@@ -63,6 +63,11 @@ public:
                                           const formkit::FormDescription& form,
                                           std::string_view token) const override;
     bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
+    // A correction client's return, which the entry checks hold to no
+    // required text, still needs its distribution code.
+    std::optional<formkit::EntryCheckFailure> CheckPost(platform::TDataSet& record,
+                                                        const formkit::FormDescription& form,
+                                                        const formkit::PostCheckContext& context) const override;
 };
 
 extern const QHooks kQHooks;

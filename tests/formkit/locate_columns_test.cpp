@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace formkit::testing {
@@ -32,6 +34,28 @@ TEST(LocateColumns, TheRoleColumnsAreThoseTheFormNames) {
             fields.push_back(column.FieldName);
         EXPECT_EQ(fields, c.fields) << c.name;
     }
+}
+
+// A form naming its own columns: they stand in for the name, TIN, ID #,
+// Account, Zip, Ext and CFSP columns, in their order, the indicators
+// following; an own column the table lacks is left out.
+TEST(LocateColumns, AFormsOwnColumnsComeFirstAndTheIndicatorsFollow) {
+    constexpr LocateColumn own[] = {{"Counter", 6, "ID #"}, {"Name1", 30, "Donor's Name"}, {"Box3", 20, "Vehicle ID"}};
+    const RoleColumns roles{.account = "Account", .printed = "Printed", .voided = "Void"};
+    const LocateGrid grid{.nameTitle = "Donor's Name", .cfsp = true, .columns = own};
+    const auto shown = [&](const std::function<bool(std::string_view)>& hasField) {
+        std::vector<std::string> columns;
+        for (const platform::ui::TDataSetColumn& column : LocateColumns(grid, roles, hasField))
+            columns.push_back(column.FieldName + " " + std::to_string(column.Width) + " " + column.Title +
+                              (column.CheckBox ? " [x]" : ""));
+        return columns;
+    };
+    EXPECT_EQ(shown({}), (std::vector<std::string>{"Counter 6 ID #", "Name1 30 Donor's Name", "Box3 20 Vehicle ID",
+                                                   "Void 4 Void [x]", "Mag 3 Efile [x]", "Summary 4 1096 [x]",
+                                                   "Printed 5 Printed [x]"}));
+    EXPECT_EQ(shown([](std::string_view field) { return field != "Box3" && field != "Summary"; }),
+              (std::vector<std::string>{"Counter 6 ID #", "Name1 30 Donor's Name", "Void 4 Void [x]",
+                                        "Mag 3 Efile [x]", "Printed 5 Printed [x]"}));
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 // donated vehicle walks the same path.
 #include "tests/forms/program_walk_fixture.h"
 
-#include "quillory/tax_year.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -26,35 +24,6 @@ namespace {
 using platform::ui::FromQString;
 using program_walk_test::ProgramWholePathTest;
 
-// The records of a FIRE file: 750 bytes each.
-std::vector<std::string> FireRecords(const std::string& file) {
-    std::vector<std::string> records;
-    for (std::size_t at = 0; at + 750 <= file.size(); at += 750) records.push_back(file.substr(at, 750));
-    return records;
-}
-
-// The payee (B) records of a FIRE file.
-std::vector<std::string> PayeeRecords(const std::string& file) {
-    std::vector<std::string> payees;
-    for (const std::string& record : FireRecords(file))
-        if (record.front() == 'B') payees.push_back(record);
-    return payees;
-}
-
-// Field `position` (1-based, as Publication 1220 numbers it) of `width`
-// bytes of `record`.
-std::string FireField(const std::string& record, std::size_t position, std::size_t width) {
-    return record.substr(position - 1, width);
-}
-
-// The tax year's date of `monthDay` ("MM/DD") as typed, and as a FIRE date.
-std::string TypedDate(std::string_view monthDay) {
-    return std::string(monthDay) + "/" + std::string(quillory::kTaxYear);
-}
-std::string FireDate(std::string_view monthDay) {
-    return std::string(quillory::kTaxYear) + std::string(monthDay.substr(0, 2)) + std::string(monthDay.substr(3, 2));
-}
-
 class ProgramFormWalksTest : public ProgramWholePathTest {
 protected:
     static constexpr int kForm1098C = 18;
@@ -62,83 +31,6 @@ protected:
     static constexpr int kFormW2g = 29;
     // The hash of the TINs of Jane (412345678) and John (512345679).
     static constexpr std::string_view kTwoTinHash = "924691357";
-
-    // The filer, the transmitter, and Forms > the form of `formIndex`.
-    TTaxChild* StartForm(shell::ApplicationForms& forms, shell::TqlMain*& main, int formIndex) {
-        main = forms.Find<shell::TqlMain>("qlMain");
-        auto* clients =
-            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
-        if (main == nullptr || clients == nullptr) {
-            ADD_FAILURE() << "no main window or client management";
-            return nullptr;
-        }
-        MakeAndSelectFiler(*main, *clients);
-        EnterTransmitter(*main);
-        return OpenForm(*main, formIndex);
-    }
-
-    // Ctrl+F: copy B of every return into the PDF printer, `count` printed;
-    // the words of the PDF.
-    std::string PrintCopyB(datamodel::ProgramValues& program, TTaxChild& form, int count,
-                           std::string_view screenshot) {
-        const std::string caption = FromQString(form.windowTitle());
-        program.PdfFolder = jobs_.Path().string();
-        program.PrefPdfOutputFolder = jobs_.Path().string();
-        ExpectPrinterSetup(true);
-        const std::string copyB =
-            shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
-        formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
-        bool shown = false;
-        std::string message;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
-            if (dialog == nullptr) modal->close();
-            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
-            shown = true;
-            shell::testing::ExpectWindowLooksRight(*dialog, screenshot);
-            QMetaObject::invokeMethod(
-                qApp,
-                [dialog, &message] {
-                    dialog->Box(GdiBox::B).click();
-                    dialog->PrintButton().click();
-                    message = FromQString(dialog->MessageLabel().text());
-                    dialog->CancelButton().click();
-                },
-                Qt::QueuedConnection);
-        });
-        PressCtrl(form, Qt::Key_F);
-        EXPECT_TRUE(shown);
-        EXPECT_NO_THROW(dialogs_.Verify());
-        EXPECT_EQ(message, "Total returns printed for each designated form: " + std::to_string(count));
-        EXPECT_TRUE(std::filesystem::exists(copyB)) << copyB;
-        return std::filesystem::exists(copyB) ? PdfText(copyB) : std::string();
-    }
-
-    // Ctrl+E: the FIRE file written and checked against the record layout;
-    // its type of return `returnType` in the A record, `payees` B records
-    // counted in the C record and the T record. The file's bytes.
-    std::string FileAndCheck(datamodel::ProgramValues& program, TTaxChild& form, std::string_view returnType,
-                             int payees) {
-        const std::string riride = FileElectronically(program, form, FromQString(form.windowTitle()));
-        EXPECT_NO_THROW(dialogs_.Verify());
-        const std::string file = ReadBytes(riride);
-        EXPECT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
-        EXPECT_EQ(efile::testing::CheckFireFile(file), std::vector<std::string>{});
-        std::string types;
-        for (const std::string& record : FireRecords(file)) types += record.front();
-        EXPECT_EQ(types, "TA" + std::string(static_cast<std::size_t>(payees), 'B') + "CF");
-        const std::vector<std::string> records = FireRecords(file);
-        if (records.size() < 2 + static_cast<std::size_t>(payees) + 2) return file;
-        const std::string payeeCount = std::string(8 - std::to_string(payees).size(), '0') + std::to_string(payees);
-        // A: type of return, positions 26-27.
-        EXPECT_EQ(FireField(records[1], 26, 2), std::string(returnType) + " ");
-        // C: number of payees, positions 2-9; T: total number of payees,
-        // positions 296-303; F: number of A records, positions 2-9.
-        EXPECT_EQ(FireField(records[2 + payees], 2, 8), payeeCount);
-        EXPECT_EQ(FireField(records[0], 296, 8), payeeCount);
-        EXPECT_EQ(FireField(records.back(), 2, 8), "00000001");
-        return file;
-    }
 };
 
 // The W-2G: Jane's lottery winnings refused without the type of wager,

@@ -117,23 +117,10 @@ protected:
         EXPECT_TRUE(entered);
     }
 
-    // Ctrl+`key` in the employee's SSN box of a wage form (`ssnField`).
-    static void PressCtrlIn(TTaxChild& form, std::string_view ssnField, Qt::Key key) {
-        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
-            form.window()->activateWindow();
-            QTest::qWait(10);
-        }
-        QWidget* ssn = form.EditorOf(ssnField);
-        ASSERT_NE(ssn, nullptr) << ssnField;
-        ssn->setFocus();
-        QTest::keyClick(ssn, key, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
-
     // Ctrl+E in a wage form: the SSA options dialog (object `objectName`)
     // taken as it stands with OK; the closing box names the file and
     // `continueText`. The file written.
-    std::string FileWithSsa(TTaxChild& form, std::string_view ssnField, std::string_view objectName,
+    std::string FileWithSsa(TTaxChild& form, std::string_view objectName,
                             const std::string& continueText, std::string_view screenshot) {
         const std::string caption = FromQString(form.windowTitle());
         std::string file;
@@ -155,7 +142,7 @@ protected:
             shell::testing::ExpectWindowLooksRight(*options, screenshot);
             QTest::mouseClick(&Child<QPushButton>(*options, "bOkay"), Qt::LeftButton);
         });
-        PressCtrlIn(form, ssnField, Qt::Key_E);
+        PressCtrl(form, Qt::Key_E);
         EXPECT_TRUE(shown);
         EXPECT_NO_THROW(dialogs_.Verify());
         return file;
@@ -187,47 +174,15 @@ protected:
         AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: 924691357");
 
         // 4. Ctrl+F: copy B of both employees into the PDF printer.
-        {
-            const std::string caption = FromQString(w2->windowTitle());
-            program.PdfFolder = jobs_.Path().string();
-            program.PrefPdfOutputFolder = jobs_.Path().string();
-            ExpectPrinterSetup(true);
-            const std::string copyB =
-                shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
-            formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
-            bool shown = false;
-            std::string message;
-            qytest::AnswerNextModal([&](QWidget* modal) {
-                auto* dialog = dynamic_cast<TGDIDlg*>(modal);
-                if (dialog == nullptr) modal->close();
-                ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
-                shown = true;
-                shell::testing::ExpectWindowLooksRight(*dialog, "ProgramWageFilingPrintForms");
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [dialog, &message] {
-                        dialog->Box(GdiBox::B).click();
-                        dialog->PrintButton().click();
-                        message = FromQString(dialog->MessageLabel().text());
-                        dialog->CancelButton().click();
-                    },
-                    Qt::QueuedConnection);
-            });
-            PressCtrlIn(*w2, "TIN", Qt::Key_F);
-            EXPECT_TRUE(shown);
-            EXPECT_NO_THROW(dialogs_.Verify());
-            EXPECT_EQ(message, "Total returns printed for each designated form: 2");
-            ASSERT_TRUE(std::filesystem::exists(copyB)) << copyB;
-            const std::string text = PdfText(copyB);
-            for (const char* word : {"JANE", "JOHN", "412-34-5678", "50000.00", "30000.00", "3100.00"})
-                EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
-        }
+        const std::string copyB = PrintCopyB(program, *w2, 2, "ProgramWageFilingPrintForms");
+        for (const char* word : {"JANE", "JOHN", "412-34-5678", "50000.00", "30000.00", "3100.00"})
+            EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
 
         // 5. Ctrl+E: the federal wage file. Jane's RW at the positions of
         // the SSA EFW2 publication: SSN 3-11, wages 188-198, social
         // security tax 221-231, Medicare tax 243-253.
         const std::string report =
-            FileWithSsa(*w2, "TIN", TfmSelectDriveW2::kObjectName,
+            FileWithSsa(*w2, TfmSelectDriveW2::kObjectName,
                         "You can continue appending W2s to this transmittal.", "ProgramWageFilingEfw2Options");
         const std::string bytes = ReadBytes(report);
         const std::vector<std::string> records = SsaRecords(bytes, kEfw2Record);
@@ -257,7 +212,7 @@ protected:
             shell::testing::ExpectWindowLooksRight(*dialog, "ProgramWageFilingControlReport");
             QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
         });
-        PressCtrlIn(*w2, "TIN", Qt::Key_P);
+        PressCtrl(*w2, Qt::Key_P);
         EXPECT_TRUE(reportShown);
         const std::string reportText = PdfText(shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_),
                                                                    forms::w2::TrptW2::kTitle));
@@ -309,7 +264,7 @@ protected:
         // (the originally reported one, 4-12, blank), the wages as
         // originally reported 244-254 and as corrected 255-265.
         const std::string corrections =
-            FileWithSsa(*w2c, "SSN", TfmSelectDriveW2c::kObjectName,
+            FileWithSsa(*w2c, TfmSelectDriveW2c::kObjectName,
                         "You can continue appending W2Cs to this transmittal.", "ProgramWageFilingEfw2cOptions");
         const std::string correctionBytes = ReadBytes(corrections);
         const std::vector<std::string> correctionRecords = SsaRecords(correctionBytes, kEfw2cRecord);

@@ -58,6 +58,7 @@
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_single_instance.h"
 #include "platform/widgets/qt_text.h"
+#include "quillory/tax_year.h"
 #include "shell/printer_choice.h"
 #include "shell/program_start.h"
 #include "shell/progress_window.h"
@@ -482,7 +483,7 @@ protected:
         if (formPrinter) formkit::testing::ExpectPrintFontsNotice(dialogs_);
     }
 
-    // Presses `key` with Ctrl in the window's name box.
+    // Presses `key` with Ctrl in the window's name box (or SSN box).
     static void PressCtrl(TTaxChild& form, Qt::Key key) {
         // The main window active again after the modal windows of an
         // earlier command, as a person's click on it makes it.
@@ -491,7 +492,12 @@ protected:
             QTest::qWait(10);
         }
         ASSERT_EQ(QApplication::activeWindow(), form.window());
+        // The name box; the wage forms' SSN box (the W-2's TIN, the
+        // W-2c's SSN).
         QWidget* name = form.EditorOf("Name1");
+        if (name == nullptr) name = form.EditorOf("TIN");
+        if (name == nullptr) name = form.EditorOf("SSN");
+        ASSERT_NE(name, nullptr);
         name->setFocus();
         QTest::keyClick(name, key, Qt::ControlModifier);
         QCoreApplication::processEvents();
@@ -789,6 +795,227 @@ protected:
         EXPECT_EQ(form.focusWidget(), form.EditorOf(field)) << field;
     }
 
+    // One of the form's own items, as its menu shows it once opened.
+    static QAction& OwnItem(TTaxChild& form, const char* name) {
+        form.FileMenuOpened();
+        form.ToolsMenuOpened();
+        for (QMenu* menu : {form.Menus().File, form.Menus().Tools})
+            if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name))) return *item;
+        throw std::logic_error(std::string("no item ") + name);
+    }
+    // The form's window made the active one, as a person's click makes it.
+    static void Activate(TTaxChild& form) {
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+    }
+    // File > Import > ASCII Text File... of `form` for client `client`:
+    // `lines` (`count` of them) written to `name` in the text folder, the
+    // lines filtered by client and appended.
+    void ImportTextLines(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
+                         const std::string& name, const std::string& lines, int count) {
+        const std::string textFolder = files_.File("TEXT") + "/";
+        std::filesystem::create_directories(textFolder);
+        program.PrefTextDirectory = textFolder;
+        const std::string textFile = textFolder + name;
+        std::ofstream(textFile, std::ios::binary) << lines;
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"" + client + "\"", textFolder, "",
+                                kTextImportOpenFilter, textFile);
+        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
+            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        dialogs_.ExpectMessageBox(TextImportConfirmText(name, textFolder, count) + "\r\n\r\nOkay to import?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
+            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        OwnItem(form, "muMainFileImportText").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // File > Import > RIRIDE File... of `form` for client `client`: the
+    // file `riride` chosen, its `payees` B records begun.
+    void ImportRiride(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
+                      const std::string& riride, int payees) {
+        const std::string irs = std::filesystem::path(riride).parent_path().string();
+        program.PrefRIRIDEDirectory = irs + "/";
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"" + client + "\"", irs + "/", "",
+                                kTextImportOpenFilter, riride);
+        bool optionsShown = false;
+        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
+            optionsShown = true;
+            EXPECT_EQ(dialog.BRecordCount(), payees);
+            EXPECT_TRUE(dialog.IncludeBox().isChecked());
+            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
+        });
+        OwnItem(form, "muMainFileImportRIRIDE").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // File > Backup... of `form` (`formName`, `count` returns) into the
+    // folder BACKUP; the backup file's path.
+    std::string BackUpReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
+                              int count) {
+        const std::string backupFolder = files_.File("BACKUP");
+        std::filesystem::create_directories(backupFolder);
+        program.PrefClientBackupFolder = backupFolder;
+        program.PrefRealTimeMode = true;
+        Activate(form);
+        dialogs_.ExpectFolder("Backup " + formName, backupFolder, backupFolder);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, count, 0);
+        OwnItem(form, "muMainFileBackup").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        return backupFolder + "/RA2024_" + program.ActiveClientID + "_" + formName + "." +
+               datamodel::PadLeftZeros(3, form.Fields().ReturnTypeCode);
+    }
+
+    // File > Restore... of `backup` (`count` returns) into `form`, the
+    // client's returns kept.
+    void RestoreReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
+                        const std::string& backup, int count) {
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program, formName, form.Fields().ReturnTypeCode);
+        dialogs_.ExpectOpenFile("Restore " + formName, program.PrefClientBackupFolder, "", setup.Filter, backup);
+        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the " + formName + " returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, count, 0);
+        OwnItem(form, "muMainFileRestore").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // The records of a FIRE file: 750 bytes each.
+    static std::vector<std::string> FireRecords(const std::string& file) {
+        std::vector<std::string> records;
+        for (std::size_t at = 0; at + 750 <= file.size(); at += 750) records.push_back(file.substr(at, 750));
+        return records;
+    }
+
+    // The payee (B) records of a FIRE file.
+    static std::vector<std::string> PayeeRecords(const std::string& file) {
+        std::vector<std::string> payees;
+        for (const std::string& record : FireRecords(file))
+            if (record.front() == 'B') payees.push_back(record);
+        return payees;
+    }
+
+    // Field `position` (1-based, as Publication 1220 numbers it) of `width`
+    // bytes of `record`.
+    static std::string FireField(const std::string& record, std::size_t position, std::size_t width) {
+        return record.substr(position - 1, width);
+    }
+
+    // The tax year's date of `monthDay` ("MM/DD") as typed, and as a FIRE date.
+    static std::string TypedDate(std::string_view monthDay) {
+        return std::string(monthDay) + "/" + std::string(quillory::kTaxYear);
+    }
+    static std::string FireDate(std::string_view monthDay) {
+        return std::string(quillory::kTaxYear) + std::string(monthDay.substr(0, 2)) + std::string(monthDay.substr(3, 2));
+    }
+
+    // The filer, the transmitter, and Forms > the form of `formIndex`.
+    TTaxChild* StartForm(shell::ApplicationForms& forms, shell::TqlMain*& main, int formIndex) {
+        main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        if (main == nullptr || clients == nullptr) {
+            ADD_FAILURE() << "no main window or client management";
+            return nullptr;
+        }
+        MakeAndSelectFiler(*main, *clients);
+        EnterTransmitter(*main);
+        return OpenForm(*main, formIndex);
+    }
+
+    // Keeps a picture of `pdf`'s first page as `name`.png beside the window
+    // pictures, for a person to look at.
+    static void KeepFirstPagePicture(const std::string& pdf, const std::string& name) {
+        std::filesystem::create_directories(QY_SHELL_TEST_OUTPUT_DIR);
+        const std::string stem = std::string(QY_SHELL_TEST_OUTPUT_DIR) + "/" + name;
+        test_pdf::CommandOutput("pdftoppm -r 50 -png -singlefile -f 1 -l 1 " + test_pdf::Quoted(pdf) + " " +
+                                test_pdf::Quoted(stem) + " 2>&1");
+        EXPECT_TRUE(std::filesystem::exists(stem + ".png")) << stem;
+    }
+
+    // Ctrl+F: copy B of every return into the PDF printer, `count` printed;
+    // the words of the PDF.
+    std::string PrintCopyB(datamodel::ProgramValues& program, TTaxChild& form, int count,
+                           std::string_view screenshot) {
+        const std::string copyB = PrintCopy(program, form, GdiBox::B, "B", count, screenshot);
+        return std::filesystem::exists(copyB) ? PdfText(copyB) : std::string();
+    }
+
+    // Ctrl+F: the copy of `box` (its job labelled `label`) of every return
+    // into the PDF printer, `count` printed; the PDF's path.
+    std::string PrintCopy(datamodel::ProgramValues& program, TTaxChild& form, GdiBox box, std::string_view label,
+                          int count, std::string_view screenshot) {
+        const std::string caption = FromQString(form.windowTitle());
+        program.PdfFolder = jobs_.Path().string();
+        program.PrefPdfOutputFolder = jobs_.Path().string();
+        ExpectPrinterSetup(true);
+        const std::string copyB = shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_),
+                                                      caption + " (" + std::string(label) + ")");
+        formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
+        bool shown = false;
+        std::string message;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            shown = true;
+            shell::testing::ExpectWindowLooksRight(*dialog, screenshot);
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, box, &message] {
+                    dialog->Box(box).click();
+                    dialog->PrintButton().click();
+                    message = FromQString(dialog->MessageLabel().text());
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(form, Qt::Key_F);
+        EXPECT_TRUE(shown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(message, "Total returns printed for each designated form: " + std::to_string(count));
+        EXPECT_TRUE(std::filesystem::exists(copyB)) << copyB;
+        return copyB;
+    }
+
+    // Ctrl+E: the FIRE file written and checked against the record layout;
+    // its type of return `returnType` in the A record, `payees` B records
+    // counted in the C record and the T record. The file's bytes.
+    std::string FileAndCheck(datamodel::ProgramValues& program, TTaxChild& form, std::string_view returnType,
+                             int payees) {
+        const std::string riride = FileElectronically(program, form, FromQString(form.windowTitle()));
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string file = ReadBytes(riride);
+        EXPECT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        EXPECT_EQ(efile::testing::CheckFireFile(file), std::vector<std::string>{});
+        std::string types;
+        for (const std::string& record : FireRecords(file)) types += record.front();
+        EXPECT_EQ(types, "TA" + std::string(static_cast<std::size_t>(payees), 'B') + "CF");
+        const std::vector<std::string> records = FireRecords(file);
+        if (records.size() < 2 + static_cast<std::size_t>(payees) + 2) return file;
+        const std::string payeeCount = std::string(8 - std::to_string(payees).size(), '0') + std::to_string(payees);
+        // A: type of return, positions 26-27.
+        EXPECT_EQ(FireField(records[1], 26, 2), (std::string(returnType) + " ").substr(0, 2));
+        // C: number of payees, positions 2-9; T: total number of payees,
+        // positions 296-303; F: number of A records, positions 2-9.
+        EXPECT_EQ(FireField(records[2 + payees], 2, 8), payeeCount);
+        EXPECT_EQ(FireField(records[0], 296, 8), payeeCount);
+        EXPECT_EQ(FireField(records.back(), 2, 8), "00000001");
+        return file;
+    }
+
     platform::testing::TempDir jobs_;
     platform::testing::TempDir files_;
 };
@@ -801,14 +1028,6 @@ protected:
     static constexpr int kFormW2c = 28;
     static constexpr int64_t kDollar = 10000;
 
-    // One of the form's own items, as its menu shows it once opened.
-    static QAction& OwnItem(TTaxChild& form, const char* name) {
-        form.FileMenuOpened();
-        form.ToolsMenuOpened();
-        for (QMenu* menu : {form.Menus().File, form.Menus().Tools})
-            if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name))) return *item;
-        throw std::logic_error(std::string("no item ") + name);
-    }
     // Types `text` into the box of `field` (box_typing.h).
     static void TypeBox(TTaxChild& form, std::string_view field, const QString& text) { testing::TypeIntoBox(form, field, FromQString(text)); }
     // Types `text` into the box of `field`: a list as the state boxes, any

@@ -1180,13 +1180,6 @@ protected:
     static constexpr int kForm1099S = 14;
     static constexpr const char* kPriorWriter = "ProgramAcsPathPrior";
 
-    // The form's window made the active one, as a person's click makes it.
-    static void Activate(TTaxChild& form) {
-        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
-            form.window()->activateWindow();
-            QTest::qWait(10);
-        }
-    }
     // Types `text` into the box of `field` and leaves it with Tab.
     static void TypeAndLeave(TTaxChild& form, std::string_view field, const QString& text) {
         TypeBox(form, field, text);
@@ -1237,88 +1230,6 @@ protected:
             pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
             TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550143"));
         });
-    }
-
-    // File > Import > ASCII Text File... of `form` for client `client`:
-    // `lines` (`count` of them) written to `name` in the text folder, the
-    // lines filtered by client and appended.
-    void ImportTextLines(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
-                         const std::string& name, const std::string& lines, int count) {
-        const std::string textFolder = files_.File("TEXT") + "/";
-        std::filesystem::create_directories(textFolder);
-        program.PrefTextDirectory = textFolder;
-        const std::string textFile = textFolder + name;
-        std::ofstream(textFile, std::ios::binary) << lines;
-        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"" + client + "\"", textFolder, "",
-                                kTextImportOpenFilter, textFile);
-        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
-            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        dialogs_.ExpectMessageBox(TextImportConfirmText(name, textFolder, count) + "\r\n\r\nOkay to import?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
-            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        OwnItem(form, "muMainFileImportText").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
-    }
-
-    // File > Import > RIRIDE File... of `form` for client `client`: the
-    // file `riride` chosen, its `payees` B records begun.
-    void ImportRiride(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
-                      const std::string& riride, int payees) {
-        const std::string irs = std::filesystem::path(riride).parent_path().string();
-        program.PrefRIRIDEDirectory = irs + "/";
-        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"" + client + "\"", irs + "/", "",
-                                kTextImportOpenFilter, riride);
-        bool optionsShown = false;
-        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
-            optionsShown = true;
-            EXPECT_EQ(dialog.BRecordCount(), payees);
-            EXPECT_TRUE(dialog.IncludeBox().isChecked());
-            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
-        });
-        OwnItem(form, "muMainFileImportRIRIDE").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(optionsShown);
-        EXPECT_NO_THROW(dialogs_.Verify());
-    }
-
-    // File > Backup... of `form` (`formName`, `count` returns) into the
-    // folder BACKUP; the backup file's path.
-    std::string BackUpReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
-                              int count) {
-        const std::string backupFolder = files_.File("BACKUP");
-        std::filesystem::create_directories(backupFolder);
-        program.PrefClientBackupFolder = backupFolder;
-        program.PrefRealTimeMode = true;
-        Activate(form);
-        dialogs_.ExpectFolder("Backup " + formName, backupFolder, backupFolder);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, count, 0);
-        OwnItem(form, "muMainFileBackup").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        return backupFolder + "/RA2024_" + program.ActiveClientID + "_" + formName + "." +
-               datamodel::PadLeftZeros(3, form.Fields().ReturnTypeCode);
-    }
-
-    // File > Restore... of `backup` (`count` returns) into `form`, the
-    // client's returns kept.
-    void RestoreReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
-                        const std::string& backup, int count) {
-        const RestoreDialogSetup setup = PrepareRestoreDialog(program, formName, form.Fields().ReturnTypeCode);
-        dialogs_.ExpectOpenFile("Restore " + formName, program.PrefClientBackupFolder, "", setup.Filter, backup);
-        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::Yes);
-        dialogs_.ExpectMessageBox("Delete the " + formName + " returns of this client before restoring?", "Confirm",
-                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, count, 0);
-        OwnItem(form, "muMainFileRestore").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
     }
 
     // 1. Forms > 1099-S: a date past the latest refused, a sale of two

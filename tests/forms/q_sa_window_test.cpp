@@ -159,5 +159,44 @@ TEST_F(QSaWindowTest, TheSasDistributionCodeIsAskedForBeforeTheState) {
     shell::testing::ExpectWindowLooksRight(form, "retirement_1099sa_john");
 }
 
+// A correction client's 1099-SA return: CORR (G) ticked, the recipient's
+// name, street and state not asked for, the distribution code still is
+// (focused in box 3); typed, the return posts.
+TEST_F(QSaWindowTest, ACorrectionClientsSaReturnStillNeedsItsDistributionCode) {
+    StartWithClient("{00000000-0000-0000-0000-0000000SA002}", "C001", [](zod::TZODTable& client) {
+        client.FieldByName("Name1").SetAsString("C001 PAYER INC");
+        client.FieldByName("TINType").SetAsString("EIN");
+        client.FieldByName("TIN").SetAsString("271234567");
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.FieldByName("CorrectedReturns").SetAsBoolean(true);
+    });
+    TTaxChild* opened = Open(kFormSa);
+    ASSERT_NE(opened, nullptr);
+    TTaxChild& form = *opened;
+    QApplication::processEvents();
+    platform::TDataSet& returns = form.GetDataSet();
+    Click("sbNewRecipient");
+    auto* correctedG = form.findChild<QCheckBox*>(QStringLiteral("chCorrectedG"));
+    ASSERT_NE(correctedG, nullptr);
+    ASSERT_TRUE(correctedG->isEnabled()) << "CORR (G) is offered to a correction client";
+    QTest::mouseClick(correctedG, Qt::LeftButton, {}, QPoint(6, correctedG->height() / 2));
+    QApplication::processEvents();
+    TypeIntoBox(form, "TIN", "512345679");
+    TypeIntoBox(form, "Box1", "500.00");
+    ClickCheck(form, "Box5HSA");
+
+    ExpectError("Distribution code required.");
+    Click("sbOK");
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("DistributionCode"));
+    TypeIntoBox(form, "DistributionCode", "2");
+    Click("sbOK");
+    ASSERT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(returns.FieldByName("DistributionCode").AsString(), "2");
+    EXPECT_TRUE(Stored(form, "CorrectedG"));
+    EXPECT_EQ(returns.FieldByName("Name1").AsString(), "");
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+}
+
 } // namespace
 } // namespace formkit::testing

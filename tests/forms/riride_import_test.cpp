@@ -901,6 +901,50 @@ TEST_F(RirideImportCommandTest, AFailureInTheImportPassLeavesTheTableAsBefore) {
     EXPECT_EQ(Text(form, "Name1"), "ON FILE");
 }
 
+// The 1099-Q and 1099-SA windows read their files all or nothing as well:
+// a return refused at its post after others were stored leaves none of
+// the file, the returns on file kept; the file whole, each payee arrives.
+class QSaRirideImportTest : public RirideImportCommandTest {
+protected:
+    void ExpectAllOrNothing(int formIndex, const std::string& type, const std::string& table,
+                            const Positions& fields) {
+        TTaxChild& form = OpenWindow(formIndex);
+        testing::InsertStoredReturns(table, testing::kClient,
+                                     {{{"TINType", "EIN"}, {"TIN", "111111111"}, {"Name1", "ON FILE"}}});
+        form.ReturnTable().Refresh();
+        platform::TDataSet& returns = form.GetDataSet();
+        auto beforePost = returns.BeforePost;
+        returns.BeforePost = [beforePost](platform::TDataSet& dataSet) {
+            if (dataSet.FieldByName("Name1").AsString() == "REFUSED") throw platform::Exception("Record refused");
+            if (beforePost) beforePost(dataSet);
+        };
+        const std::string payer = Payer(kYear, kClientTin, type);
+        const std::string refused =
+            SaveFile("FAIL", payer + Payee("FIRST", fields) + Payee("REFUSED", fields) + Payee("LAST", fields));
+        ExpectOpen(refused);
+        AnswerOptions(true);
+        EXPECT_EQ(Run(form), "other: Record refused");
+        EXPECT_EQ(StoredNames(table), (Texts{"ON FILE"}));
+        ExpectWindowAtRest(form);
+        EXPECT_EQ(form.RecordCount(), 1);
+
+        const std::string whole = SaveFile("WHOLE", payer + Payee("FIRST", fields) + Payee("LAST", fields));
+        ExpectOpen(whole);
+        AnswerOptions(true);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_EQ(StoredNames(table), (Texts{"ON FILE", "FIRST", "LAST"}));
+        ExpectWindowAtRest(form);
+    }
+};
+
+TEST_F(QSaRirideImportTest, TheQWindowKeepsNoneOfAFileWhoseReturnIsRefused) {
+    ExpectAllOrNothing(12, "Q", "T00QACME", {{55, Amount(100000)}, {548, "3"}});
+}
+
+TEST_F(QSaRirideImportTest, TheSaWindowKeepsNoneOfAFileWhoseReturnIsRefused) {
+    ExpectAllOrNothing(16, "M", "T00MACME", {{55, Amount(50000)}, {545, "1"}, {548, "1"}});
+}
+
 // Cancel in the import's progress window once FIRST is posted: the import
 // stores none of the file's returns, and the window is at rest.
 TEST_F(RirideImportCommandTest, CancelInTheImportPassStoresNoneOfTheFile) {

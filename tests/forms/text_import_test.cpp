@@ -1083,6 +1083,51 @@ TEST_F(TextImportCommandTest, The1098WindowsTakeTheirOwnLayoutsAndCleanUpBox9) {
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
+// The 1099-Q and 1099-SA windows roll up two lines of one TIN into one
+// return whose boxes are the sums of the lines', a second TIN a return of
+// its own; Append gives each line its own return.
+class QSaTextImportRollupTest : public TextImportCommandTest {
+protected:
+    // `lines` (Jane, John, Jane) into the window of `formIndex`: Jane's
+    // `boxes` hold `sums` (ten-thousandths) after the rollup.
+    void ExpectRollup(int formIndex, const std::string& table, const Texts& lines,
+                      const std::vector<const char*>& boxes, const std::vector<int64_t>& sums) {
+        TTaxChild& form = OpenWindow(formIndex);
+        const std::string file = WriteFile("ROLL.TXT", lines);
+        ExpectOpen(file);
+        ExpectConfirm("ROLL.TXT", 3);
+        AnswerRollup(TfmTwoPass::kRollup, false);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_EQ(StoredRows(table), (Texts{"JANE DOE|412345678|-|DAVIS|95616", "JOHN ROE|512345679|-|DAVIS|95616"}));
+        GoTo(form, "JANE DOE");
+        for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(Amount(form, boxes[i]), sums[i]) << boxes[i];
+        ExpectWindowAtRest(form);
+
+        ExpectOpen(file);
+        ExpectConfirm("ROLL.TXT", 3);
+        AnswerRollup(TfmTwoPass::kAppend, false);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_EQ(testing::StoredReturnCount(table), 5);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    const std::string jane_ = "JANE DOE,,1 MAIN ST,,DAVIS,CA,95616,,,,SSN,412345678,,";
+    const std::string john_ = "JOHN ROE,,2 OAK AVE,,DAVIS,CA,95616,,,,SSN,512345679,,";
+};
+
+TEST_F(QSaTextImportRollupTest, TheQWindowAddsBoxesOneToThreeAndTheFmv) {
+    ExpectRollup(12, "T00QACME",
+                 {jane_ + ",100.00,-30.00,130.00,,X,,,,0,1,,,", john_ + ",5.00,0,5.00,,,X,,,0,2,,,",
+                  jane_ + ",50.00,20.00,30.00,,X,,,,12.50,1,,,"},
+                 {"Box1", "Box2", "Box3", "FMV"}, {1500000, -100000, 1600000, 125000});
+}
+
+TEST_F(QSaTextImportRollupTest, TheSaWindowAddsBoxesOneTwoAndFour) {
+    ExpectRollup(16, "T00MACME",
+                 {jane_ + ",100.00,10.00,1,0,X,,,,,", john_ + ",5.00,0,1,0,X,,,,,", jane_ + ",50.00,5.50,1,800.00,X,,,,,"},
+                 {"Box1", "Box2", "Box4"}, {1500000, 155000, 8000000});
+}
+
 // The 1098-C's vehicle numbers through the command: two lines of one
 // number imported with "Append &UNIQUE VINS" into an empty table give one
 // return and the "VINs Suppressed" box; the same file again with "Append

@@ -13,6 +13,7 @@
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 #include "tests/support/written_files.h"
 
 #include "datamodel/data_module.h"
@@ -20,6 +21,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "formkit/fire_file_step.h"
+#include "formkit/locate_return_dialog.h"
 #include "formkit/riride_import.h"
 #include "formkit/riride_import_step.h"
 #include "formkit/tax_panel.h"
@@ -33,12 +35,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -406,6 +412,48 @@ TEST_F(F1098cWindowTest, TheFireFileCarriesTheVehicleAtItsPublishedPositionsAndR
     EXPECT_TRUE(other.FieldByName("Box6a").AsBoolean());
     EXPECT_EQ(platform::TrimStr(other.FieldByName("Box2a").AsString()), "");
     other.Close();
+}
+
+// F5 opens the search over the donations with the vehicle's columns: the
+// number, the donor, the TIN, the make, model and year each in its own
+// column (the table keeps them apart), the vehicle number, then the
+// indicators; a donor is found by name and taken to editing.
+TEST_F(F1098cWindowTest, TheSearchGridShowsEachDonationsVehicle) {
+    TTaxChild& form = OpenWith(Donations());
+    bool answered = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        answered = true;
+        auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+        if (dialog == nullptr) modal->close();
+        ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
+        const QAbstractItemModel& grid = *dialog->Grid().model();
+        std::vector<std::string> titles;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            titles.push_back(platform::ui::FromQString(grid.headerData(column, Qt::Horizontal).toString()));
+        EXPECT_EQ(titles, (std::vector<std::string>{"ID #", "Donor's Name", "Taxpayer ID", "Make", "Model", "Year",
+                                                    "Vehicle ID", "Void", "Efile", "1096", "Printed"}));
+        // Each donation's vehicle in its row, whatever the sort order.
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            std::string cells;
+            for (int column = 1; column < 7; ++column)
+                cells += platform::ui::FromQString(grid.index(row, column).data().toString()) + "|";
+            rows.push_back(cells);
+        }
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, (std::vector<std::string>{"JANE DOE|412345678|KESTREL|LX|2019|1XYZA12345B678901|",
+                                                  "JOHN ROE|512345678|HERON||2005|9ABC|"}));
+        const auto& selector = *dialog->findChild<QComboBox*>(QStringLiteral("IndexSelector"));
+        EXPECT_EQ(platform::ui::FromQString(selector.itemText(0)), "Donor's Name");
+        shell::testing::ExpectWindowLooksRight(*dialog, "f1098c_locate");
+        QTest::mouseClick(&dialog->EditButton(), Qt::LeftButton);
+    });
+    QWidget* nameBox = form.EditorOf("Name1");
+    nameBox->setFocus();
+    QTest::keyClick(nameBox, Qt::Key_F5);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsEdit);
+    form.GetDataSet().Cancel();
 }
 
 TEST_F(F1098cWindowTest, NegativeGrossProceedsStopTheRunNamingTheReturnAndTheBox) {
