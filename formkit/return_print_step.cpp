@@ -97,6 +97,16 @@ CommonTokenValues RecordCommonValues(const ReturnTokenInputs& inputs) {
     return values;
 }
 
+// The recipient's TIN of a return whose form says when it was applied for
+// (an "AppliedFor" column, the employee's SSN of the W-2) while the TIN is
+// blank: "APPLIED FOR" when it was, else nothing when the copy truncates
+// TINs and zeros when it does not; std::nullopt otherwise.
+std::optional<std::string> AppliedForTinText(const platform::TDataSet& returns, bool truncate) {
+    if (returns.FindField("AppliedFor") == nullptr || !ReturnText(returns, "TIN").empty()) return std::nullopt;
+    if (ReturnFlag(returns, "AppliedFor")) return std::string(datamodel::kAppliedForText);
+    return truncate ? std::string() : std::string("000-00-0000");
+}
+
 // The overlay ids of a copy entry ("" none).
 std::vector<std::string> EntryOverlays(const GdiCopyEntry& entry) {
     std::vector<std::string> ids;
@@ -225,7 +235,12 @@ TokenValues ReturnRecordTokens(const ReturnTokenInputs& inputs) {
             if (name == token) return text;
         for (const Token& own : form.tokens) {
             if (own.name != token) continue;
-            if (own.format == TokenFormat::Common) return CommonTokenValue(*common, own.field);
+            if (own.format == TokenFormat::Common) {
+                if (own.field == "~RTIN")
+                    if (std::optional<std::string> blank = AppliedForTinText(returns, common->TruncateTINs))
+                        return blank;
+                return CommonTokenValue(*common, own.field);
+            }
             // A recipient's TIN the copy may print truncated.
             if (own.format == TokenFormat::CopyTin && common->TruncateTINs)
                 return datamodel::TruncateTIN(own.text, ReturnText(returns, own.field));

@@ -69,8 +69,9 @@ TEST_F(W2cFormImagesTest, EveryTokenOfTheImagesIsOneItsFillKnows) {
     for (const Token& token : forms::w2::kW2cImageTokens) {
         known.insert(std::string(token.name));
         boxes.insert(std::string(token.name));
-        if (token.format == TokenFormat::Common)
+        if (token.format == TokenFormat::Common) {
             EXPECT_NE(std::ranges::find(common, token.field), common.end()) << token.name << " -> " << token.field;
+        }
     }
     // The full name and address block is filled but drawn on no body.
     const std::set<std::string> notOnBodies = {"~HI.1", "~HI.2", "~HI.3", "~HI.4", "~HI.5"};

@@ -37,7 +37,7 @@ namespace {
 constexpr int kW2cPrintForm = 28;
 
 // The tops of every word `text` of `page`, in inches, top to bottom.
-std::vector<double> TopsOf(const test_pdf::Page& page, std::string_view text) {
+std::vector<double> W2cTopsOf(const test_pdf::Page& page, std::string_view text) {
     std::vector<double> tops;
     for (const test_pdf::Word& word : page.Words)
         if (word.Text == text) tops.push_back(word.YMin / kPrintFormsPointsPerInch);
@@ -102,7 +102,7 @@ protected:
         std::string status;
         PrintForms(form, [&](TGDIDlg& dialog) {
             dialog.Box(GdiBox::Summary).click();
-            qytest::AnswerNextModal([&](QWidget* modal) {
+            qytest::AnswerModalOver(&dialog, [&](QWidget* modal) {
                 auto* dialog3 = dynamic_cast<forms::w2::TfmW3COptions*>(modal);
                 if (dialog3 == nullptr) modal->close();
                 ASSERT_NE(dialog3, nullptr);
@@ -141,7 +141,7 @@ TEST_F(W2cPrintFormsTest, CopyBPrintsOneW2cASheetWithItsStripsAboveAndBelow) {
         const double omb = PrintedTopOf(page, "1545-0008");
         EXPECT_GT(omb, 0.41);
         EXPECT_LT(omb, 0.66);
-        const std::vector<double> legend = TopsOf(page, "FEDERAL");
+        const std::vector<double> legend = W2cTopsOf(page, "FEDERAL");
         ASSERT_EQ(legend.size(), 1U);
         EXPECT_GT(legend[0], 9.9933);
         EXPECT_LT(legend[0], 9.9933 + 0.4167);
@@ -155,9 +155,9 @@ TEST_F(W2cPrintFormsTest, CopyBPrintsOneW2cASheetWithItsStripsAboveAndBelow) {
     const double ssn = PrintedTopOf(ann, "412-34-5671");
     EXPECT_GT(ssn, 0.66);
     EXPECT_LT(ssn, 0.66 + 0.35);
-    EXPECT_EQ(TopsOf(ann, "100.00").size(), 1U);
-    EXPECT_EQ(TopsOf(ann, "50.00").size(), 1U);
-    const std::vector<double> zeros = TopsOf(ann, "0.00");
+    EXPECT_EQ(W2cTopsOf(ann, "100.00").size(), 1U);
+    EXPECT_EQ(W2cTopsOf(ann, "50.00").size(), 1U);
+    const std::vector<double> zeros = W2cTopsOf(ann, "0.00");
     ASSERT_EQ(zeros.size(), 4U);
     // Box 1 and box 3 one row apart, box 5 on the row below box 3 with its
     // two values side by side.
@@ -170,17 +170,17 @@ TEST_F(W2cPrintFormsTest, CopyBPrintsOneW2cASheetWithItsStripsAboveAndBelow) {
     EXPECT_NE(test_pdf::FindWord(ben.Words, "412-34-5672"), nullptr);
     EXPECT_NE(test_pdf::FindWord(ben.Words, "200.00"), nullptr);
     EXPECT_NE(test_pdf::FindWord(ben.Words, "250.00"), nullptr);
-    EXPECT_TRUE(TopsOf(ben, "0.00").empty());
+    EXPECT_TRUE(W2cTopsOf(ben, "0.00").empty());
 }
 
 TEST_F(W2cPrintFormsTest, CopyAPrintsItsTallerBottomStripAndMarksPrintedOnTheLastCopy) {
     TTaxChild& form = OpenAnnAndBen();
     ExpectPrinterSetup();
-    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "A"), CopyPdf(form, "C")});
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "A"), CopyPdf(form, "D")});
     std::string status;
     PrintForms(form, [&](TGDIDlg& dialog) {
-        dialog.Box(GdiBox::A).click();
-        dialog.Box(GdiBox::C).click();
+        for (const GdiBox box : {GdiBox::A, GdiBox::D})
+            if (!dialog.Box(box).isChecked()) dialog.Box(box).click();
         if (!dialog.MarkPrinted().isChecked()) dialog.MarkPrinted().click();
         dialog.PrintButton().click();
         status = platform::ui::FromQString(dialog.MessageLabel().text());
@@ -198,8 +198,8 @@ TEST_F(W2cPrintFormsTest, CopyAPrintsItsTallerBottomStripAndMarksPrintedOnTheLas
         EXPECT_GT(notice, 9.9933 + 0.4167);
         EXPECT_LT(notice, 9.9933 + 0.6667);
     }
-    EXPECT_EQ(test_pdf::Pages(CopyPdf(form, "C")).size(), 2U);
-    // Copy C, the last copy, marked both printed.
+    EXPECT_EQ(test_pdf::Pages(CopyPdf(form, "D")).size(), 2U);
+    // Copy D, the last copy, marked both printed.
     platform::TDataSet& returns = form.GetDataSet();
     for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_TRUE(returns.FieldByName("Printed").AsBoolean());
 }
