@@ -18,6 +18,7 @@
 #include "formkit/box_containers.h"
 #include "formkit/efile_kind.h"
 #include "formkit/form_rules.h"
+#include "formkit/summary_print_texts.h"
 #include "shell/client_page_requests.h"
 #include "shell/pdf_naming_choices.h"
 
@@ -465,7 +466,18 @@ enum class TokenFormat : uint8_t {
     // The value of the token every form knows named in `field`
     // (form_image_tokens.h) under this form's own name ("~A" of the W-2
     // prints what "~RTIN" does).
-    Common
+    Common,
+    // A previously reported / correct pair's amount in the 11-digit
+    // picture: empty while both the column `field` and its partner column
+    // `text` are 0, else the amount with its leading zeros blanked (a zero
+    // written as 0.00); `showZero` saying so of the return counts as a
+    // partner that is not 0.
+    AmountIfEither,
+    // The TIN column `field` as a TIN of type `text` ("SSN"), with dashes
+    // unless PrefSuppressDashes; CopyTin truncates it when the copy being
+    // printed truncates the recipients' TINs.
+    Tin,
+    CopyTin
 };
 struct Token {
     std::string_view name;
@@ -1074,6 +1086,10 @@ struct FormDescription {
     // command shows this hint (captioned "To Print a Control Report...")
     // telling how the printed copies serve as one; empty: none.
     std::string_view controlReportHint = {};
+    // ---- A summary drawn from form images with a step of its own first
+    // (FormHooks::BeforeSummaryPrint) and its own status texts; nullptr:
+    // the shared texts of the transmittal.
+    const SummaryPrintTexts* summaryTexts = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

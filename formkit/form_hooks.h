@@ -52,6 +52,8 @@
 //                      (tax_child_boxes.cpp)
 //   RecordChanged      the window's data source shows another return, or
 //                      the same one afresh (tax_child.cpp)
+//   BeforeSummaryPrint Print Forms' summary drawn from form images, before
+//                      it prints (tax_child_print_forms.cpp)
 //
 // The window hooks (Created to SaveStartsNext, and RecordChanged) are the only ones handed the window: a
 // form's own controls and the state they keep between returns live there.
@@ -384,6 +386,10 @@ public:
                                                      const FormTotals& /*totals*/) const {
         return std::nullopt;
     }
+    // ---- Print Forms of `context.window` with the summary drawn from
+    // form images checked: the form's own step before it (the W-3c's
+    // options); false ends the run without a further word.
+    virtual bool BeforeSummaryPrint(const FormCommandContext& /*context*/) const { return true; }
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

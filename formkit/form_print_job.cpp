@@ -520,7 +520,9 @@ void PrintJobSetWindowPrinting(FormPrintSource& source, bool printing) {
 // The transmittal alone, as one job: the summary's images when the form
 // draws them and the dialog lists them, else the form's transmittal.
 void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
-    // A summary drawn from images takes the summary's list.
+    // The summary's own step first; then a summary drawn from images takes
+    // the summary's list.
+    if (source.SummaryTokens && source.BeforeSummary && !source.BeforeSummary()) throw platform::EAbort();
     if (source.SummaryTokens) dialog.PrepareNextCopy();
     const bool images = source.SummaryTokens && !source.Layout.SummaryPanels.empty() && !dialog.OverlayList().empty();
     if (!images && !source.PrintTransmittal) {
@@ -528,7 +530,9 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
         return;
     }
     const std::string name = source.SummaryName.empty() ? std::string(kDefaultSummaryName) : source.SummaryName;
-    dialog.SetStatusText(std::string(kPreparingTransmittalPrefix) + name);
+    const SummaryPrintTexts* texts = images ? source.SummaryTexts : nullptr;
+    dialog.SetStatusText(texts != nullptr ? std::string(texts->Preparing)
+                                          : std::string(kPreparingTransmittalPrefix) + name);
     source.Fields.ColNudge = dialog.SummaryColOffset();
     source.Fields.RowNudge = dialog.SummaryRowOffset();
     const std::string title = source.Caption + " " + name;
@@ -540,7 +544,14 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
     PrintJobSetWindowPrinting(source, true);
     try {
         if (images) {
-            const TokenValues values = source.SummaryTokens();
+            TokenValues values;
+            try {
+                values = source.SummaryTokens();
+            } catch (...) {
+                // Its totals could not be made: nothing of it prints.
+                if (texts != nullptr) dialog.SetStatusText(texts->Failed);
+                throw;
+            }
             const std::vector<std::string> ids = dialog.OverlayList();
             for (const PlacedImage& image :
                  PlacePanels(source.Layout.SummaryPanels, ids, source.Fields, 0, 0, canvas.ClipRect()))
@@ -557,7 +568,9 @@ void PrintJobTransmittal(ReturnPrintChoices& dialog, const FormPrintJobServices&
     PrintJobSetWindowPrinting(source, false);
     canvas.EndDoc();
     if (services.JobPrinted) services.JobPrinted(canvas.File());
-    dialog.SetStatusText(std::string(kTransmittalPrintingPrefix) + name + std::string(kTransmittalPrintingSuffix));
+    dialog.SetStatusText(texts != nullptr
+                             ? std::string(texts->Done)
+                             : std::string(kTransmittalPrintingPrefix) + name + std::string(kTransmittalPrintingSuffix));
 }
 
 // The documents of a form's own transmittal (detail_return_printer.h):

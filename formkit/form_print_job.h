@@ -40,6 +40,7 @@
 #include "formkit/form_description.h"
 #include "formkit/form_sheet_layout.h"
 #include "formkit/pdf_output.h"
+#include "formkit/summary_print_texts.h"
 
 #include <array>
 #include <cstdint>
@@ -160,6 +161,12 @@ struct FormPrintSource {
     // The summary's name in the messages and the job's title; "" the
     // 1096.
     std::string SummaryName = {};
+    // Before a summary drawn from form images: the form's own step (the
+    // W-3c's options); false ends the run silently. May be empty.
+    std::function<bool()> BeforeSummary = {};
+    // That summary's own status texts (preparing, done, and its totals
+    // failed); nullptr: the transmittal's texts by SummaryName.
+    const SummaryPrintTexts* SummaryTexts = nullptr;
 };
 
 // Texts of the run.

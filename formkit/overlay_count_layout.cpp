@@ -48,6 +48,7 @@ Rect PlaceCountPanel(const CountPanel& panel, double top, const TaxChildFields& 
         rect.Bottom = std::min(rect.Bottom, clip.Bottom);
         break;
     case PanelEdges::Uncut: break;
+    case PanelEdges::CutBottom: rect.Bottom = std::min(rect.Bottom, clip.Bottom); break;
     }
     return rect;
 }

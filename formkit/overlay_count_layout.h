@@ -31,6 +31,7 @@ enum class PanelEdges : uint8_t {
     ClampTopCutRight, // a negative top becomes 0; the right edge cut
     ClampLeftCutBottom, // a negative left becomes 0; the bottom edge cut
     Uncut,           // placed as it stands
+    CutBottom,       // the bottom edge cut to the clip rectangle alone
 };
 
 // One image of a return: the image `Image` of the overlay list, W x H

@@ -5,6 +5,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
 #include "formkit/box_date_text.h"
 #include "formkit/description_join.h"
@@ -37,6 +38,7 @@ namespace {
 constexpr std::string_view kRecordAmountFormat = "00000000.00;(0000000.00)";
 constexpr std::string_view kRecordAmount9Format = "000000000.00;(00000000.00)";
 constexpr std::string_view kRecordAmount10Format = "0000000000.00;(000000000.00)";
+constexpr std::string_view kRecordAmount11Format = "00000000000.00;(0000000000.00)";
 
 // The description lines of the columns listed in `fields` ("Description1,
 // Description2"), joined into the one text of description_join.h.
@@ -93,6 +95,16 @@ CommonTokenValues RecordCommonValues(const ReturnTokenInputs& inputs) {
     values.IncludeId = inputs.IncludeId;
     values.FormName = inputs.FormName;
     return values;
+}
+
+// The recipient's TIN of a return whose form says when it was applied for
+// (an "AppliedFor" column, the employee's SSN of the W-2) while the TIN is
+// blank: "APPLIED FOR" when it was, else nothing when the copy truncates
+// TINs and zeros when it does not; std::nullopt otherwise.
+std::optional<std::string> AppliedForTinText(const platform::TDataSet& returns, bool truncate) {
+    if (returns.FindField("AppliedFor") == nullptr || !ReturnText(returns, "TIN").empty()) return std::nullopt;
+    if (ReturnFlag(returns, "AppliedFor")) return std::string(datamodel::kAppliedForText);
+    return truncate ? std::string() : std::string("000-00-0000");
 }
 
 // The overlay ids of a copy entry ("" none).
@@ -153,6 +165,19 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
             return amountText(kRecordAmount10Format);
         case TokenFormat::Percent:
             return amountText("000");
+        case TokenFormat::AmountIfEither: {
+            // The partner counts as not 0 while the form says so of the
+            // return.
+            const bool forced = own.showZero != nullptr && own.showZero(DataSetRecordView(returns));
+            const platform::TField* partner = own.text.empty() ? nullptr : returns.FindField(own.text);
+            const platform::Currency other =
+                forced ? platform::Currency::FromScaled(1)
+                       : platform::Currency::FromScaled(partner != nullptr ? partner->AsCurrency() : 0);
+            return FormatAmountIfEither(kRecordAmount11Format, other, amount());
+        }
+        case TokenFormat::Tin:
+        case TokenFormat::CopyTin:
+            return datamodel::FormatTIN(own.text, platform::TrimStr(column->AsString()), program.PrefSuppressDashes);
         case TokenFormat::CheckBox:
             return CheckBoxText(!column->IsNull() && column->AsBoolean());
         case TokenFormat::Text: {
@@ -208,8 +233,18 @@ TokenValues ReturnRecordTokens(const ReturnTokenInputs& inputs) {
             &program = inputs.Program, common, clientTokens](std::string_view token) -> std::optional<std::string> {
         for (const auto& [name, text] : *clientTokens)
             if (name == token) return text;
-        for (const Token& own : form.tokens)
-            if (own.format == TokenFormat::Common && own.name == token) return CommonTokenValue(*common, own.field);
+        for (const Token& own : form.tokens) {
+            if (own.name != token) continue;
+            if (own.format == TokenFormat::Common) {
+                if (own.field == "~RTIN")
+                    if (std::optional<std::string> blank = AppliedForTinText(returns, common->TruncateTINs))
+                        return blank;
+                return CommonTokenValue(*common, own.field);
+            }
+            // A recipient's TIN the copy may print truncated.
+            if (own.format == TokenFormat::CopyTin && common->TruncateTINs)
+                return datamodel::TruncateTIN(own.text, ReturnText(returns, own.field));
+        }
         if (std::optional<std::string> own = ReturnOwnTokenValue(returns, client, form, program, token)) return own;
         return CommonTokenValue(*common, token);
     };

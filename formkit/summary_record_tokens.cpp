@@ -48,6 +48,9 @@ std::optional<std::string> SummaryTokenValue(std::span<const SummaryToken> table
             return datamodel::FormatTIN(own.Text, platform::TrimStr(record.Text(own.Field)), inputs.SuppressDashes);
         case SummaryTokenFormat::Blank:
             return std::string();
+        case SummaryTokenFormat::AmountIfEither:
+            return FormatAmountIfEither(kSummaryAmountFormat, platform::Currency::FromScaled(record.Amount(own.Text)),
+                                        platform::Currency::FromScaled(record.Amount(own.Field)));
         }
         return std::string();
     }

@@ -32,7 +32,11 @@ class RecordView;
 //             by the column `Text` (dashes unless suppressed)
 //   TinOfType the TIN column `Field` formatted as a TIN of type `Text`
 //   Blank     always empty
-enum class SummaryTokenFormat : uint8_t { Text, Amount, IsCode, Flag, FilerLine, Tin, TinOfType, Blank };
+//   AmountIfEither  a previously reported / correct pair's amount column
+//             in the 11-digit picture, empty while both it and the
+//             partner column `Text` are 0 (a zero beside a partner written
+//             0.00)
+enum class SummaryTokenFormat : uint8_t { Text, Amount, IsCode, Flag, FilerLine, Tin, TinOfType, Blank, AmountIfEither };
 
 struct SummaryToken {
     std::string_view Name;

@@ -289,6 +289,9 @@ void TTaxChild::PrintFormsCommand() {
     // A summary drawn from form images: its tokens from the hooks' totals
     // record.
     source.SummaryName = std::string(form_.summaryName);
+    source.SummaryTexts = form_.summaryTexts;
+    if (form_.hooks != nullptr)
+        source.BeforeSummary = [this] { return form_.hooks->BeforeSummaryPrint(OwnCommandContext()); };
     if (!form_.summaryTokens.empty() && form_.hooks != nullptr) {
         source.SummaryTokens = [this, &module, &program] {
             std::shared_ptr<const RecordView> totals = form_.hooks->TransmittalRecord(OwnCommandContext());

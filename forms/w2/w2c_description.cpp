@@ -13,6 +13,8 @@
 #include "forms/w2/w2_text_import.h"
 #include "forms/w2/w2c_register.h"
 #include "forms/w2/w2c_print_copies.h"
+#include "forms/w2/w2c_image_layout.h"
+#include "forms/w2/w2c_image_tokens.h"
 #include "quillory/tax_year.h"
 
 namespace forms::w2 {
@@ -242,8 +244,6 @@ constexpr std::string_view kW2cSummed[] = {
     "CState2Wages", "CState2Tax", "CLocal2Wages", "CLocal2Tax",
 };
 
-constexpr formkit::FormSheetLayout kW2cSheet{};
-
 } // namespace
 
 // The Tools menu's W-3C indicator items in place of the 1096 pair.
@@ -263,6 +263,7 @@ const formkit::FormDescription kW2cDescription{
               .rows = kW2cRows},
     .required = kW2cRequired,
     .defaults = kW2cDefaults,
+    .tokens = kW2cImageTokens,
     .exportSelected = kW2cExportSelected,
     .exportAvailable = kW2cExportAvailable,
     .summedAmounts = kW2cSummed,
@@ -272,7 +273,7 @@ const formkit::FormDescription kW2cDescription{
     .registerReport = &MakeW2cRegister,
     .textImport = &kW2cTextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
-    .sheetLayout = &kW2cSheet,
+    .sheetLayout = &kW2cImageSheet,
     .gdiCopies = &kW2cGdiCopies,
     .laserCopies = &kW2cLaserCopies,
     .dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false},
@@ -282,6 +283,11 @@ const formkit::FormDescription kW2cDescription{
     .containers = &kW2cContainers,
     .tinColumn = "SSN",
     .ownStateReport = true,
+    // A W-2c corrects any earlier year: no tax-year check before printing.
+    .printsAnyTaxYear = true,
+    .summaryTokens = kW3cImageTokens,
+    .summaryName = "W-3C",
+    .summaryTexts = &kW3cPrintTexts,
 };
 
 } // namespace forms::w2

@@ -14,12 +14,16 @@
 #include "forms/w2/w2c_commands.h"
 #include "forms/w2/w2c_fetch.h"
 #include "forms/w2/w3c_totals.h"
+#include "forms/w2/w2c_image_tokens.h"
+#include "forms/w2/w3c_totals_record.h"
+#include "formkit/form_record_tokens.h"
 #include "platform/dataset/data_set.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace forms::w2 {
@@ -191,6 +195,85 @@ bool W2cHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std:
     if (!FetchesW2(field)) return false;
     FetchOriginalW2(context);
     return true;
+}
+
+std::optional<std::string> W2cHooks::TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                                const formkit::FormDescription&, std::string_view token) const {
+    return W2cHookTokenValue(record, client, token);
+}
+
+std::vector<std::string> W2cReportingStates(platform::TDataSet& returns) {
+    std::vector<std::string> states;
+    if (!returns.Active() || returns.IsEmpty()) return states;
+    const platform::TBookmark current = returns.GetBookmark();
+    returns.DisableControls();
+    try {
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            const platform::TField* voided = returns.FindField("Void");
+            if (voided != nullptr && !voided->IsNull() && voided->AsBoolean()) continue;
+            for (const std::string_view field : {"PState1", "PState2", "CState1", "CState2"}) {
+                const std::string state = formkit::ReturnText(returns, field);
+                if (state.empty() || std::ranges::find(states, state) != states.end()) continue;
+                states.push_back(state);
+            }
+        }
+    } catch (...) {
+        returns.EnableControls();
+        throw;
+    }
+    returns.EnableControls();
+    try {
+        returns.GotoBookmark(current);
+    } catch (const platform::Exception&) {
+        returns.Refresh();
+    }
+    return states;
+}
+
+namespace {
+
+// The window's W-3c options dialog; nullptr without a window.
+TfmW3COptions* OwnW3cOptions(const formkit::FormCommandContext& context) {
+    if (context.window == nullptr) return nullptr;
+    return context.window->findChild<TfmW3COptions*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+bool W2cHooks::PrintFormsReady(const formkit::FormCommandContext& context) const {
+    if (TfmW3COptions* options = OwnW3cOptions(context)) options->SetReportingStates(W2cReportingStates(context.returns));
+    return true;
+}
+
+bool W2cHooks::BeforeSummaryPrint(const formkit::FormCommandContext& context) const {
+    TfmW3COptions* options = OwnW3cOptions(context);
+    return options == nullptr || options->exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<formkit::RecordView> W2cHooks::TransmittalRecord(const formkit::FormCommandContext& context) const {
+    platform::TDataSet& returns = context.returns;
+    zod::TZODTable& client = context.services.DataModule.Client();
+    const TfmW3COptions* dialog = OwnW3cOptions(context);
+    const W3cPrintOptions options = dialog != nullptr ? dialog->PrintOptions() : W3cPrintOptions{};
+    const std::string reportingState = dialog != nullptr ? dialog->ReportingState() : std::string();
+    // The form corrected of the return the window stands on.
+    const std::string corrected =
+        returns.Active() && !returns.IsEmpty()
+            ? W2cFormCorrected(formkit::ReturnText(returns, "Year"), formkit::ReturnText(client, "MMREFTaxCode"))
+            : std::string();
+    W3cTally tally(true, reportingState);
+    if (returns.Active()) {
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            try {
+                tally.Add(formkit::DataSetRecordView(returns));
+            } catch (const platform::Exception& error) {
+                // Shown with its final period; the run ends silently.
+                if (error.Message() != kW3cMixedYears) throw;
+                datamodel::ErrorAbort(context.services.Desktop.dialogs, kW3cMixedYears);
+            }
+        }
+    }
+    return W3cTotalsRecord(tally.Totals(), options, corrected, std::make_unique<formkit::DataSetRecordView>(client));
 }
 
 const W2cHooks kW2cHooks;

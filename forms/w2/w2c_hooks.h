@@ -9,6 +9,8 @@
 
 #include "formkit/form_hooks.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +50,25 @@ public:
     std::vector<std::string> ImportMerge(platform::TDataSet& record, const formkit::FormDescription& form,
                                          std::span<const std::string> fields,
                                          const formkit::TextImportMergeContext& context) const override;
+    // The W-2c image tokens the list leaves to the hooks
+    // (w2c_image_tokens.h).
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
+    // Print Forms: the W-3c options offer the states of the W-2c file,
+    // first appearance first, as their reporting states.
+    bool PrintFormsReady(const formkit::FormCommandContext& context) const override;
+    // The W-3c: its options dialog first; anything but OK ends the run.
+    bool BeforeSummaryPrint(const formkit::FormCommandContext& context) const override;
+    // The W-3c's totals record (w3c_totals_record.h): the returns marked
+    // for the W-3c of the options' reporting state, with the options.
+    std::unique_ptr<formkit::RecordView> TransmittalRecord(const formkit::FormCommandContext& context) const override;
 };
+
+// The states of the previously reported and correct state lines of the
+// returns of `returns` that are not void, each once, in order of first
+// appearance; the cursor is put back where it stood.
+std::vector<std::string> W2cReportingStates(platform::TDataSet& returns);
 
 extern const W2cHooks kW2cHooks;
 

@@ -265,6 +265,22 @@ int64_t TfmW3COptions::CorrectedSickPayTax() const {
     return table_ && table_->Active() ? table_->FieldByName("CSickPay").AsCurrency() : 0;
 }
 
+W3cPrintOptions TfmW3COptions::PrintOptions() const {
+    W3cPrintOptions options;
+    options.StateLabel = FromQString(stateId_->text());
+    options.IncorrectEin = platform::TrimStr(FromQString(incorrectEin_->text()));
+    options.IncorrectEstablishment = platform::TrimStr(FromQString(establishment_->text()));
+    options.Decreases1 = FromQString(decreases1_->text());
+    options.Decreases2 = FromQString(decreases2_->text());
+    options.Adjustment = adjustment_->isChecked();
+    const QDate date = dateFiled_->date();
+    if (date.isValid() && date != dateFiled_->minimumDate())
+        options.DateFiled = FromQString(date.toString(QStringLiteral("MM/dd/yyyy")));
+    options.PreviousSickPayTax = PreviousSickPayTax();
+    options.CorrectedSickPayTax = CorrectedSickPayTax();
+    return options;
+}
+
 void TfmW3COptions::ShowReportingStateId() { stateId_->setText(ToQString(ReportingStateText())); }
 
 void TfmW3COptions::showEvent(QShowEvent* event) {

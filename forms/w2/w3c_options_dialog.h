@@ -14,6 +14,7 @@
 // Qt's user-interface thread only.
 #pragma once
 
+#include "forms/w2/w3c_totals_record.h"
 #include "platform/dataset/dataset_types.h"
 #include "platform/ui/dialogs.h"
 
@@ -85,6 +86,9 @@ public:
     // The sick pay boxes in ten-thousandths.
     int64_t PreviousSickPayTax() const;
     int64_t CorrectedSickPayTax() const;
+    // What the W-3c prints of the dialog, as it shows it (the date
+    // empty while it shows the earliest date it offers).
+    W3cPrintOptions PrintOptions() const;
 
     void accept() override;
     void reject() override;

@@ -264,6 +264,47 @@ TEST_F(W2PrintFormsTest, TruncatedSsnsPrintOnCopyBButNeverOnCopy1) {
     }
 }
 
+// An employee without an SSN: "APPLIED FOR" when it was applied for,
+// else zeros, and nothing on a copy that truncates SSNs.
+TEST_F(W2PrintFormsTest, AnSsnAppliedForPrintsSoInBoxA) {
+    TTaxChild& form = OpenW2({"ANN", "BEN"});
+    platform::TDataSet& returns = form.GetDataSet();
+    form.Busy().Importing = true;
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        returns.Edit();
+        returns.FieldByName("TIN").SetAsString("");
+        returns.FieldByName("AppliedFor").SetAsBoolean(returns.FieldByName("FirstName").AsString() == "ANN");
+        returns.Post();
+    }
+    form.Busy().Importing = false;
+    returns.First();
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "1")});
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::One).click();
+        dialog.PrintButton().click();
+        if (!dialog.SuppressTin().isChecked()) dialog.SuppressTin().click();
+        dialog.Box(GdiBox::B).click();
+        dialog.PrintButton().click();
+    });
+    struct Case {
+        const char* copy;
+        std::size_t zeros;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"B", 0}}) {
+        SCOPED_TRACE(c.copy);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, c.copy));
+        ASSERT_EQ(pages.size(), 1U);
+        // Ann's form, the upper one, says her SSN was applied for.
+        const std::vector<double> applied = TopsOf(pages[0], "APPLIED");
+        ASSERT_EQ(applied.size(), 1U);
+        EXPECT_LT(applied[0], 1.0);
+        EXPECT_EQ(TopsOf(pages[0], "000-00-0000").size(), c.zeros);
+        EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
+    }
+}
+
 TEST_F(W2PrintFormsTest, AnEmployerOfPuertoRicoIsRefusedComputerDrawnForms) {
     TTaxChild& form = OpenW2({"ANN"}, "P");
     dialogs_.ExpectMessageBox("GDI: Employer's tax jurisdiction is not supported", "Error",

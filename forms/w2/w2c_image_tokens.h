@@ -1,0 +1,47 @@
+// The "~" tokens of the W-2c and W-3c form images: the W-2c's list (each
+// token and the column that fills it; the previously reported and correct
+// amounts as pairs, each printed while either side is not 0; the few the
+// hooks work out from several columns), and the W-3c's list over the W-3c
+// totals record (w3c_totals_record.h).
+//
+// Constant data and pure functions; any thread.
+#pragma once
+
+#include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
+#include "formkit/summary_print_texts.h"
+#include "formkit/summary_record_tokens.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace forms::w2 {
+
+extern const std::span<const formkit::Token> kW2cImageTokens;
+extern const std::span<const formkit::SummaryToken> kW3cImageTokens;
+
+// Whether the W-2c `record` changes the social security wages or tips:
+// its correct box 3 or box 7 differs from the previously reported one.
+// Both Medicare wage boxes then print whatever they hold.
+bool SocialSecurityChanged(const formkit::RecordView& record);
+
+// The value of a W-2c token the list names as a Hook token, for the return
+// `record` of the employer `client`; std::nullopt for any other token.
+std::optional<std::string> W2cHookTokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                             std::string_view token);
+
+// "2023 / W-2" for the year `year` of an employer whose tax jurisdiction
+// code is `taxCode`, followed by the territory's letters ("VI", "GU",
+// "AS", "CM") for a territory employer.
+std::string W2cFormCorrected(std::string_view year, std::string_view taxCode);
+
+// The status texts of the W-3c drawn from its image.
+inline constexpr formkit::SummaryPrintTexts kW3cPrintTexts{
+    .Preparing = "Preparing W-3c",
+    .Done = "W-3c complete",
+    .Failed = "Form W-3c has not been printed",
+};
+
+} // namespace forms::w2
