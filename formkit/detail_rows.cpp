@@ -10,7 +10,9 @@
 #include "formkit/return_field_copy.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
+#include "platform/text/ansi_case.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <vector>
@@ -163,7 +165,16 @@ int32_t CopyDetailRows(const DetailBlock& detail, const DetailCopy& copy, const 
     OwnCursor target(copy.TargetDatabase, copy.TargetTable);
     std::vector<std::string_view> skipped(copy.Skipped.begin(), copy.Skipped.end());
     skipped.push_back(detail.link);
-    const auto stored = [](const platform::TField& field) { return field.DataType() != platform::ftAutoInc; };
+    const auto named = [](std::span<const std::string_view> names, const std::string& name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&name](std::string_view one) { return platform::AnsiSameText(one, name); });
+    };
+    const auto stored = [&copy, &named](const platform::TField& field) {
+        return field.DataType() != platform::ftAutoInc && (copy.Carried.empty() || named(copy.Carried, field.FieldName()));
+    };
+    std::vector<platform::TField*> upper;
+    for (std::string_view name : copy.UpperCased)
+        if (platform::TField* field = target->FindField(name)) upper.push_back(field);
     int32_t copied = 0;
     for (source->First(); !source->Eof(); source->Next()) {
         const auto carried = keys.find(detail_rows::TextOf(*source, detail.link));
@@ -172,6 +183,8 @@ int32_t CopyDetailRows(const DetailBlock& detail, const DetailCopy& copy, const 
             target->Append();
             CopyReturnFields(*source, *target, skipped, stored);
             target->FieldByName(detail.link).SetAsString(carried->second);
+            for (platform::TField* field : upper)
+                if (!field->IsNull()) field->SetAsString(platform::AnsiUpperCase(field->AsString()));
             target->Post();
             ++copied;
         } catch (const std::exception&) {
@@ -197,9 +210,10 @@ std::function<void(const platform::TDataSet& source, const platform::TDataSet& t
 int32_t RollDetailRowsForward(const DetailBlock& detail, const std::string& priorDatabase,
                               const std::string& tableName, const CarriedKeys& keys,
                               std::span<const std::string_view> skipped) {
-    return CopyDetailRows(
-        detail, {priorDatabase, tableName, std::string(datamodel::kCurrentYearDatabaseName), tableName, skipped},
-        keys);
+    return CopyDetailRows(detail,
+                          {priorDatabase, tableName, std::string(datamodel::kCurrentYearDatabaseName), tableName,
+                           skipped, detail.rollForwardCarried, detail.rollForwardUpperCased},
+                          keys);
 }
 
 RestoreTotals RestoreWithDetails(const DetailBlock& detail, const RestoreRequest& returns,

@@ -59,6 +59,10 @@ struct DetailCopy {
     std::string TargetTable;
     // Fields never copied beside the auto-increment key and the link.
     std::span<const std::string_view> Skipped = {};
+    // The only fields copied beside the link (empty: all but the skipped
+    // ones), and those of them copied upper-cased.
+    std::span<const std::string_view> Carried = {};
+    std::span<const std::string_view> UpperCased = {};
 };
 
 // Appends to the target a copy of every source row whose link is a key of

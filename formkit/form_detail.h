@@ -110,6 +110,11 @@ struct DetailBlock {
     // user starts the new year empty ("Initialize for a new calendar
     // year."): the months of coverage.
     std::span<const std::string_view> rollForwardAmounts = {};
+    // The columns a roll forward carries from a prior-year row beside the
+    // link (empty: every stored column), and those of them it carries
+    // upper-cased.
+    std::span<const std::string_view> rollForwardCarried = {};
+    std::span<const std::string_view> rollForwardUpperCased = {};
 };
 
 } // namespace formkit

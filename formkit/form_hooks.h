@@ -148,7 +148,8 @@ struct FormCommandContext {
 };
 
 // A menu item the form adds to the window's File menu (above Exit), to
-// its Tools menu (last) or to the File menu's Import submenu (last).
+// its Tools menu (last) or to the File menu's Import submenu (last); an
+// item may open a submenu of its own (`children`).
 enum class FormMenu : uint8_t { File, Tools, Import };
 struct FormMenuItem {
     FormMenu menu = FormMenu::Tools;
@@ -167,6 +168,13 @@ struct FormMenuItem {
     // Whether the item is shown each time its menu's state is worked out;
     // nullptr: always.
     bool (*visible)(const FormCommandContext& context) = nullptr;
+    // The items of the submenu the item opens (constant data, as the list
+    // itself); empty: a plain item. A child's `menu` is not read; a child
+    // is enabled only while its submenu's item is. An item named as one of
+    // the window's own File or Import items ("muMainFileExport",
+    // "muMainFileImportText" ...) stands in its place, and a child without
+    // `run` runs that item's command.
+    std::span<const FormMenuItem> children = {};
 };
 
 // What a form's ImportMerge hook knows of the line it merges.

@@ -72,6 +72,14 @@ std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
             prior.Open();
             priorCount = prior.RecordCount();
             opened = true;
+            // A form with detail rows needs the prior year's detail table
+            // too: its returns would otherwise come without them.
+            if (window.Description().detail != nullptr) {
+                zod::TZODTable rows;
+                rows.SetDatabaseName(prior.GetDatabaseName());
+                rows.SetTableName(DetailTableName(window.Description(), window.Fields().ClientId));
+                opened = rows.GetExists();
+            }
         } catch (const std::exception&) {
             opened = false;
         }

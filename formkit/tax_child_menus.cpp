@@ -65,6 +65,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -434,6 +435,9 @@ void TTaxChild::BuildMenus() {
     QObject::connect(menus.File, &QMenu::aboutToShow, this,
                      platform::ui::GuardedHandler(dialogs, [this] { FileMenuOpened(); }));
     const auto slotCommand = [this](ToolbarSlot slot) { return [this, slot] { RunRecordCommand(slot); }; };
+    // The commands of the File and Import items by object name: a form's
+    // own submenu that stands in for one of them runs it from a child.
+    std::vector<std::pair<std::string_view, std::function<void()>>> sharedCommands;
     for (const MenusFileItemSpec& spec : kMenusFileItems) {
         if (spec.separatorBefore) menus.File->addSeparator();
         const std::string_view name = kFileItemNames[static_cast<std::size_t>(spec.item)];
@@ -537,6 +541,7 @@ void TTaxChild::BuildMenus() {
             break;
         }
         QAction* item = nullptr;
+        if (command) sharedCommands.emplace_back(name, command);
         if (spec.item == FileItem::Import) {
             menus.Import = menus.File->addMenu(platform::ui::ToQString(spec.caption));
             menus.Import->setObjectName(platform::ui::ToQString(name));
@@ -549,6 +554,7 @@ void TTaxChild::BuildMenus() {
                 if (import.name == kMenusTextItem) importCommand = [this] { ImportTextFile(*this); };
                 if (import.name == kMenusRirideItem) importCommand = [this] { ImportRirideFile(*this); };
                 if (import.name == kMenusW2ReportItem) importCommand = [this] { ImportW2ReportFile(*this); };
+                sharedCommands.emplace_back(import.name, importCommand);
                 QAction* imported =
                     addItem(*menus.Import, import.caption, import.name, import.shortcut, std::move(importCommand));
                 imported->setEnabled(false);
@@ -723,15 +729,13 @@ void TTaxChild::BuildMenus() {
         (spec.command ? menus.IndicatorItems : menus.ToolItems).push_back(item);
     }
 
-    // ---- The form's own items: Tools last, File above Exit.
+    // ---- The form's own items: Tools last, File above Exit; an item named
+    // as one of the window's File or Import items takes that item's place.
     if (form_.hooks != nullptr) {
-        for (const FormMenuItem& own : form_.hooks->MenuItems()) {
-            const auto run = own.run;
-            QMenu& menu = own.menu == FormMenu::File     ? *menus.File
-                          : own.menu == FormMenu::Import ? *menus.Import
-                                                         : *menus.Tools;
-            QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run, focus = own.focusAfter] {
+        const auto ownCommand = [this](const FormMenuItem& own, std::function<void()> shared) {
+            return [this, run = own.run, focus = own.focusAfter, shared = std::move(shared)] {
                 if (run != nullptr) run(OwnCommandContext());
+                else if (shared) shared();
                 if (!focus.empty() && EntryEditingReturn())
                     if (QWidget* editor = EditorOf(focus)) editor->setFocus();
                 // The command may have added or changed returns.
@@ -740,14 +744,71 @@ void TTaxChild::BuildMenus() {
                 UpdateNavButtons();
                 FileMenuOpened();
                 ToolsMenuOpened();
-            });
-            if (!own.shortcut.empty())
-                item->setShortcut(QKeySequence::fromString(platform::ui::ToQString(own.shortcut)));
-            menus.OwnItems.push_back(item);
-            if (own.menu == FormMenu::File) {
-                menu.removeAction(item);
-                menu.insertAction(menus.FileAction(FileItem::Exit), item);
+            };
+        };
+        const auto sharedCommand = [&sharedCommands](std::string_view name) {
+            for (const auto& [shared, command] : sharedCommands)
+                if (shared == name) return command;
+            return std::function<void()>();
+        };
+        // Adds `own` to `menu` (before `before` when given): a plain item
+        // or the item of its own submenu with its children.
+        std::function<QAction*(QMenu&, QAction*, const FormMenuItem&, QAction*, std::string_view)> addOwn =
+            [&](QMenu& menu, QAction* before, const FormMenuItem& own, QAction* parent,
+                std::string_view replaced) -> QAction* {
+            QAction* item = nullptr;
+            if (own.children.empty()) {
+                item = addItem(menu, own.caption, own.name, kMenusNoKey, ownCommand(own, sharedCommand(replaced)));
+                if (!own.shortcut.empty())
+                    item->setShortcut(QKeySequence::fromString(platform::ui::ToQString(own.shortcut)));
+            } else {
+                // Held by its menu, so that the key lookup finds its items.
+                QMenu* sub = menu.addMenu(platform::ui::ToQString(own.caption));
+                sub->setObjectName(platform::ui::ToQString(own.name));
+                item = sub->menuAction();
+                item->setObjectName(platform::ui::ToQString(own.name));
             }
+            if (before != nullptr) {
+                menu.removeAction(item);
+                menu.insertAction(before, item);
+            }
+            menus.OwnEntries.push_back({&own, item, parent});
+            if (QMenu* sub = item->menu())
+                for (const FormMenuItem& child : own.children) addOwn(*sub, nullptr, child, item, replaced);
+            return item;
+        };
+        // The File or Import item named `name`, taken out of its menu, its
+        // name and key cleared so that nothing finds it any more.
+        const auto takeShared = [&menus](std::string_view name) -> std::pair<QMenu*, QAction*> {
+            const QString wanted = platform::ui::ToQString(name);
+            for (QMenu* menu : {menus.File, menus.Import}) {
+                for (QAction* shared : menu->actions()) {
+                    if (shared->objectName() != wanted || shared == menus.Import->menuAction()) continue;
+                    QAction* next = nullptr;
+                    const QList<QAction*> items = menu->actions();
+                    const qsizetype at = items.indexOf(shared);
+                    if (at + 1 < items.size()) next = items[at + 1];
+                    menu->removeAction(shared);
+                    shared->setObjectName(QString());
+                    shared->setShortcut(QKeySequence());
+                    std::erase(menus.ImportItems, shared);
+                    return {menu, next};
+                }
+            }
+            return {nullptr, nullptr};
+        };
+        for (const FormMenuItem& own : form_.hooks->MenuItems()) {
+            QMenu* menu = own.menu == FormMenu::File     ? menus.File
+                          : own.menu == FormMenu::Import ? menus.Import
+                                                         : menus.Tools;
+            QAction* before = own.menu == FormMenu::File ? menus.FileAction(FileItem::Exit) : nullptr;
+            std::string_view replaced;
+            if (auto [sharedMenu, next] = takeShared(own.name); sharedMenu != nullptr) {
+                menu = sharedMenu;
+                before = next;
+                replaced = own.name;
+            }
+            menus.OwnItems.push_back(addOwn(*menu, before, own, nullptr, replaced));
         }
     }
 
@@ -888,12 +949,17 @@ void TTaxChild::ToolsMenuOpened() {
 
 void TTaxChild::OwnMenuItemsOpened() {
     if (form_.hooks == nullptr) return;
-    const std::span<const FormMenuItem> own = form_.hooks->MenuItems();
-    for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
-        if (own[i].enabled != nullptr)
-            menus_->OwnItems[i]->setEnabled(own[i].enabled(OwnCommandContext()));
-    for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
-        if (own[i].visible != nullptr) menus_->OwnItems[i]->setVisible(own[i].visible(OwnCommandContext()));
+    const FormCommandContext context = OwnCommandContext();
+    // Parents come before their children: a child is enabled only while
+    // its submenu's item is, an Import item only while Import is.
+    const bool importing = menus_->FileAction(FileItem::Import)->isEnabled();
+    for (const TaxChildMenus::OwnEntry& entry : menus_->OwnEntries) {
+        bool enabled = entry.item->enabled == nullptr || entry.item->enabled(context);
+        if (entry.parent != nullptr) enabled = enabled && entry.parent->isEnabled();
+        else if (entry.item->menu == FormMenu::Import) enabled = enabled && importing;
+        entry.action->setEnabled(enabled);
+        if (entry.item->visible != nullptr) entry.action->setVisible(entry.item->visible(context));
+    }
 }
 
 FormCommandContext TTaxChild::OwnCommandContext() {

@@ -103,6 +103,15 @@ struct TaxChildMenus {
     // parent of their key filter: it goes with this struct, before the
     // window's widgets, so nothing reaches a window half destroyed.
     std::unique_ptr<QObject> Guard;
+    // Every item of the form's own (FormHooks::MenuItems) with its action
+    // and the action of the submenu that holds it (nullptr: a top item);
+    // a submenu's item comes before its children.
+    struct OwnEntry {
+        const FormMenuItem* item = nullptr;
+        QAction* action = nullptr;
+        QAction* parent = nullptr;
+    };
+    std::vector<OwnEntry> OwnEntries;
 };
 
 } // namespace formkit

@@ -167,6 +167,10 @@ struct TextImportColumn {
     std::string_view orField = {};
     // Identifier: the refusal of a character other than a digit or letter.
     std::string_view charsMessage = {};
+    // When a line's columns are checked: every column of rank 0 in file
+    // order, then those of rank 1, and so on (a layout checks all its offer
+    // codes before any cost).
+    uint8_t checkRank = 0;
 };
 
 // What a line does with a return already on file (or imported earlier in

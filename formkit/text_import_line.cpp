@@ -299,7 +299,11 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
             throw datamodel::EBadImportData(error.Message());
         }
     }
-    for (size_t i = 0; i < fields.size(); ++i) CheckTextImportColumn(layout.columns[i], fields[i], context);
+    uint8_t lastRank = 0;
+    for (const TextImportColumn& column : layout.columns) lastRank = std::max(lastRank, column.checkRank);
+    for (uint32_t rank = 0; rank <= lastRank; ++rank)
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (layout.columns[i].checkRank == rank) CheckTextImportColumn(layout.columns[i], fields[i], context);
     // At least one of the layout's flags.
     if (!layout.oneFlagOf.empty()) {
         bool any = false;

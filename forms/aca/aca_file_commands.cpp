@@ -41,6 +41,13 @@ namespace forms::aca {
 namespace aca_file_commands {
 namespace {
 
+// The filing mode of a build that files with the IRS test system, and its
+// refusal of the files that go to the mail.
+constexpr std::string_view kTestFilingMode = "T";
+constexpr std::string_view kTestModeText =
+    "Quillory's 1094/1095 ACA Add-on is in TEST mode with IRS!\r\n\nThis will be updated with the release of the "
+    "next Service Pack.\r\nSee \"About Quillory (Check for Updates)\" on the 'Help' menu";
+
 std::vector<std::string> Texts(std::initializer_list<std::string_view> names) {
     return {names.begin(), names.end()};
 }
@@ -239,6 +246,8 @@ void AcaPrintAndMailCommand(formkit::TTaxChild& window) {
     const formkit::TaxChildServices& services = window.Services();
     const datamodel::ProgramValues& program = services.Program;
     platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    // A build that files with the IRS test system writes no files to mail.
+    if (services.MainWindow.AcaFilingMode() == kTestFilingMode) datamodel::ErrorAbort(dialogs, kTestModeText);
     const std::string masterName = formkit::PrintAndMailFileName(program, form.returnTypeCode);
     const std::string detailName = formkit::PrintAndMailFileName(program, form.detail->backupExtension);
     const std::string question =

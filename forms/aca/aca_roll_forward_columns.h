@@ -13,15 +13,26 @@
 
 namespace forms::aca {
 
-// Carried always: both windows.
-inline constexpr std::array<std::string_view, 15> kEmployeeRollOwn = {
+// Carried always: both windows. The return keeps its RGuid, and so each
+// covered individual its return.
+inline constexpr std::array<std::string_view, 16> kEmployeeRollOwn = {
     "FirstName",   "MiddleInitial", "LastName", "Suffix",     "Void", "ImportID",   "Control",     "ForeignCity",
-    "ForeignState", "ForeignPostalCode", "CountryCode", "EmployeeId", "Age", "PlanStart", "SelfInsured",
+    "ForeignState", "ForeignPostalCode", "CountryCode", "EmployeeId", "Age", "PlanStart", "SelfInsured", "RGuid",
 };
-inline constexpr std::array<std::string_view, 14> kResponsibleRollOwn = {
+inline constexpr std::array<std::string_view, 15> kResponsibleRollOwn = {
     "FirstName",   "MiddleInitial", "LastName", "Suffix",     "Void",  "ImportID", "Control", "ForeignCity",
-    "ForeignState", "ForeignPostalCode", "CountryCode", "BirthDate", "OriginOfPolicy", "SponsorID",
+    "ForeignState", "ForeignPostalCode", "CountryCode", "BirthDate", "OriginOfPolicy", "SponsorID", "RGuid",
 };
+
+// What a covered individual carries beside its return's RGuid (the months
+// unless the new year starts empty); its name control upper-cased. A new
+// row's TIN-matching request is its own.
+inline constexpr std::array<std::string_view, 22> kCoveredRollCarried = {
+    "ImportID", "TINType", "TIN", "BirthDate", "NameControl", "FirstName", "MiddleInitial", "LastName",
+    "Suffix",   "JTD",     "Jan", "Feb",       "Mar",         "Apr",       "May",           "Jun",
+    "Jul",      "Aug",     "Sep", "Oct",       "Nov",         "Dec",
+};
+inline constexpr std::array<std::string_view, 1> kCoveredRollUpperCased = {"NameControl"};
 
 // Carried unless the new year starts empty: the 1095-C grid (offer, cost,
 // safe-harbor and ZIP code of every month) and the months of coverage.

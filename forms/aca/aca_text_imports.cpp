@@ -86,12 +86,14 @@ constexpr std::array<TextImportColumn, k1095CColumnCount> Employee() {
     columns[at++] = {.field = "PlanStart", .everyRow = true, .keepWhenEmpty = true, .zeroFill = 2};
     columns[at++] = FlagColumn("SelfInsured");
     for (size_t month = 0; month < kMonthRows; ++month) {
+        // Checked as the months come, the offer codes first, then the
+        // costs, then the safe-harbor codes.
         columns[at++] = {.field = kOfferFields[month], .kind = Code, .message = kBadOffer, .codes = kOfferCodes,
-                         .everyRow = true, .exactCase = true};
+                         .everyRow = true, .exactCase = true, .checkRank = 1};
         columns[at++] = {.field = kCostFields[month], .kind = Float, .required = true,
-                         .message = kCostMessages[month], .everyRow = true, .zeroLeaves = true};
+                         .message = kCostMessages[month], .everyRow = true, .zeroLeaves = true, .checkRank = 2};
         columns[at++] = {.field = kHarborFields[month], .kind = Code, .message = kBadHarbor, .codes = kHarborCodes,
-                         .everyRow = true, .exactCase = true};
+                         .everyRow = true, .exactCase = true, .checkRank = 3};
         columns[at++] = {.field = kZipFields[month], .everyRow = true, .keepWhenEmpty = true, .zeroFill = 5};
     }
     columns[at++] = FlagColumn("Printed");

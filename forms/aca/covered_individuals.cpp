@@ -104,6 +104,8 @@ formkit::DetailBlock CoveredIndividuals(std::string_view tablePrefix, std::strin
         .backupExtension = backupExtension,
         .hooks = &hooks,
         .rollForwardAmounts = kCoverageRollMonths,
+        .rollForwardCarried = kCoveredRollCarried,
+        .rollForwardUpperCased = kCoveredRollUpperCased,
     };
 }
 

@@ -17,4 +17,8 @@ bool CoveredIndividualsImportable(const formkit::FormCommandContext& context) {
     return returns.Active() && returns.State() == platform::dsBrowse && !returns.IsEmpty();
 }
 
+bool ReturnsBrowsed(const formkit::FormCommandContext& context) {
+    return context.returns.Active() && context.returns.State() == platform::dsBrowse;
+}
+
 } // namespace forms::aca

@@ -1,7 +1,8 @@
-// The 1095 windows' menu items that move covered individuals through text
-// files: File > Import > "Covered Individuals..." (the detail rows' text
-// import, formkit/detail_text_import.h) and File > "Export Covered
-// Individuals..." (covered_individuals_export.h).
+// The 1095 windows' menu items that move returns and covered individuals
+// through text files: File > Import > "ASCII Text File..." with the
+// returns' import and "Covered Individuals..." (the detail rows' text
+// import, formkit/detail_text_import.h), and File > Export with the
+// returns' export and "Covered Individuals..." (covered_individuals_export.h).
 #pragma once
 
 #include "forms/aca/covered_individuals_export.h"
@@ -27,9 +28,60 @@ inline constexpr formkit::FormMenuItem kImportCoveredIndividualsItem = {
 
 inline constexpr formkit::FormMenuItem kExportCoveredIndividualsItem = {
     .menu = formkit::FormMenu::File,
-    .caption = "Export Covered Individuals...",
+    .caption = "Covered Individuals...",
     .name = "muMainFileExportCoveredIndividuals",
     .run = &ExportCoveredIndividuals,
+};
+
+// Whether the text imports are offered now: the returns browsed.
+bool ReturnsBrowsed(const formkit::FormCommandContext& context);
+
+// File > Import > "ASCII Text File..." of each window: a submenu of the
+// returns' own import (the window's text import, Ctrl+A) and the covered
+// individuals' import; and File > Export: a submenu of the returns' export
+// (the window's export) and the covered individuals' export.
+inline constexpr formkit::FormMenuItem kEmployeeTextImportItems[] = {
+    {.caption = "Employees..", .name = "muMainFileImportEmployees", .shortcut = "Ctrl+A"},
+    kImportCoveredIndividualsItem,
+};
+inline constexpr formkit::FormMenuItem kResponsibleTextImportItems[] = {
+    {.caption = "Responsible Individuals...", .name = "muMainFileImportResponsibleIndividuals", .shortcut = "Ctrl+A"},
+    kImportCoveredIndividualsItem,
+};
+inline constexpr formkit::FormMenuItem kEmployeeExportItems[] = {
+    {.caption = "Employees...", .name = "muMainFileExportEmployees"},
+    kExportCoveredIndividualsItem,
+};
+inline constexpr formkit::FormMenuItem kResponsibleExportItems[] = {
+    {.caption = "Responsible Individuals...", .name = "muMainFileExportResponsibleIndividuals"},
+    kExportCoveredIndividualsItem,
+};
+
+inline constexpr formkit::FormMenuItem kEmployeeTextImportMenu = {
+    .menu = formkit::FormMenu::Import,
+    .caption = "ASCII Text File...",
+    .name = "muMainFileImportText",
+    .enabled = &ReturnsBrowsed,
+    .children = kEmployeeTextImportItems,
+};
+inline constexpr formkit::FormMenuItem kResponsibleTextImportMenu = {
+    .menu = formkit::FormMenu::Import,
+    .caption = "ASCII Text File...",
+    .name = "muMainFileImportText",
+    .enabled = &ReturnsBrowsed,
+    .children = kResponsibleTextImportItems,
+};
+inline constexpr formkit::FormMenuItem kEmployeeExportMenu = {
+    .menu = formkit::FormMenu::File,
+    .caption = "Export",
+    .name = "muMainFileExport",
+    .children = kEmployeeExportItems,
+};
+inline constexpr formkit::FormMenuItem kResponsibleExportMenu = {
+    .menu = formkit::FormMenu::File,
+    .caption = "Export",
+    .name = "muMainFileExport",
+    .children = kResponsibleExportItems,
 };
 
 } // namespace forms::aca

@@ -77,8 +77,8 @@ constexpr formkit::FormMenuItem kPersonMenuItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "Sponsor Management...", .name = "muMainFileSponsorManagement",
      .run = &RunSponsorManagement},
     kPostUridItem1095B,
-    kImportCoveredIndividualsItem,
-    kExportCoveredIndividualsItem,
+    kResponsibleTextImportMenu,
+    kResponsibleExportMenu,
 };
 
 class Form1095BHooks final : public formkit::FormHooks {

@@ -59,8 +59,8 @@ constexpr formkit::FormMenuItem kEmployeeMenuItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "Transmittal 1094-C Options",
      .name = "muMainFileManageTransmittal1094C", .run = &RunEdit1094COptions},
     kPostUridItem1095C,
-    kImportCoveredIndividualsItem,
-    kExportCoveredIndividualsItem,
+    kEmployeeTextImportMenu,
+    kEmployeeExportMenu,
 };
 
 class Form1095CHooks final : public formkit::FormHooks {

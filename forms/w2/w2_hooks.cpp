@@ -8,6 +8,7 @@
 #include "forms/w2/w2_fica_commands.h"
 #include "forms/w2/w2_fica.h"
 #include "forms/w2/w2_image_tokens.h"
+#include "forms/w2/w2_territory_instructions.h"
 #include "forms/w2/w3_totals.h"
 #include "forms/w2/w3_totals_record.h"
 #include "forms/w2/state_local_dialog.h"
@@ -83,6 +84,7 @@ constexpr formkit::FormMenuItem kW2MenuItems[] = {
      .enabled = &AssignControlNumbersEnabled},
     {.menu = formkit::FormMenu::File, .caption = "State && Local Wage Report", .name = "muMainFileStateWageReport",
      .run = &WageReportMenuCommand, .shortcut = "Ctrl+S", .enabled = &WageReportEnabled},
+    kTerritoryInstructionsMenu,
 };
 
 } // namespace

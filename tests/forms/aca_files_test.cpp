@@ -679,6 +679,8 @@ protected:
                 details.Append();
                 details.FieldByName("RGuid").SetAsString(guid);
                 details.FieldByName("FirstName").SetAsString(name);
+                details.FieldByName("NameControl").SetAsString("kd");
+                details.FieldByName("BulkTinId").SetAsInteger(77);
                 details.FieldByName("Jan").SetAsBoolean(true);
                 details.Post();
             }
@@ -809,7 +811,9 @@ TEST_F(AcaRollForwardTest, ReturnsCoveredIndividualsAndTheTransmittalComeForward
             EXPECT_EQ(employees.FieldByName("JTDZ").AsString(), c.initialize ? "" : "95814");
         }
         ASSERT_EQ(guidOf.size(), 2u);
-        EXPECT_FALSE(guidOf["JANE"].empty());
+        // Each return keeps its RGuid.
+        EXPECT_EQ(guidOf["JANE"], "PRIOR1");
+        EXPECT_EQ(guidOf["VOIDED"], "PRIOR2");
         // Each covered individual is under its own employee's copy.
         zod::TZODTable kids;
         kids.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
@@ -820,6 +824,8 @@ TEST_F(AcaRollForwardTest, ReturnsCoveredIndividualsAndTheTransmittalComeForward
             const std::string name = kids.FieldByName("FirstName").AsString();
             EXPECT_EQ(kids.FieldByName("RGuid").AsString(), guidOf[name == "KID" ? "JANE" : "VOIDED"]) << name;
             EXPECT_EQ(kids.FieldByName("Jan").AsBoolean(), !c.initialize) << name;
+            EXPECT_EQ(kids.FieldByName("NameControl").AsString(), "KD") << name;
+            EXPECT_NE(kids.FieldByName("BulkTinId").AsInteger(), 77) << "a TIN-matching request is the row's own";
         }
         EXPECT_EQ(Transmittal(), c.transmittal ? std::make_pair(7, true) : std::make_pair(3, false));
         // With returns on file the command is not offered again.
@@ -856,6 +862,26 @@ TEST_F(AcaRollForwardTest, ATransmittalThatCannotBeWrittenLeavesNoReturnAndNoCov
     EXPECT_EQ(StoredReturnCount("T5CM" + std::string(kClient)), 0) << "the returns were rolled back with it";
     EXPECT_EQ(StoredReturnCount("T5CD" + std::string(kClient)), 0);
     EXPECT_FALSE(form.Busy().Importing);
+}
+
+// A prior year that holds the client's returns but not their covered
+// individuals is refused before anything is asked or written.
+TEST_F(AcaRollForwardTest, APriorYearWithReturnsButNoCoveredIndividualsTableIsRefused) {
+    TTaxChild& form = OpenWindow();
+    program_.PriorYearDatabaseFile = AppFolder() + "/HALF.zod";
+    WritePriorYearFile(kPriorWriter, program_.PriorYearDatabaseFile, [] {
+        datamodel::CreateT5CMTable(kPriorWriter, kClient);
+        datamodel::CreateT94CTable(kPriorWriter);
+        InsertStoredReturnsInto(kPriorWriter, "T5CM" + std::string(kClient), kClient,
+                                {{{"RGuid", "PRIOR1"}, {"TIN", "412345678"}, {"FirstName", "JANE"}}});
+    });
+    dialogs_.ExpectMessageBox("Prior year information not found.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    ChooseRollForward(form);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(StoredReturnCount("T5CM" + std::string(kClient)), 0);
+    EXPECT_FALSE(form.Busy().Importing);
+    EXPECT_FALSE(dm_->DOVUYearDataBase().GetConnected()) << "the prior year is let go";
 }
 
 TEST_F(AcaRollForwardTest, APriorYearWithoutTheClientsTablesIsRefused) {

@@ -1,12 +1,13 @@
 // The 1095 windows' text files driven as a person drives them, every
 // prompt scripted: the employees' import reached by File > Import > ASCII
-// Text File... (erase empties the covered individuals too; a bad line 3,
-// found by the checking pass or met by the import pass, leaves both
-// tables row for row as they were, with and without erase), the covered
-// individuals' import by File > Import > Covered Individuals... (rollup
-// locked, lines attached by Import ID, the warnings of the lines left out,
-// erase), and File > Export Covered Individuals...: its options dialog in
-// the wording of each form (pictures kept) and the file byte for byte.
+// Text File... > Employees.. (erase empties the covered individuals too; a
+// bad line 3, found by the checking pass or met by the import pass, leaves
+// both tables row for row as they were, with and without erase), the
+// covered individuals' import by File > Import > ASCII Text File... >
+// Covered Individuals... (rollup locked, lines attached by Import ID, the
+// warnings of the lines left out, erase), and File > Export > Covered
+// Individuals...: its options dialog in the wording of each form (pictures
+// kept) and the file byte for byte.
 #include "forms/aca/aca_text_imports.h"
 #include "forms/aca/covered_individuals_export.h"
 
@@ -279,7 +280,7 @@ TEST_F(AcaTextImportWindowTest, TheEmployeesImportFromTheMenuAndEraseEmptiesBoth
     AnswerFilter();
     ExpectConfirm("EMPLOYEES.TXT", 2);
     AnswerRollup(TfmTwoPass::kAppend, true);
-    Choose("muMainFileImportText");
+    Choose("muMainFileImportEmployees");
     EXPECT_FALSE(rollupLocked_) << "the employees' import offers rollup";
     EXPECT_EQ(Rows("T5CM", {"ImportID", "LastName", "TIN", "TINType", "JTDC"}),
               (Texts{"N-1|NEW|712345678|SSN|1E", "N-2|TWO|812345678|SSN|1E"}));
@@ -312,7 +313,7 @@ TEST_F(AcaTextImportWindowTest, ABadLineThreeLeavesBothTablesRowForRow) {
         dialogs_.ExpectMessageBox("Bad or missing import data!\r\rFile specification " + file +
                                       "\rError: Invalid Offer of Coverage Code: 1a\rRecord: 3",
                                   "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
-        Choose("muMainFileImportText");
+        Choose("muMainFileImportEmployees");
         EXPECT_EQ(Rows("T5CM", masterFields), masters);
         EXPECT_EQ(Rows("T5CD", detailFields), details);
         // Met by the import pass: the file changes after the check.
@@ -358,7 +359,7 @@ TEST_F(AcaTextImportWindowTest, TheResponsibleIndividualsImportStopsOnABadDateOr
         const std::string file = WriteFile("PERSONS.TXT", {ResponsibleLine("R-1", "ONE", "512345678", "010280"), c.line});
         ExpectOpen(kEmployeeOpenTitle, file);
         dialogs_.ExpectMessageBox(c.message, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
-        Choose("muMainFileImportText");
+        Choose("muMainFileImportResponsibleIndividuals");
         EXPECT_EQ(Rows("T5BM", {"LastName"}), Texts{});
         EXPECT_NO_THROW(dialogs_.Verify());
     }
@@ -368,7 +369,7 @@ TEST_F(AcaTextImportWindowTest, TheResponsibleIndividualsImportStopsOnABadDateOr
     ExpectOpen(kEmployeeOpenTitle, file);
     ExpectConfirm("PERSONS.TXT", 2);
     AnswerRollup(TfmTwoPass::kRollup, false);
-    Choose("muMainFileImportText");
+    Choose("muMainFileImportResponsibleIndividuals");
     EXPECT_EQ(Rows("T5BM", {"LastName", "TIN", "TINType", "OriginOfPolicy", "SponsorID", "JTD"}),
               (Texts{"ONE|512345678|SSN|A||True", "TWO||SSN|A|SP1|True"}));
     EXPECT_EQ(form.RecordCount(), 2);

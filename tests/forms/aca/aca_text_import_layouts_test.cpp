@@ -156,6 +156,12 @@ TEST(AcaTextImportLayoutTest, EmployeeLinesPassOrMeetTheirMessage) {
                         "Invalid Section 4980H Safe Harbor Code: 2I"},
                        {"a part of a safe harbor code", LineOf(good, {{30, "2"}}), 2,
                         "Invalid Section 4980H Safe Harbor Code: 2"},
+                       // Each kind of check runs over all 13 months before the next.
+                       {"December's offer before the first cost", LineOf(good, {{25, ""}, {72, "1a"}}), 2,
+                        "Invalid Offer of Coverage Code: 1a"},
+                       {"December's cost before the first safe harbor", LineOf(good, {{26, "2c"}, {73, "x"}}), 2,
+                        "Emp. Cost for DEC (x) is invalid."},
+                       {"the SSN before any offer", LineOf(good, {{8, ""}, {24, "1a"}}), 2, "SSN is required"},
                    });
 }
 
