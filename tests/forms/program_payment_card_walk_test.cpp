@@ -363,6 +363,26 @@ protected:
         for (const char* word : {"JANE", "JOHN", "DOE", "ROE", "5411"})
             EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
 
+        // Ctrl+P: the control report printed at once, read back.
+        ExpectPrinterSetup(false);
+        bool reportShown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the control report dialog was expected";
+            reportShown = true;
+            dialog->Item(TfmControlReportDlg::kPrintNow).click();
+            shell::testing::ExpectWindowLooksRight(*dialog, "ProgramPaymentCardWalkControlReport");
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        PressCtrl(*form, Qt::Key_P);
+        EXPECT_TRUE(reportShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string report =
+            PdfText(shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), "1099-K Control Report"));
+        for (const char* word : {"JANE", "JOHN", "1,500.00", "75.00", "27-1234567"})
+            EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
+
         // 4. Ctrl+E: the federal file, its payee records at their places.
         const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
         EXPECT_NO_THROW(dialogs_.Verify());
@@ -403,8 +423,11 @@ protected:
                                   "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
         FileIllinoisOnly(*form);
         EXPECT_NO_THROW(dialogs_.Verify());
-        // The federal file is left as it was.
+        // The federal file is left as it was, and no Illinois file is
+        // written.
         EXPECT_EQ(ReadBytes(riride), file);
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(riride).parent_path()))
+            EXPECT_EQ(entry.path().filename().string().find("_IL"), std::string::npos) << entry.path();
 
         // 6. C002 of the same TIN: "RIRIDE File..." reads both returns
         // back, the PSE's place with them as written (the filer is not the
