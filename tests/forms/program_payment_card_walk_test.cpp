@@ -12,9 +12,11 @@
 #include "tests/forms/program_walk_fixture.h"
 
 #include "quillory/tax_year.h"
+#include "shell/pdf_options_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -256,6 +258,52 @@ protected:
         return std::filesystem::exists(copyB) ? PdfText(copyB) : std::string();
     }
 
+    // Ctrl+F again: copy B with its instructions into one PDF a recipient,
+    // named by TIN in the folder RECIPIENTS, "&Mark as printed" checked;
+    // the PDFs written.
+    std::vector<std::string> PrintCopyBPerRecipient(datamodel::ProgramValues& program, TTaxChild& form) {
+        const std::string chosen = (jobs_.Path() / "RECIPIENTS").string();
+        std::filesystem::create_directories(chosen);
+        ExpectPrinterSetup(true);
+        dialogs_.ExpectFolder("Select the Folder for PDF Files",
+                              program.PrefPdfOutputFolder + "/" + program.ActiveClientID + "_1099-K", chosen);
+        formkit::testing::ExpectPrintedFileNotice(dialogs_, {chosen + "/one.pdf", chosen + "/two.pdf"});
+        bool shown = false;
+        bool optionsShown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            shown = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, &optionsShown] {
+                    dialog->Box(GdiBox::B).click();
+                    if (!dialog->Box(GdiBox::BInstructions).isChecked()) dialog->Box(GdiBox::BInstructions).click();
+                    if (!dialog->MarkPrinted().isChecked()) dialog->MarkPrinted().click();
+                    shell::testing::ExpectWindowLooksRight(*dialog, "ProgramPaymentCardWalkPrintPerRecipient");
+                    AnswerDialog<shell::TfmPDFOptions>([&optionsShown](shell::TfmPDFOptions& options) {
+                        optionsShown = true;
+                        shell::testing::ExpectWindowLooksRight(options, "ProgramPaymentCardWalkPdfOptions");
+                        options.Choice(shell::PdfNaming::TIN).click();
+                        options.OkButton().click();
+                    });
+                    dialog->PrintButton().click();
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(form, Qt::Key_F);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(optionsShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        std::vector<std::string> pdfs;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(chosen))
+            if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+        std::sort(pdfs.begin(), pdfs.end());
+        return pdfs;
+    }
+
     // Ctrl+E with the e-file options set to report only Illinois, OK.
     void FileIllinoisOnly(TTaxChild& form) {
         bool shown = false;
@@ -362,6 +410,27 @@ protected:
         const std::string copyB = PrintCopyB(program, *form, 2);
         for (const char* word : {"JANE", "JOHN", "DOE", "ROE", "5411"})
             EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
+
+        // Ctrl+F again, one PDF a recipient: each holds its own
+        // recipient only; both returns are marked printed.
+        const std::vector<std::string> perRecipient = PrintCopyBPerRecipient(program, *form);
+        ASSERT_EQ(perRecipient.size(), 2u) << ::testing::PrintToString(perRecipient);
+        const char* recipients[] = {"JANE", "JOHN"};
+        for (std::size_t i = 0; i < perRecipient.size(); ++i) {
+            SCOPED_TRACE(perRecipient[i]);
+            const std::string words = PdfText(perRecipient[i]);
+            EXPECT_NE(words.find(recipients[i]), std::string::npos) << words;
+            EXPECT_EQ(words.find(recipients[1 - i]), std::string::npos) << "one recipient a file";
+        }
+        {
+            zod::TZODTable returns;
+            returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+            returns.SetTableName("T0MCC001");
+            returns.Open();
+            for (returns.First(); !returns.Eof(); returns.Next())
+                EXPECT_TRUE(returns.FieldByName("Printed").AsBoolean()) << returns.FieldByName("Name1").AsString();
+            returns.Close();
+        }
 
         // Ctrl+P: the control report printed at once, read back.
         ExpectPrinterSetup(false);
