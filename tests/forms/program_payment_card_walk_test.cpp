@@ -2,7 +2,9 @@
 // as a person answers it: the filer C001 made in client management as an
 // EPF, the transmitter typed, Forms > 1099-K, a text file of three lines
 // imported with the filter on the client (the other client's line kept
-// out), Totals, copy B printed into the PDF printer and read back, Ctrl+E
+// out), Totals, copy B printed into the PDF printer and read back, then
+// once more into one PDF a recipient with "&Mark as printed", the control
+// report printed at once and read back, Ctrl+E
 // writing the federal FIRE file whose payee records are read field by
 // field at their places in the 2024 Publication 1220 layout, and the
 // Illinois state-only run stopping at the return without a transaction
