@@ -4,13 +4,13 @@
 // imported with the filter on the client (the other client's line kept
 // out), Totals, copy B printed into the PDF printer and read back, then
 // once more into one PDF a recipient with "&Mark as printed", the control
-// report printed at once and read back, Ctrl+E
-// writing the federal FIRE file whose payee records are read field by
-// field at their places in the 2024 Publication 1220 layout, and the
-// Illinois state-only run stopping at the return without a transaction
-// count. A second filer C002 of the same TIN reads the federal file back
-// through "RIRIDE file...", backs its returns up, and a third filer C003
-// restores them. The windows' screenshots are kept.
+// report printed at once and read back, Ctrl+E writing the federal FIRE
+// file whose payee records are read field by field at their places in the
+// 2024 Publication 1220 layout, and the Illinois state-only run stopping at
+// the return without a transaction count. A second filer C002 of the same
+// TIN reads the federal file back through "RIRIDE File...", backs its
+// returns up, and a third filer C003 restores them. The windows'
+// screenshots are kept.
 #include "tests/forms/program_walk_fixture.h"
 
 #include "quillory/tax_year.h"
