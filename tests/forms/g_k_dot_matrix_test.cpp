@@ -151,7 +151,7 @@ TEST(GkDotMatrixItemText, TokenItemsPrintTheirValueOrTheirMark) {
     }
 }
 
-DotMatrixTransmittal Filer(std::string_view tinType) {
+DotMatrixTransmittal GkFiler(std::string_view tinType) {
     DotMatrixTransmittal values;
     values.Name1 = "ACME PAYER INC";
     values.Street1 = "1 MAIN ST";
@@ -195,7 +195,7 @@ TEST_F(GkDotMatrixTest, BothTransmittalPagesMarkTheirTypeBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         printer_->StartJob("1096");
-        PrintDotMatrixTransmittal(*printer_, c.form, Filer(c.tinType));
+        PrintDotMatrixTransmittal(*printer_, c.form, GkFiler(c.tinType));
         EXPECT_EQ(Bytes(), c.expected);
         EXPECT_EQ(printer_->Line, 0);
     }

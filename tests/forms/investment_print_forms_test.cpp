@@ -236,20 +236,6 @@ TEST_P(InvestmentCopiesTest, EachCopyPrintsTwoFormsToALetterSheet) {
 
 INSTANTIATE_TEST_SUITE_P(InvestmentForms, InvestmentCopiesTest, ::testing::Values(0U, 1U, 2U, 3U));
 
-// Answers the PDF options once they show over the print dialog (itself a
-// modal window), polling for at most a minute.
-void AnswerPdfOptionsOverThePrintDialog(std::function<void(shell::TfmPDFOptions&)> answer, int triesLeft = 6000) {
-    QTimer::singleShot(10, [answer = std::move(answer), triesLeft]() mutable {
-        auto* options = dynamic_cast<shell::TfmPDFOptions*>(QApplication::activeModalWidget());
-        if (options != nullptr && options->isVisible()) {
-            answer(*options);
-        } else if (triesLeft > 0) {
-            AnswerPdfOptionsOverThePrintDialog(std::move(answer), triesLeft - 1);
-        } else {
-            ADD_FAILURE() << "the PDF options never showed";
-        }
-    });
-}
 
 // Copy B of the 1099-B window with its instructions and "Mark as printed",
 // written per recipient: the PDF options named by TIN, the folder asked,

@@ -13,15 +13,18 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/pdf_options_dialog.h"
 #include "shell/printer_choice.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -175,6 +178,21 @@ inline double PrintedTopOf(const test_pdf::Page& page, const std::string& text) 
         return -1;
     }
     return word->YMin / kPrintFormsPointsPerInch;
+}
+
+// Answers the PDF options once they show over the print dialog (itself a
+// modal window), polling for at most a minute.
+inline void AnswerPdfOptionsOverThePrintDialog(std::function<void(shell::TfmPDFOptions&)> answer, int triesLeft = 6000) {
+    QTimer::singleShot(10, [answer = std::move(answer), triesLeft]() mutable {
+        auto* options = dynamic_cast<shell::TfmPDFOptions*>(QApplication::activeModalWidget());
+        if (options != nullptr && options->isVisible()) {
+            answer(*options);
+        } else if (triesLeft > 0) {
+            AnswerPdfOptionsOverThePrintDialog(std::move(answer), triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "the PDF options never showed";
+        }
+    });
 }
 
 } // namespace formkit::testing

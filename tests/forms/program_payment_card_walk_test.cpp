@@ -36,19 +36,6 @@ using program_walk_test::ProgramWageWalkTest;
 
 constexpr int kFormK = 4;
 
-// The records of a FIRE file: 750 bytes each.
-std::vector<std::string> FireRecords(const std::string& file) {
-    std::vector<std::string> records;
-    for (std::size_t at = 0; at + 750 <= file.size(); at += 750) records.push_back(file.substr(at, 750));
-    return records;
-}
-
-// Field `position` (1-based, as Publication 1220 numbers it) of `width`
-// bytes of `record`.
-std::string FireField(const std::string& record, std::size_t position, std::size_t width) {
-    return record.substr(position - 1, width);
-}
-
 std::string LeftIn(std::string_view text, std::size_t width) {
     std::string field(text);
     field.resize(width, ' ');
