@@ -211,42 +211,6 @@ protected:
         EXPECT_NO_THROW(dialogs_.Verify());
     }
 
-    // Ctrl+F: copy B of every return into the PDF printer, `count`
-    // printed; the words of the PDF.
-    std::string PrintCopyB(datamodel::ProgramValues& program, TTaxChild& form, int count) {
-        const std::string caption = FromQString(form.windowTitle());
-        program.PdfFolder = jobs_.Path().string();
-        program.PrefPdfOutputFolder = jobs_.Path().string();
-        ExpectPrinterSetup(true);
-        const std::string copyB =
-            shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
-        formkit::testing::ExpectPrintedFileNotice(dialogs_, {copyB});
-        bool shown = false;
-        std::string message;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
-            if (dialog == nullptr) modal->close();
-            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
-            shown = true;
-            shell::testing::ExpectWindowLooksRight(*dialog, "ProgramPaymentCardWalkPrint");
-            QMetaObject::invokeMethod(
-                qApp,
-                [dialog, &message] {
-                    dialog->Box(GdiBox::B).click();
-                    dialog->PrintButton().click();
-                    message = FromQString(dialog->MessageLabel().text());
-                    dialog->CancelButton().click();
-                },
-                Qt::QueuedConnection);
-        });
-        PressCtrl(form, Qt::Key_F);
-        EXPECT_TRUE(shown);
-        EXPECT_NO_THROW(dialogs_.Verify());
-        EXPECT_EQ(message, "Total returns printed for each designated form: " + std::to_string(count));
-        EXPECT_TRUE(std::filesystem::exists(copyB)) << copyB;
-        return std::filesystem::exists(copyB) ? PdfText(copyB) : std::string();
-    }
-
     // Ctrl+F again: copy B with its instructions into one PDF a recipient,
     // named by TIN in the folder RECIPIENTS, "&Mark as printed" checked;
     // the PDFs written.
@@ -396,7 +360,7 @@ protected:
         AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: 924691357");
 
         // 3. Ctrl+F: copy B of both returns read back from the PDF.
-        const std::string copyB = PrintCopyB(program, *form, 2);
+        const std::string copyB = PrintCopyB(program, *form, 2, "ProgramPaymentCardWalkPrint");
         for (const char* word : {"JANE", "JOHN", "DOE", "ROE", "5411"})
             EXPECT_NE(copyB.find(word), std::string::npos) << word << " in " << copyB;
 

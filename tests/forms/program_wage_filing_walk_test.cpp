@@ -75,20 +75,10 @@ std::string At(const std::string& record, std::size_t first, std::size_t last) {
 
 class ProgramWageFilingPathTest : public ProgramWageWalkTest {
 protected:
-    // Module > Transmitter / Submitter Information..., the SSA submitter
-    // page typed, OK.
+    // The SSA submitter page of the transmitter window typed.
     void EnterSsaSubmitter(shell::TqlMain& main) {
-        QMenu& menu = main.ModuleMenu();
-        menu.popup(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        QAction* item = menu.findChild<QAction*>(QStringLiteral("muMainModuleTransmitter"));
-        menu.hide();
-        ASSERT_NE(item, nullptr);
-        bool entered = false;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* window = dynamic_cast<shell::TfmTransmitterInformation*>(modal);
-            if (window == nullptr) modal->close();
-            ASSERT_NE(window, nullptr) << "the transmitter window was expected";
+        EditTransmitter(main, [](shell::TfmTransmitterInformation& shown) {
+            shell::TfmTransmitterInformation* window = &shown;
             window->PageControl().setCurrentIndex(static_cast<int>(shell::TransmitterPage::Submitter));
             const auto type = [window](std::string_view object, const QString& text) {
                 auto* edit = window->findChild<QWidget*>(platform::ui::ToQString(object));
@@ -109,12 +99,7 @@ protected:
             type("edSubmitterTelephone", QStringLiteral("2075550100"));
             type("edSubmitterEmail", QStringLiteral("ann@harbor.example"));
             shell::testing::ExpectWindowLooksRight(*window, "ProgramWageFilingSubmitter");
-            QTest::mouseClick(&window->OKButton(), Qt::LeftButton);
-            entered = true;
         });
-        item->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(entered);
     }
 
     // Ctrl+E in a wage form: the SSA options dialog (object `objectName`)

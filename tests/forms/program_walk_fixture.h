@@ -384,10 +384,9 @@ protected:
         });
     }
 
-    // Module > Transmitter / Submitter Information..., the IRS transmitter
-    // typed in, its name and address copied to the company, the contact
-    // typed, OK.
-    void EnterTransmitter(shell::TqlMain& main) {
+    // Module > Transmitter / Submitter Information..., `fill` typing into
+    // the window, OK.
+    void EditTransmitter(shell::TqlMain& main, const std::function<void(shell::TfmTransmitterInformation&)>& fill) {
         QMenu& menu = main.ModuleMenu();
         menu.popup(QPoint(0, 0));
         QCoreApplication::processEvents();
@@ -399,6 +398,20 @@ protected:
             auto* window = dynamic_cast<shell::TfmTransmitterInformation*>(modal);
             if (window == nullptr) modal->close();
             ASSERT_NE(window, nullptr) << "the transmitter window was expected";
+            fill(*window);
+            QTest::mouseClick(&window->OKButton(), Qt::LeftButton);
+            entered = true;
+        });
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(entered);
+    }
+
+    // The IRS transmitter typed in, its name and address copied to the
+    // company, the contact typed.
+    void EnterTransmitter(shell::TqlMain& main) {
+        EditTransmitter(main, [](shell::TfmTransmitterInformation& shown) {
+            shell::TfmTransmitterInformation* window = &shown;
             const auto type = [window](std::string_view column, const QString& text) {
                 QWidget* edit = window->Edit(column);
                 if (edit == nullptr) {
@@ -427,12 +440,7 @@ protected:
             type("ContactEmail", QStringLiteral("ann@example.com"));
             window->PageControl().setCurrentIndex(static_cast<int>(shell::TransmitterPage::Transmitter));
             shell::testing::ExpectWindowLooksRight(*window, "ProgramWholePathTransmitter");
-            QTest::mouseClick(&window->OKButton(), Qt::LeftButton);
-            entered = true;
         });
-        item->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(entered);
     }
 
     // New, the boxes typed, Save.
@@ -578,37 +586,7 @@ protected:
         const std::string caption = FromQString(form->windowTitle());
 
         // 3. Ctrl+F: copy B into the PDF printer, both returns on the page.
-        program.PdfFolder = jobs_.Path().string();
-        program.PrefPdfOutputFolder = jobs_.Path().string();
-        ExpectPrinterSetup(true);
-        formkit::testing::ExpectPrintedFileNotice(
-            dialogs_, {shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)")});
-        bool printShown = false;
-        std::string printMessage;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
-            if (dialog == nullptr) modal->close();
-            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
-            printShown = true;
-            shell::testing::ExpectWindowLooksRight(*dialog, "ProgramWholePathPrintForms");
-            // Out of the timer that found the dialog, so that the dialogs
-            // the run opens are answered by timers in their turn.
-            QMetaObject::invokeMethod(
-                qApp,
-                [dialog, &printMessage] {
-                    dialog->Box(GdiBox::B).click();
-                    dialog->PrintButton().click();
-                    printMessage = FromQString(dialog->MessageLabel().text());
-                    dialog->CancelButton().click();
-                },
-                Qt::QueuedConnection);
-        });
-        PressCtrl(*form, Qt::Key_F);
-        EXPECT_TRUE(printShown);
-        EXPECT_EQ(printMessage, "Total returns printed for each designated form: 2");
-        const std::string copyB =
-            shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
-        const std::string copyBText = PdfText(copyB);
+        const std::string copyBText = PrintCopyB(program, *form, 2, "ProgramWholePathPrintForms");
         for (const char* word : {"JANE", "JOHN", "ROE", "5000.00", "100.00"})
             EXPECT_NE(copyBText.find(word), std::string::npos) << word << " in " << copyBText;
 
