@@ -1,7 +1,7 @@
 // What the dot-matrix tests compare printed bytes with: a line of texts at
 // their 1-based columns ended by CR LF, runs of empty lines, and a return
 // of made-up values for one form (a filer of three lines, amounts in whole
-// cents, the Boolean columns named set).
+// cents, the Boolean columns named set), and the filer of a 1096 page.
 #pragma once
 
 #include "formkit/dot_matrix_job.h"
@@ -60,6 +60,25 @@ inline DotMatrixReturn DotReturnOf(DotValues texts, std::map<std::string, int64_
     values.Flag = [flags = std::move(flags)](std::string_view field) {
         return std::find(flags.begin(), flags.end(), field) != flags.end();
     };
+    return values;
+}
+
+// The filer of a 1096 page: a Chicago payer of three forms, 100.00
+// withheld and 6,234.50 reported, its TIN of type `tinType`.
+inline DotMatrixTransmittal DotMatrixTestFiler(std::string_view tinType) {
+    DotMatrixTransmittal values;
+    values.Name1 = "ACME PAYER INC";
+    values.Street1 = "1 MAIN ST";
+    values.City = "CHICAGO";
+    values.State = "IL";
+    values.Zip = "60601";
+    values.Contact = "PAT DOE";
+    values.Telephone = "312-555-0100";
+    values.TINType = std::string(tinType);
+    values.TIN = "361234567";
+    values.FormCount = 3;
+    values.TaxWithheld = platform::Currency::FromCents(10000);
+    values.TotalReported = platform::Currency::FromCents(623450);
     return values;
 }
 

@@ -151,23 +151,6 @@ TEST(GkDotMatrixItemText, TokenItemsPrintTheirValueOrTheirMark) {
     }
 }
 
-DotMatrixTransmittal GkFiler(std::string_view tinType) {
-    DotMatrixTransmittal values;
-    values.Name1 = "ACME PAYER INC";
-    values.Street1 = "1 MAIN ST";
-    values.City = "CHICAGO";
-    values.State = "IL";
-    values.Zip = "60601";
-    values.Contact = "PAT DOE";
-    values.Telephone = "312-555-0100";
-    values.TINType = std::string(tinType);
-    values.TIN = "361234567";
-    values.FormCount = 3;
-    values.TaxWithheld = platform::Currency::FromCents(10000);
-    values.TotalReported = platform::Currency::FromCents(623450);
-    return values;
-}
-
 // Both 1096 pages: the filer's TIN at column 7 for an EIN and 20 otherwise,
 // the tax withheld at column 46, the X in the type box at line 17, column
 // 67 (1099-G) or 76 (1099-K), then the rest of the 66-line page.
@@ -195,7 +178,7 @@ TEST_F(GkDotMatrixTest, BothTransmittalPagesMarkTheirTypeBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         printer_->StartJob("1096");
-        PrintDotMatrixTransmittal(*printer_, c.form, GkFiler(c.tinType));
+        PrintDotMatrixTransmittal(*printer_, c.form, DotMatrixTestFiler(c.tinType));
         EXPECT_EQ(Bytes(), c.expected);
         EXPECT_EQ(printer_->Line, 0);
     }

@@ -169,23 +169,6 @@ TEST(InvestmentDotMatrixItemText, TheForeignCountryKeepsItsLastTwelveCharacters)
     EXPECT_EQ(DotMatrixItemText({4, 43, DotValue::ClientText, "RTN"}, DotReturnOf({{"RTN", "1"}})), "");
 }
 
-DotMatrixTransmittal Filer(std::string_view tinType) {
-    DotMatrixTransmittal values;
-    values.Name1 = "ACME PAYER INC";
-    values.Street1 = "1 MAIN ST";
-    values.City = "CHICAGO";
-    values.State = "IL";
-    values.Zip = "60601";
-    values.Contact = "PAT DOE";
-    values.Telephone = "312-555-0100";
-    values.TINType = std::string(tinType);
-    values.TIN = "361234567";
-    values.FormCount = 3;
-    values.TaxWithheld = platform::Currency::FromCents(10000);
-    values.TotalReported = platform::Currency::FromCents(623450);
-    return values;
-}
-
 // The four 1096 pages: the filer's TIN at the form's tab column for its
 // type, the tax withheld at column 46 (1099-DIV 47), the X in the type box
 // at line 17 (1099-OID 21), then the rest of the 66-line page.
@@ -223,7 +206,7 @@ TEST_F(InvestmentDotMatrixTest, TheFour1096PagesPutTinWithheldAndTypeBoxInTheirC
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.Name);
         printer_->StartJob("1096");
-        PrintDotMatrixTransmittal(*printer_, c.Form, Filer(c.TinType));
+        PrintDotMatrixTransmittal(*printer_, c.Form, DotMatrixTestFiler(c.TinType));
         EXPECT_EQ(Bytes(), c.Expected);
         EXPECT_EQ(printer_->Line, 0);
     }
