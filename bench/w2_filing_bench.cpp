@@ -1,12 +1,21 @@
-// The W-2 window's Electronic Reporting on 100,000 W-2s, beside a peer
-// measured in the same run: the run (formkit/efw2_file_run.h) walks the
+// The W-2 window's files on 100,000 W-2s, each beside a peer measured in
+// the same run.
+//
+// W2Efw2RunBesideScanAndFwrite: the run (formkit/efw2_file_run.h) walks the
 // client's W-2 table and writes the SSA wage file (RA, RE, an RW per W-2,
 // an RO for every tenth with box 12 A and B, an RS per California line,
 // RT, RU, RV, RF) into W2REPORT.TXT, flushed and renamed; the peer reads
 // the same columns of the same table through the data set and writes the
 // run's file record by record through a buffered FILE*, flushed and
-// renamed too. The aim: the run within 1.5 times its peer. Counters as in
-// bench/support/beside_peer.h.
+// renamed too. The aim: the run within 1.5 times its peer.
+//
+// W2TextImportBesideInsert: the text import (formkit/text_import_step.h,
+// the W-2's 65 columns, rollup on) of 100,000 lines of as many employees
+// into an emptied W-2 table in one transaction, beside appending the same
+// stored values to another W-2 table through the same table component in
+// one transaction. The aim: within twice its peer.
+//
+// Counters as in bench/support/beside_peer.h.
 //
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
@@ -19,8 +28,11 @@
 #include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "formkit/efw2_file_run.h"
+#include "formkit/text_import_step.h"
+#include "forms/w2/w2_description.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
+#include "platform/variant/variant.h"
 #include "platform/ui/recording_application.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "quillory/tax_year.h"
@@ -256,5 +268,129 @@ void W2Efw2RunBesideScanAndFwrite(benchmark::State& state) {
     returns.Close();
 }
 BENCHMARK(W2Efw2RunBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr const char* kW2ImportClient = "IMP";
+constexpr const char* kW2ImportTable = "T0W2IMP";
+constexpr const char* kW2PeerTable = "T0W2PEER";
+
+// Line `i` of the import file: the W-2's 65 columns, an employee of its
+// own (no rollup), wages and taxes, box 12 D on every fifth, a
+// California line on every other one.
+std::string W2ImportLine(int i) {
+    std::vector<std::string> columns(65);
+    // Every amount column holds a number.
+    for (const std::size_t amount : {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 33, 35, 37, 46, 47, 48, 49, 53,
+                                     54, 55, 56})
+        columns[amount] = "0";
+    columns[1] = "EMPLOYEE";
+    columns[3] = "NUMBER " + std::to_string(i);
+    columns[6] = std::to_string(i % 900 + 1) + " MAIN ST";
+    columns[8] = "SACRAMENTO";
+    columns[9] = "CA";
+    columns[10] = "95814";
+    char tin[16];
+    std::snprintf(tin, sizeof tin, "%09d", 500000000 + i * 3);
+    columns[18] = tin;
+    const int dollars = 30000 + i % 40000;
+    columns[19] = std::to_string(dollars) + ".00";
+    columns[20] = std::to_string(dollars / 10) + ".00";
+    columns[21] = columns[19];
+    columns[22] = std::to_string(dollars * 62 / 1000) + ".00";
+    columns[23] = columns[19];
+    columns[24] = std::to_string(dollars * 145 / 10000) + ".00";
+    if (i % 5 == 0) {
+        columns[30] = "D";
+        columns[31] = "1000.00";
+    }
+    if (i % 2 == 0) {
+        columns[45] = "CA";
+        columns[46] = columns[19];
+        columns[47] = std::to_string(dollars / 20) + ".00";
+    }
+    columns[64] = kW2FilingClient;
+    std::string line;
+    for (std::size_t c = 0; c < columns.size(); ++c) line += (c == 0 ? "" : ",") + columns[c];
+    return line;
+}
+
+void W2TextImportBesideInsert(benchmark::State& state) {
+    W2FilingYear& year = W2FilingShared();
+    datamodel::TQLDM& module = year.DataModule();
+    module.EnsureFormTable("T0W2", kW2ImportClient);
+    module.EnsureFormTable("T0W2", "PEER");
+    const std::string file = year.File("W2.TXT");
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < kW2FilingReturns; ++i) out << W2ImportLine(i) << "\r\n";
+    }
+    zod::TZODDatabase& database = module.ZEVIRezuZaduBase();
+    const auto open = [](zod::TZODTable& table, const char* name) {
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(name);
+        table.Open();
+    };
+    zod::TZODTable imported;
+    open(imported, kW2ImportTable);
+    zod::TZODTable peer;
+    open(peer, kW2PeerTable);
+    const auto empty = [](zod::TZODTable& table) {
+        table.Close();
+        table.EmptyTable();
+        table.Open();
+    };
+    const auto import = [&] {
+        database.StartTransaction();
+        const formkit::TextImportCounts counts = formkit::StoreTextImport(
+            file, formkit::TextImportStepInputs{.Returns = imported,
+                                                .Form = forms::w2::kW2Description,
+                                                .FormName = "W-2",
+                                                .ClientId = kW2FilingClient,
+                                                .TaxYear = quillory::kTaxYearNumber,
+                                                .Rollup = true});
+        database.Commit(true);
+        state.counters["imported"] = static_cast<double>(counts.Inserted);
+    };
+    // The peer's rows: every stored value of one import, read beforehand.
+    empty(imported);
+    import();
+    std::vector<platform::TField*> sources;
+    std::vector<std::string> names;
+    for (int f = 0; f < imported.FieldCount(); ++f) {
+        platform::TField& field = imported.Fields()[f];
+        if (field.FieldName() == "Counter" || field.FieldName() == "RGuid") continue;
+        if (peer.FindField(field.FieldName()) != nullptr) {
+            sources.push_back(&field);
+            names.push_back(field.FieldName());
+        }
+    }
+    std::vector<std::vector<platform::Variant>> rows;
+    rows.reserve(kW2FilingReturns);
+    for (imported.First(); !imported.Eof(); imported.Next()) {
+        std::vector<platform::Variant> row;
+        row.reserve(sources.size());
+        for (const platform::TField* field : sources) row.push_back(field->AsVariant());
+        rows.push_back(std::move(row));
+    }
+    qy_bench::TimeBesidePeer(
+        state, kW2FilingReturns,
+        [&] {
+            empty(imported);
+            import();
+        },
+        [&] {
+            empty(peer);
+            // The fields of the table as it was opened again.
+            std::vector<platform::TField*> targets;
+            for (const std::string& name : names) targets.push_back(&peer.FieldByName(name));
+            database.StartTransaction();
+            for (const std::vector<platform::Variant>& row : rows) {
+                peer.Append();
+                for (std::size_t c = 0; c < row.size(); ++c) targets[c]->SetAsVariant(row[c]);
+                peer.Post();
+            }
+            database.Commit(true);
+        });
+}
+BENCHMARK(W2TextImportBesideInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
