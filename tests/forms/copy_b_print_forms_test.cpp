@@ -192,6 +192,11 @@ const std::vector<SheetCase>& SheetCases() {
          {{"Copy", 0.244583, 0.244583 + 0.5, 2}, {"Copy", 5.694583, 5.694583 + 0.5, 2}, {"JANE", 0, 5.5, 2},
           {"JANE", 5.5, 11, 2}},
          "r_four_up"},
+        // The W-2G 4-up sheet: copies B, 2 and 2 across the top half of
+        // the letter page, copy C and the winner's instructions below.
+        {"W2g4up", 29, "B-C-2-2 Universal Format", GdiBox::FourUp, 792,
+         {{"JANE", 0, 5.5, 3}, {"JANE", 5.5, 11, 1}, {"Instructions", 5.5, 6.5, 1}},
+         "w2g_four_up"},
         // The 1099-R pressure seal on legal paper: four copies in two rows
         // and the mailer below 10.75 inches.
         {"RPressureSeal", 13, "Pressure Seal", GdiBox::PressureSeal, 1008,
