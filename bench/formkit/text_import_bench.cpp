@@ -10,20 +10,13 @@
 // Each run of either side starts from an empty target table; emptying it
 // is not timed. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=TextImport.
+#include "bench/formkit/text_import_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
-#include "datamodel/text_routines.h"
-#include "engine/access/database.h"
-#include "engine/access/table.h"
-#include "formkit/text_import_line.h"
-#include "formkit/text_import_pass.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
-#include "platform/dataset/field.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,136 +64,11 @@ TextImportShared& Shared() {
     return shared;
 }
 
-void EmptyTable(const char* name) {
-    zod::TZODTable table;
-    table.SetDatabaseName(kImportDatabase);
-    table.SetTableName(name);
-    table.EmptyTable();
-}
-
-// One value as the import stores it, typed.
-struct PeerValue {
-    enum class Kind : uint8_t { Text, Flag, Amount } kind = Kind::Text;
-    std::string text;
-    bool flag = false;
-    int64_t amount = 0;
-};
-
-// The values of every line as ImportTextReturns stores them on a new
-// return, read and typed beforehand; every line has them for the same
-// fields, in the order of `fieldNames`.
-struct PeerRows {
-    std::vector<std::string> fieldNames;
-    std::vector<std::vector<PeerValue>> rows;
-};
-
-PeerRows ReadPeerRows(const std::string& file) {
-    const formkit::TextImportLayout& layout = forms::misc_nec::kNecTextImport;
-    PeerRows peer;
-    peer.rows.reserve(kLines);
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    std::vector<std::string> fields;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        datamodel::ParseCsvLine(line, fields);
-        const bool first = peer.rows.empty();
-        std::vector<PeerValue> row;
-        const auto add = [&](std::string_view name, PeerValue value) {
-            if (first) peer.fieldNames.emplace_back(name);
-            row.push_back(std::move(value));
-        };
-        using Kind = PeerValue::Kind;
-        for (const char* name : {"CorrectedG", "CorrectedC", "Void"}) add(name, {Kind::Flag, {}, false, 0});
-        for (const char* name : {"Summary", "Mag"}) add(name, {Kind::Flag, {}, true, 0});
-        add("Apartment", {Kind::Text, {}, false, 0});
-        const bool foreign = formkit::TextImportFlag(fields[8]);
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const formkit::TextImportColumn& column = layout.columns[i];
-            using formkit::TextImportKind;
-            switch (column.kind) {
-            case TextImportKind::Client:
-            case TextImportKind::Cfsp: break;
-            case TextImportKind::Flag: add(column.field, {Kind::Flag, {}, formkit::TextImportFlag(fields[i]), 0}); break;
-            case TextImportKind::Amount:
-                add(column.field, {Kind::Amount, {}, false, formkit::TextImportAmount(fields[i])});
-                break;
-            case TextImportKind::Tin: add(column.field, {Kind::Text, formkit::TextImportTin(fields[i]), false, 0}); break;
-            case TextImportKind::Zip: {
-                const formkit::TextImportZip zip = formkit::TextImportZipOf(fields[i], foreign);
-                add("Zip", {Kind::Text, zip.Zip.value_or(""), false, 0});
-                add("ZipExt", {Kind::Text, zip.ZipExt, false, 0});
-                break;
-            }
-            default: add(column.field, {Kind::Text, fields[i], false, 0}); break;
-            }
-        }
-        peer.rows.push_back(std::move(row));
-    }
-    return peer;
-}
-
 void TextImportBesideInsert(benchmark::State& state) {
     TextImportShared& shared = Shared();
-    zod::TZODDatabase& database = shared.year.Database();
-    formkit::TextImportHooks hooks;
-    hooks.OnNewRecord = [](platform::TDataSet& target) { target.FieldByName("Id").SetAsString("IMPORT"); };
-
-    const PeerRows rows = ReadPeerRows(shared.file);
-
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0;
-    double peerSeconds = 0;
-    formkit::TextImportCounts counts;
-    for (auto _ : state) {
-        EmptyTable(kImportTable);
-        EmptyTable(kPeerTable);
-        const Clock::time_point start = Clock::now();
-        {
-            zod::TZODTable target;
-            target.SetDatabaseName(kImportDatabase);
-            target.SetTableName(kImportTable);
-            target.Open();
-            database.StartTransaction();
-            counts = formkit::ImportTextReturns(shared.file, target, forms::misc_nec::kNecTextImport,
-                                                formkit::TextImportOptions{}, hooks);
-            database.Commit(true);
-        }
-        const Clock::time_point middle = Clock::now();
-        {
-            zod::TZODTable peer;
-            peer.SetDatabaseName(kImportDatabase);
-            peer.SetTableName(kPeerTable);
-            peer.Open();
-            platform::TField& id = peer.FieldByName("Id");
-            std::vector<platform::TField*> targets;
-            for (const std::string& name : rows.fieldNames) targets.push_back(&peer.FieldByName(name));
-            database.StartTransaction();
-            for (const std::vector<PeerValue>& row : rows.rows) {
-                peer.Append();
-                id.SetAsString("IMPORT");
-                for (size_t i = 0; i < row.size(); ++i) {
-                    const PeerValue& value = row[i];
-                    switch (value.kind) {
-                    case PeerValue::Kind::Text: targets[i]->SetAsString(value.text); break;
-                    case PeerValue::Kind::Flag: targets[i]->SetAsBoolean(value.flag); break;
-                    case PeerValue::Kind::Amount: targets[i]->SetAsCurrency(value.amount); break;
-                    }
-                }
-                peer.Post();
-            }
-            database.Commit(true);
-        }
-        const Clock::time_point end = Clock::now();
-        engineSeconds += std::chrono::duration<double>(middle - start).count();
-        peerSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    const double operations = static_cast<double>(state.iterations()) * static_cast<double>(kLines);
-    state.counters["ns"] = engineSeconds * 1e9 / operations;
-    state.counters["peer_ns"] = peerSeconds * 1e9 / operations;
-    state.counters["ratio"] = peerSeconds > 0 ? engineSeconds / peerSeconds : 0.0;
-    state.counters["imported"] = counts.Inserted;
+    qy_bench::TimeTextImportBesideInsert(
+        state, {shared.year.Database(), kImportDatabase, kImportTable, kPeerTable, shared.file, kLines},
+        forms::misc_nec::kNecTextImport);
 }
 BENCHMARK(TextImportBesideInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
