@@ -48,15 +48,7 @@ constexpr double kKPdfSlotInches = 5.5;
 
 // What the copy B image shows of one return: the tokens every form knows
 // and the 1099-K's own (an electronic payment facilitator's return).
-struct KPdfValues {
-    formkit::CommonTokenValues Common;
-    std::map<std::string, std::string, std::less<>> Boxes;
-
-    std::optional<std::string> operator()(std::string_view token) const {
-        if (const auto found = Boxes.find(token); found != Boxes.end()) return found->second;
-        return formkit::CommonTokenValue(Common, token);
-    }
-};
+using KPdfValues = qy_bench::DirectTokenValues;
 
 KPdfValues KPdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };

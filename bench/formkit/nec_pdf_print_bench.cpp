@@ -88,15 +88,7 @@ constexpr double kNecPdfSheetInches = 11.0;
 
 // What the copy B image shows of one return: the tokens every form knows
 // and the 1099-NEC boxes.
-struct NecPdfValues {
-    formkit::CommonTokenValues Common;
-    std::map<std::string, std::string, std::less<>> Boxes;
-
-    std::optional<std::string> operator()(std::string_view token) const {
-        if (const auto found = Boxes.find(token); found != Boxes.end()) return found->second;
-        return formkit::CommonTokenValue(Common, token);
-    }
-};
+using NecPdfValues = qy_bench::DirectTokenValues;
 
 // The values of the return at the table's cursor, as a form window's fill
 // gathers them.

@@ -65,6 +65,19 @@ namespace qy_bench {
 
 inline constexpr double kDirectPointsPerInch = 72.0;
 
+// What a form image shows of one return when a benchmark draws it
+// directly: the form's own boxes by token, then the tokens every form
+// knows.
+struct DirectTokenValues {
+    formkit::CommonTokenValues Common;
+    std::map<std::string, std::string, std::less<>> Boxes;
+
+    std::optional<std::string> operator()(std::string_view token) const {
+        if (const auto found = Boxes.find(token); found != Boxes.end()) return found->second;
+        return formkit::CommonTokenValue(Common, token);
+    }
+};
+
 // ---- The direct drawing ----------------------------------------------------
 
 // The image's primitives in its own units, decoded once.

@@ -41,15 +41,7 @@ constexpr double kQPdfSlotInches = 11.0 / 3.0;
 
 // What the Copy A image shows of one return: the tokens every form knows
 // and the 1099-Q's own.
-struct QPdfValues {
-    formkit::CommonTokenValues Common;
-    std::map<std::string, std::string, std::less<>> Boxes;
-
-    std::optional<std::string> operator()(std::string_view token) const {
-        if (const auto found = Boxes.find(token); found != Boxes.end()) return found->second;
-        return formkit::CommonTokenValue(Common, token);
-    }
-};
+using QPdfValues = qy_bench::DirectTokenValues;
 
 QPdfValues QPdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };

@@ -50,15 +50,7 @@ int W2PdfReturns() {
 
 // What copy B shows of one W-2: the W-2's own tokens and the ones every
 // form knows.
-struct W2PdfValues {
-    formkit::CommonTokenValues Common;
-    std::map<std::string, std::string, std::less<>> Boxes;
-
-    std::optional<std::string> operator()(std::string_view token) const {
-        if (const auto found = Boxes.find(token); found != Boxes.end()) return found->second;
-        return formkit::CommonTokenValue(Common, token);
-    }
-};
+using W2PdfValues = qy_bench::DirectTokenValues;
 
 W2PdfValues W2PdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
