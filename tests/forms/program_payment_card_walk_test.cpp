@@ -125,16 +125,7 @@ protected:
     // A filer `id` of C001's EIN, an EPF as well.
     void MakeAndSelectEpfOfTheSameTin(shell::TqlMain& main, clients::TqlLocateClient& clients,
                                       const std::string& id) {
-        NewAndSelectClient(main, clients, id, [](clients::TqlClient& filer) {
-            clients::FilerPages& pages = filer.Pages();
-            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
-            pages.cbTINType->setFocus();
-            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
-            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
-            MakeEpf(pages);
-            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
-            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
-        });
+        MakeAndSelectFilerOfTheSameTin(main, clients, id, MakeEpf);
     }
 
     // "name|TIN|account|card|network|count|MCC|PSE name|gross|not

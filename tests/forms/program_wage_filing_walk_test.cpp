@@ -268,19 +268,7 @@ protected:
         // federal file, wages included.
         main->FormWindow(kFormW2c)->close();
         main->FormWindow(kFormW2)->close();
-        NewAndSelectClient(*main, *clients, "C002", [](clients::TqlClient& filer) {
-            clients::FilerPages& pages = filer.Pages();
-            TypeOver(*pages.edName1, QStringLiteral("Acme Tools West"));
-            pages.cbTINType->setFocus();
-            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
-            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
-            TypeOver(*pages.edStreet1, QStringLiteral("9 Factory Rd"));
-            TypeOver(*pages.edCity, QStringLiteral("Harrisburg"));
-            TypeOver(*pages.edState, QStringLiteral("PA"));
-            TypeOver(*pages.edZip, QStringLiteral("17101"));
-            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
-            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
-        });
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C002");
         TTaxChild* other = OpenForm(*main, kFormW2);
         ASSERT_NE(other, nullptr) << "Forms > W-2 opened no form window for C002";
         EXPECT_EQ(other->ReturnTable().GetTableName(), "T0W2C002");

@@ -384,6 +384,22 @@ protected:
         });
     }
 
+    // Module > Client Management, New... with a filer `id` of C001's EIN,
+    // name and telephone (`more` filling the rest), OK, Select.
+    void MakeAndSelectFilerOfTheSameTin(shell::TqlMain& main, clients::TqlLocateClient& clients, const std::string& id,
+                                        const std::function<void(clients::FilerPages&)>& more = {}) {
+        NewAndSelectClient(main, clients, id, [&more](clients::TqlClient& filer) {
+            clients::FilerPages& pages = filer.Pages();
+            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
+            pages.cbTINType->setFocus();
+            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
+            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
+            if (more) more(pages);
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
+            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
+        });
+    }
+
     // Module > Transmitter / Submitter Information..., `fill` typing into
     // the window, OK.
     void EditTransmitter(shell::TqlMain& main, const std::function<void(shell::TfmTransmitterInformation&)>& fill) {

@@ -149,15 +149,7 @@ protected:
         if (clients == nullptr) return nullptr;
         main.FormWindow(formIndex)->close();
         QCoreApplication::processEvents();
-        NewAndSelectClient(main, *clients, id, [](clients::TqlClient& filer) {
-            clients::FilerPages& pages = filer.Pages();
-            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
-            pages.cbTINType->setFocus();
-            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
-            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
-            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
-            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
-        });
+        MakeAndSelectFilerOfTheSameTin(main, *clients, id);
         TTaxChild* form = OpenForm(main, formIndex);
         if (form != nullptr) Activate(*form);
         return form;

@@ -1478,20 +1478,6 @@ protected:
         return rows;
     }
 
-    // A filer `id` of the first filer's EIN, with its name and telephone.
-    void MakeAndSelectFilerOfTheSameTin(shell::TqlMain& main, clients::TqlLocateClient& clients,
-                                        const std::string& id) {
-        NewAndSelectClient(main, clients, id, [](clients::TqlClient& filer) {
-            clients::FilerPages& pages = filer.Pages();
-            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
-            pages.cbTINType->setFocus();
-            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
-            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
-            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
-            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
-        });
-    }
-
     void WalkTheInterestPath(shell::ApplicationForms& forms) {
         shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
         auto* clients =
