@@ -16,27 +16,35 @@
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "formkit/detail_return_printer.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_image_tokens.h"
 #include "formkit/form_print_job.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/return_print_choices.h"
 #include "formkit/tax_child.h"
+#include "formkit/tax_child_services.h"
 #include "platform/clock/clock.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/launcher/recording_launcher.h"
 #include "platform/dataset/field.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_reader.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_list.h"
+#include "platform/settings/installed_programs.h"
 #include "platform/settings/settings_store.h"
 #include "platform/text/code_page.h"
 #include "platform/ui/recording_application.h"
 #include "platform/ui/recording_help_viewer.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/services.h"
 #include "shell/ltc_option_dialog.h"
 #include "shell/pdf_options_dialog.h"
 #include "tests/datamodel/recording_main_window_services.h"
+#include "tests/formkit/fake_form_host.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -294,6 +302,11 @@ struct PdfPrintRunSetup {
     // The image every panel plays whatever the copy names; empty: the
     // copy's own images.
     std::string FixedImage;
+    // A form whose returns print pages by their detail rows: the printer
+    // its hooks make for a run over the run's window context (the returns
+    // at the cursor, the data module, the program values, the dialogs);
+    // empty: the sheet layout's slots.
+    std::function<std::unique_ptr<formkit::DetailReturnPrinter>(const formkit::FormCommandContext&)> Detail = {};
 };
 
 // The year database with the returns, the data module that loads the form
@@ -380,9 +393,11 @@ public:
             .LoadImage = [this](std::string_view id, platform::print::TMetafile& image) { return LoadImage(id, image); },
             .JobPrinted = {},
         });
+        if (setup_.Detail) StartDetailPrinter();
         dialog_->SetPrintHandler([this] { formkit::RunFormPrintJob(*dialog_, *jobServices_, *source_); });
     }
     ~PdfPrintRun() {
+        detail_.reset();
         dialog_.reset();
         returns_.Close();
         dataModule_.reset();
@@ -409,6 +424,10 @@ public:
                                             image);
     }
 
+    // The run's detail printer (nullptr without one) and its returns.
+    formkit::DetailReturnPrinter* Detail() noexcept { return detail_.get(); }
+    platform::TDataSet& Returns() noexcept { return returns_; }
+
     // The values of every return, in the table's order.
     std::vector<formkit::TokenValues> AllValues() {
         std::vector<formkit::TokenValues> all;
@@ -417,6 +436,37 @@ public:
     }
 
 private:
+    // The detail printer over a form window's context: the run's client
+    // active, the window's services made of the run's own.
+    void StartDetailPrinter() {
+        program_.ActiveClientID = setup_.Rows.ClientId;
+        host_ = std::make_unique<formkit::testing::FakeFormHost>(program_);
+        childServices_ = std::make_unique<formkit::TaxChildServices>(formkit::TaxChildServices{
+            .Desktop = platform::ui::Services{.dialogs = dialogs_,
+                                              .application = application_,
+                                              .help = help_,
+                                              .http = http_,
+                                              .launcher = launcher_,
+                                              .clock = clock_,
+                                              .screen = screen_,
+                                              .settings = *store_,
+                                              .installedPrograms = installed_,
+                                              .printer = *printer_},
+            .MainWindow = *host_,
+            .DataModule = *dataModule_,
+            .Program = program_,
+            .EditClient = {},
+            .ChooseTabStop = {},
+            .ProgramClosing = {},
+        });
+        context_ = std::make_unique<formkit::FormCommandContext>(
+            formkit::FormCommandContext{.returns = returns_, .form = *setup_.Form, .services = *childServices_,
+                                        .caption = setup_.Caption});
+        detail_ = setup_.Detail(*context_);
+        source_->Detail = detail_.get();
+        source_->DetailPages = setup_.Form->detailPages;
+    }
+
     PdfPrintRunSetup setup_;
     OffscreenApplication qt_;
     BenchYearDatabase year_;
@@ -438,6 +488,13 @@ private:
     std::unique_ptr<formkit::TGDIDlg> dialog_;
     std::unique_ptr<formkit::FormPrintSource> source_;
     std::unique_ptr<formkit::FormPrintJobServices> jobServices_;
+    platform::http::CurlHttpClient http_;
+    platform::launcher::RecordingLauncher launcher_;
+    platform::settings::FixedInstalledPrograms installed_;
+    std::unique_ptr<formkit::testing::FakeFormHost> host_;
+    std::unique_ptr<formkit::TaxChildServices> childServices_;
+    std::unique_ptr<formkit::FormCommandContext> context_;
+    std::unique_ptr<formkit::DetailReturnPrinter> detail_;
 };
 
 // The texts of every panel of `image` for each of `values`, worked out
