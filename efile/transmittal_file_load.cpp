@@ -6,7 +6,9 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/file_handle.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace efile {
@@ -14,6 +16,39 @@ namespace {
 
 // Bytes read from the file at a time while its lines are split.
 constexpr int kTransmittalReadBlock = 1 << 20;
+
+// The line ends of one block read from the file, found in order: each
+// kind (CR, LF) is searched for with memchr only once the last one found
+// is passed, so a block is scanned about once for each whatever its line
+// lengths (find_first_of would look each byte up in the two ends).
+class BlockLineEnds {
+public:
+    explicit BlockLineEnds(std::string_view block) noexcept : block_(block) {}
+
+    // The first CR or LF at or after `from`; npos when there is none.
+    std::size_t From(std::size_t from) noexcept {
+        cr_.From(block_, '\r', from);
+        lf_.From(block_, '\n', from);
+        return std::min(cr_.At, lf_.At);
+    }
+
+private:
+    struct Next {
+        std::size_t At = 0;
+        bool Searched = false;
+        void From(std::string_view block, char end, std::size_t from) noexcept {
+            if (Searched && (At == std::string_view::npos || At >= from)) return;
+            Searched = true;
+            const void* found =
+                from < block.size() ? std::memchr(block.data() + from, end, block.size() - from) : nullptr;
+            At = found == nullptr ? std::string_view::npos
+                                  : static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
+        }
+    };
+    std::string_view block_;
+    Next cr_;
+    Next lf_;
+};
 
 } // namespace
 
@@ -112,29 +147,31 @@ void ReadTransmittalRecords(const std::string& path, TransmittalKind kind, Trans
     for (;;) {
         const int read = file.Read(block.data(), kTransmittalReadBlock);
         if (read <= 0) break;
-        std::string_view rest(block.data(), static_cast<std::size_t>(read));
-        if (lastWasCr && rest.front() == '\n') rest.remove_prefix(1);
+        const std::string_view all(block.data(), static_cast<std::size_t>(read));
+        BlockLineEnds ends(all);
+        std::size_t at = 0;
+        if (lastWasCr && all.front() == '\n') at = 1;
         lastWasCr = false;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find_first_of("\r\n");
+        while (at < all.size()) {
+            const std::size_t end = ends.From(at);
             if (end == std::string_view::npos) {
-                pending.append(rest);
+                pending.append(all.substr(at));
                 break;
             }
             if (pending.empty()) {
-                takeLine(rest.substr(0, end));
+                takeLine(all.substr(at, end - at));
             } else {
-                pending.append(rest.substr(0, end));
+                pending.append(all.substr(at, end - at));
                 takeLine(pending);
                 pending.clear();
             }
-            const bool cr = rest[end] == '\r';
-            rest.remove_prefix(end + 1);
+            const bool cr = all[end] == '\r';
+            at = end + 1;
             if (cr) {
-                if (rest.empty())
+                if (at == all.size())
                     lastWasCr = true;
-                else if (rest.front() == '\n')
-                    rest.remove_prefix(1);
+                else if (all[at] == '\n')
+                    ++at;
             }
         }
     }

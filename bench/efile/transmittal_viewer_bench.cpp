@@ -2,9 +2,10 @@
 // A record, 99,996 B records, C, F): the check of its size and first
 // record, every line read and accepted, handed to the transmittal reader
 // and placed in the tree by form (efile/transmittal_file_load.h, what the
-// viewer runs before it shows anything), beside a peer that reads the very
-// same lines into strings with buffered reads (std::getline on an
-// std::ifstream with a 1 MiB buffer) in the same run
+// viewer runs before it shows anything), beside its floor: a peer that
+// reads the very same lines into strings with buffered reads (std::getline
+// on an std::ifstream with a 1 MiB buffer) and copies out the one field
+// the tree shows of each record (the payee's name), in the same run
 // (bench/support/beside_peer.h: the ratio is loader time / peer time).
 //
 // The file goes under $QY_BENCH_DIR (default: the system's temporary
@@ -72,13 +73,16 @@ void BM_ViewerLoadBesideBufferedReads(benchmark::State& state) {
             in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             in.open(path, std::ios::binary);
             std::vector<std::string> lines;
+            std::vector<std::string> names;
             std::string line;
             while (std::getline(in, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 lines.push_back(line);
+                names.emplace_back(std::string_view(lines.back()).substr(247, 40));
             }
             if (static_cast<int>(lines.size()) != kViewerBenchRecords) std::abort();
             benchmark::DoNotOptimize(lines);
+            benchmark::DoNotOptimize(names);
         });
     qy_bench::RemoveEfileBenchFolder(file.parent_path());
 }

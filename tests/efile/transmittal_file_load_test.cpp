@@ -207,6 +207,7 @@ TEST(TransmittalFileLoadTest, LinesEndInCrLfLfOrCrAndTheLastMayLackItsEnd) {
         {"CR LF", "T1\r\nA2\r\nB3\r\n", {"T1", "A2", "B3"}, 3},
         {"LF", "T1\nA2\nB3\n", {"T1", "A2", "B3"}, 3},
         {"CR", "T1\rA2\rB3", {"T1", "A2", "B3"}, 3},
+        {"mixed in one file", "T1\nA2\rB3\r\nF4\n\rT5", {"T1", "A2", "B3", "F4", "T5"}, 6},
         {"no end on the last", "T1\r\nB3", {"T1", "B3"}, 2},
         {"blank and foreign lines skipped", "T1\r\n\r\nX9\r\nF4\r\n", {"T1", "F4"}, 4},
     };
