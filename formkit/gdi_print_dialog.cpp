@@ -338,14 +338,21 @@ void TGDIDlg::SetPrinting(bool busy) {
 }
 
 void TGDIDlg::SetMeterTotal(int32_t total) {
+    meterCount_ = 0;
     meter_->setRange(0, std::max(total, 1));
     meter_->setValue(0);
     meter_->setFormat(QString());
 }
 
 void TGDIDlg::StepMeter() {
-    const int completed = meter_->value() + 1;
+    const int32_t completed = ++meterCount_;
     if (completed > meter_->maximum()) meter_->setMaximum(completed);
+    // The count shows at each of the first hundred returns, then about a
+    // hundred times more in the copy, and at its last return: a repaint of
+    // the meter at every return of a long copy would cost the run more
+    // than a sixth of its time.
+    const int32_t stride = std::max(1, meter_->maximum() / 100);
+    if (completed > 100 && completed % stride != 0 && completed < meter_->maximum()) return;
     meter_->setValue(completed);
     meter_->setFormat(QString::number(completed));
 }

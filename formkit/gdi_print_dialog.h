@@ -532,6 +532,9 @@ private:
     QGroupBox* gbForms_ = nullptr;
     QGroupBox* gbMessages_ = nullptr;
     QProgressBar* meter_ = nullptr;
+    // The returns the meter has counted in this copy; it shows them in
+    // steps (StepMeter).
+    int32_t meterCount_ = 0;
     QDial* knob_ = nullptr;
     QLabel* lbPrinter_ = nullptr;
     QLabel* lbServer_ = nullptr;

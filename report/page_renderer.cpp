@@ -1,12 +1,16 @@
 // RenderPagesToPdf: generated report pages drawn through a PDF print job.
 // Texts are placed by the job's own font measures (the PDF's fonts), so
-// the alignment within a box is exact in the file; each text is clipped to
-// its box on the job's cairo context, saved and restored around it.
+// the alignment within a box is exact in the file; a text that would reach
+// out of its box is clipped to it on the job's cairo context, saved and
+// restored around it (a clip costs the PDF's page much more than its text,
+// and one around a text that fits changes nothing drawn).
 #include "report/page_renderer.h"
 
 #include "platform/print/print_document.h"
 
 #include <cairo.h>
+
+#include <algorithm>
 
 #include <type_traits>
 #include <variant>
@@ -36,15 +40,18 @@ void DrawTextPrimitive(PrintDocument& document, const TextPrimitive& text) {
         x += text.Width - width;
     const double baseline = text.Top + metrics.Ascent;
 
+    const double thickness = text.Font.Size * kDecorationThickness;
+    double bottom = baseline + metrics.Descent;
+    if (text.Font.Underline) bottom = std::max(bottom, baseline + text.Font.Size * kUnderlineOffset + thickness / 2);
+    const bool fits = x >= text.Left && x + width <= text.Left + text.Width && bottom <= text.Top + text.Height;
     cairo_t* cr = document.Context();
-    const bool clipped = text.Width > 0 && text.Height > 0;
+    const bool clipped = text.Width > 0 && text.Height > 0 && !fits;
     if (clipped) {
         cairo_save(cr);
         cairo_rectangle(cr, text.Left, text.Top, text.Width, text.Height);
         cairo_clip(cr);
     }
     document.DrawText(x, baseline, text.Text, font);
-    const double thickness = text.Font.Size * kDecorationThickness;
     if (text.Font.Underline) {
         const double y = baseline + text.Font.Size * kUnderlineOffset;
         document.DrawLine(x, y, x + width, y, thickness);

@@ -1,6 +1,6 @@
 // The 1099-NEC register of 10,000 returns generated and rendered to a PDF
-// file, beside cairo drawing the same texts at the same places straight
-// into a PDF through the print document, in the same run. The counters give
+// file, beside cairo drawing the same texts, lines and frames at the same
+// places straight into a PDF through the print document, in the same run. The counters give
 // both times per return and their ratio (register time / direct drawing
 // time; see bench/support/beside_peer.h). The register reads every return
 // through the data set and lays out the bands, then draws; it should stay
@@ -105,8 +105,15 @@ void BM_NecRegisterBesideDirectDrawing(benchmark::State& state) {
                 if (!first) document.NewPage();
                 first = false;
                 for (const report::PagePrimitive& item : page.Items) {
+                    if (const auto* line = std::get_if<report::LinePrimitive>(&item)) {
+                        document.DrawLine(line->X1, line->Y1, line->X2, line->Y2, line->Width);
+                        continue;
+                    }
+                    if (const auto* frame = std::get_if<report::FramePrimitive>(&item)) {
+                        document.DrawRectangle(frame->Left, frame->Top, frame->Width, frame->Height, frame->PenWidth);
+                        continue;
+                    }
                     const auto* text = std::get_if<report::TextPrimitive>(&item);
-                    if (text == nullptr) continue;
                     platform::print::CanvasFont font;
                     font.Family = text->Font.Family;
                     font.Size = text->Font.Size;

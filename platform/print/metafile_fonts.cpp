@@ -104,7 +104,7 @@ double MetafileEmForCell(cairo_t* cr, const MetafileFontFace& face, bool bold, b
     return cell > 0 ? cellHeight * cellHeight / cell : cellHeight;
 }
 
-MetafileRun::MetafileRun(cairo_t* cr, const MetafileRunFont& font, std::string_view text)
+MetafileRun::MetafileRun(cairo_t* cr, const MetafileRunFont& font, std::string_view text, bool advance)
     : cr_(cr), font_(font), text_(text) {
     if (font.Face.Glyphs == MetafileGlyphs::MailBars) {
         extents_.Advance =
@@ -119,15 +119,19 @@ MetafileRun::MetafileRun(cairo_t* cr, const MetafileRunFont& font, std::string_v
     extents_.Descent = fontExtents.descent;
     if (font.Face.Glyphs == MetafileGlyphs::Outline) {
         utf8_ = AnsiToUtf8(text);
+        if (!advance) return;
         cairo_text_extents_t textExtents;
         cairo_text_extents(cr, utf8_.c_str(), &textExtents);
         extents_.Advance = textExtents.x_advance;
         return;
     }
     FontsTaxStretches(
-        text, [&](std::string_view stretch) { extents_.Advance += FontsOutlineAdvance(cr, stretch); },
+        text,
+        [&](std::string_view stretch) {
+            if (advance) extents_.Advance += FontsOutlineAdvance(cr, stretch);
+        },
         [&](char) {
-            extents_.Advance += kFontsBoxSide * font.Size;
+            if (advance) extents_.Advance += kFontsBoxSide * font.Size;
             extents_.Ascent = std::max(extents_.Ascent, kFontsBoxSide * font.Size);
         });
 }

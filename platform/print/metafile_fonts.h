@@ -70,9 +70,12 @@ double MetafileEmForCell(cairo_t* cr, const MetafileFontFace& face, bool bold, b
 // A run of Windows-1252 text in a font, measured when it is made (which
 // selects the font on the context); Draw then draws it without measuring
 // again. The context must keep its matrix and font between the two.
+// Without `advance` the run's advance is left 0 (its ascent and descent
+// are measured all the same): a run drawn from its left end with no
+// background needs no more, and measuring the text is the dearest part.
 class MetafileRun {
 public:
-    MetafileRun(cairo_t* cr, const MetafileRunFont& font, std::string_view text);
+    MetafileRun(cairo_t* cr, const MetafileRunFont& font, std::string_view text, bool advance = true);
     const MetafileRunExtents& Extents() const noexcept { return extents_; }
     // Draws the run with its base line's left end at (x, y), in the
     // context's current source colour. Leaves the context's path empty.

@@ -278,7 +278,10 @@ private:
         }
         if (!Scalable(font.Size)) return;
 
-        const MetafileRun run(cr_, font, text);
+        // Only a run placed by its centre or right end, or on a background
+        // of its own, needs its advance.
+        const bool opaque = state_.bkMode == kBkModeOpaque;
+        const MetafileRun run(cr_, font, text, (state_.textAlign & kTaCenter) != 0 || opaque);
         const MetafileRunExtents& extents = run.Extents();
         double x = 0;
         if ((state_.textAlign & kTaCenter) == kTaCenter) {
@@ -292,7 +295,7 @@ private:
         } else if ((state_.textAlign & kTaBaseline) == kTaBottom) {
             y = -extents.Descent;
         }
-        if (state_.bkMode == kBkModeOpaque) {
+        if (opaque) {
             PlayerSource(cr_, state_.bkColor);
             cairo_rectangle(cr_, x, y - extents.Ascent, extents.Advance, extents.Ascent + extents.Descent);
             cairo_fill(cr_);

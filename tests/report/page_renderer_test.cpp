@@ -148,10 +148,12 @@ TEST_F(PageRendererTest, UnderlineAndStrikeOutAreLinesAcrossTheText) {
 
 TEST_F(PageRendererTest, TextIsClippedToItsBox) {
     // Twenty capitals in a box 40 points wide, once from the left, once
-    // from the right: no ink outside the box, ink inside it.
+    // from the right: no ink outside the box, ink inside it. A word that
+    // fits the box's width but not its height (4 points) is cut below it.
     std::vector<GeneratedPage> pages(1);
     pages[0].Items = {Text("WWWWWWWWWWWWWWWWWWWW", 100, 100, 40),
-                      Text("WWWWWWWWWWWWWWWWWWWW", 300, 200, 40, TextAlign::Right)};
+                      Text("WWWWWWWWWWWWWWWWWWWW", 300, 200, 40, TextAlign::Right),
+                      Text("WW", 100, 300, 60, TextAlign::Left, 4)};
     const std::string pdf = File("clip.pdf");
     report::RenderPagesToPdf(pages, pdf, "Clip");
     const test_pdf::Picture picture = test_pdf::Render(pdf, 1, 72);
@@ -168,6 +170,8 @@ TEST_F(PageRendererTest, TextIsClippedToItsBox) {
     EXPECT_FALSE(inkBetween(141, 400, 95, 120));
     EXPECT_TRUE(inkBetween(300, 339, 200, 213));
     EXPECT_FALSE(inkBetween(0, 298, 195, 220));
+    EXPECT_TRUE(inkBetween(100, 160, 300, 303));
+    EXPECT_FALSE(inkBetween(95, 170, 305, 320));
 }
 
 TEST_F(PageRendererTest, AJobThatCannotBeWrittenRaisesAndLeavesNoFile) {
