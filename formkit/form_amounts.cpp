@@ -4,11 +4,12 @@
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace formkit {
 namespace {
@@ -23,8 +24,16 @@ struct AmountSection {
     bool grouped = false;    // a "," asks for thousands separators
 };
 
-std::vector<std::string_view> AmountSplitSections(std::string_view format) {
-    std::vector<std::string_view> sections;
+// A picture's sections (positive; negative; zero), at most three: the
+// run formats an amount per box of every return, so they are kept without
+// an allocation.
+struct AmountSections {
+    std::array<std::string_view, 3> parts;
+    std::size_t count = 0;
+};
+
+AmountSections AmountSplitSections(std::string_view format) {
+    AmountSections sections;
     char quote = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -33,12 +42,12 @@ std::vector<std::string_view> AmountSplitSections(std::string_view format) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == ';' && sections.size() < 2) {
-            sections.push_back(format.substr(start, i - start));
+        } else if (c == ';' && sections.count < 2) {
+            sections.parts[sections.count++] = format.substr(start, i - start);
             start = i + 1;
         }
     }
-    sections.push_back(format.substr(start));
+    sections.parts[sections.count++] = format.substr(start);
     return sections;
 }
 
@@ -112,6 +121,7 @@ std::string AmountWriteSection(const AmountSection& section, const AmountDigits&
     }
     const int wholeSize = static_cast<int>(whole.size());
     std::string out;
+    out.reserve(section.text.size() + whole.size() + 4);
     const auto writeWholeDigit = [&](int position) {
         out += whole[static_cast<std::size_t>(position)];
         const int left = wholeSize - 1 - position;
@@ -164,7 +174,8 @@ bool AmountIsSuppressedZero(const AmountZeroRules& rules, platform::Currency amo
 } // namespace
 
 std::string FormatAmountPicture(std::string_view format, platform::Currency amount) {
-    const std::vector<std::string_view> sections = AmountSplitSections(format);
+    const AmountSections split = AmountSplitSections(format);
+    const std::span<const std::string_view> sections(split.parts.data(), split.count);
     const int64_t scaled = amount.Scaled();
     const bool negative = scaled < 0;
     const uint64_t scaledAbs = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
