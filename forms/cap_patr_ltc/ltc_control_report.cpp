@@ -29,12 +29,12 @@ constexpr ControlReport::RowColumns kColumns{.AddressWidth = 1.90 * kInch, .TinL
 constexpr double kInsuredLeft = 3.42 * kInch;
 constexpr double kInsuredWidth = 1.80 * kInch;
 constexpr double kSsnLeft = 5.26 * kInch;
-constexpr double kSsnWidth = 0.86 * kInch;
-constexpr double kGrossRight = 6.76 * kInch;
+constexpr double kSsnWidth = 0.74 * kInch;
+constexpr double kGrossRight = 6.74 * kInch;
 constexpr double kDeathRight = kRight;
-constexpr double kAmountWidth = 0.62 * kInch;
+constexpr double kAmountWidth = 0.74 * kInch;
 // The count and the hash in the totals.
-constexpr double kSummaryValueLeft = 2.24 * kInch;
+constexpr double kSummaryValueLeft = 2.36 * kInch;
 
 // Removes the element `name` the shared rows put in `band`.
 void Drop(report::ReportBand& band, std::string_view name) {
@@ -164,10 +164,10 @@ TrptLTC::TrptLTC(const formkit::ControlReportSources& sources)
     const double second = kSummaryTop + kRowHeight;
     AddRecordCountLine(summary, first, kTotalCaption, kSummaryValueLeft);
     summary.Elements.push_back(
-        At(TotalAmount("TotalBox1", {"Box1"}, kGrossRight, kAmountWidth + 0.2 * kInch, kRowHeight, text), first));
+        At(TotalAmount("TotalBox1", {"Box1"}, kGrossRight, kAmountWidth, kRowHeight, text), first));
     AddTinHashLine(summary, second, kSummaryValueLeft);
     summary.Elements.push_back(
-        At(TotalAmount("TotalBox2", {"Box2"}, kDeathRight, kAmountWidth + 0.2 * kInch, kRowHeight, text), second));
+        At(TotalAmount("TotalBox2", {"Box2"}, kDeathRight, kAmountWidth, kRowHeight, text), second));
     definition_.Bands.push_back(std::move(summary));
 }
 
