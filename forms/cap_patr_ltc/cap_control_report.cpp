@@ -29,7 +29,7 @@ constexpr double kSharesRight = 6.46 * kInch;
 constexpr double kSharesWidth = 0.70 * kInch;
 constexpr double kClassesLeft = 6.56 * kInch;
 // The count and the hash in the totals.
-constexpr double kSummaryValueLeft = 2.24 * kInch;
+constexpr double kSummaryValueLeft = 2.36 * kInch;
 
 } // namespace
 } // namespace cap_control
