@@ -84,8 +84,11 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         return DotCut(DotCityLine(values), item.width);
     case DotValue::StateId:
         return DotCut(StateIdText(StateLineNumbered(values.StateLines, item.field), values.Text), item.width);
-    case DotValue::Date:
-        return values.Date ? BoxDateText(values.Date(item.field)) : std::string();
+    case DotValue::Date: {
+        std::string date = values.Date ? BoxDateText(values.Date(item.field)) : std::string();
+        if (item.format == "mmddyyyy") std::erase(date, '/');
+        return date;
+    }
     case DotValue::RightText: {
         const std::string text = values.Text(item.field);
         if (text.size() >= item.width) return text.substr(text.size() - item.width);
@@ -116,6 +119,7 @@ void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, con
     auto item = form.items.begin();
     for (uint16_t line = 1; line <= form.linesPerForm; ++line) {
         for (; item != form.items.end() && item->line == line; ++item) {
+            if (item->when != nullptr && !item->when(values)) continue;
             if (item->value == DotValue::Amount)
                 printer.PrintAmountAt(item->column, item->format, values.Amount(item->field));
             else if (item->value == DotValue::Quantity)
@@ -178,7 +182,7 @@ void PrintDotMatrixTransmittal(TGenericPrinter& printer, const DotMatrixForm& fo
             DotPrint(printer, 35, platform::TrimStr(values.Telephone));
             break;
         case 11:
-            DotPrint(printer, 6, DotCut(values.EMail, 27));
+            DotPrint(printer, form.emailColumn, DotCut(values.EMail, 27));
             DotPrint(printer, 35, platform::TrimStr(values.Fax));
             break;
         case 13:

@@ -17,6 +17,8 @@
 
 namespace formkit {
 
+struct DotMatrixReturn;
+
 // What one item prints.
 enum class DotValue : uint8_t {
     Text,         // the text of column `field`, cut to `width` (0: whole)
@@ -33,7 +35,8 @@ enum class DotValue : uint8_t {
     StateId,      // state line `field` ("1", "2") of the form: its state +
                   // "/" + payer state ID number cut to `width`, nothing
                   // while the state is blank
-    Date,         // the date of column `field`, "mm/dd/yyyy", nothing
+    Date,         // the date of column `field`, "mm/dd/yyyy" (the picture
+                  // `format` "mmddyyyy": without its slashes), nothing
                   // without a date
     RightText,    // the text of column `field` right-aligned in `width`
                   // columns (its last `width` characters when longer)
@@ -65,6 +68,10 @@ struct DotMatrixItem {
     std::string_view text = {};
     // The cut of a Text or StateId item; the line of a FilerLine item.
     uint8_t width = 0;
+    // The item prints only for a return this says so of (nullptr: always):
+    // one of several places or pictures of a value, chosen by the return's
+    // own values.
+    bool (*when)(const DotMatrixReturn& values) = nullptr;
 };
 
 // How the filer's block is filled.
@@ -95,6 +102,8 @@ struct DotMatrixForm {
     uint16_t withheldColumn = 46;
     uint16_t einTinColumn = 7;
     uint16_t otherTinColumn = 20;
+    // The 1096 page's line 11: the column of the filer's e-mail address.
+    uint16_t emailColumn = 6;
 };
 
 } // namespace formkit

@@ -168,6 +168,7 @@ std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form
     std::vector<PreprintedPlacement> placements;
     placements.reserve(form.items.size());
     for (const PreprintedItem& item : form.items) {
+        if (item.when != nullptr && !item.when(values)) continue;
         std::string text = PreprintedItemText(item, values, context);
         if (platform::TrimView(text).empty()) continue;
         float column = item.column;

@@ -17,6 +17,8 @@
 
 namespace formkit {
 
+class PreprintedReturnValues;
+
 // What one item draws.
 enum class PreprintedValue : uint8_t {
     Text,          // the trimmed text of column `field`
@@ -91,6 +93,9 @@ struct PreprintedItem {
     // `longFontSize` points; 0: in the item's font whatever its length.
     uint8_t longTextLength = 0;
     uint8_t longFontSize = 0;
+    // The item draws only for a return this says so of (nullptr: always):
+    // one of several places of a value, chosen by the return's own values.
+    bool (*when)(const PreprintedReturnValues& values) = nullptr;
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn

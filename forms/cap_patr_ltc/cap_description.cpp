@@ -9,6 +9,8 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
@@ -110,10 +112,12 @@ const formkit::FormDescription kCapDescription{
     .printAndMailColumns = kCapPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kCapExportAvailable,
+    .dotMatrix = &kCapDotMatrix,
     .summedAmounts = cap_description::kSummed,
     .reported1096 = cap_description::kSummed,
     .rules = cap_description::kRules,
     .hooks = &kCapHooks,
+    .controlReport = MakeCapControlReport,
     .textImport = &kCapTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
     .registerListing = kCapRegisterListing,

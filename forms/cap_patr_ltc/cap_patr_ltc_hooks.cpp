@@ -2,6 +2,7 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_hooks.h"
 
 #include "datamodel/text_routines.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
 #include "datamodel/tin_routines.h"
 #include "platform/text/trim.h"
 
@@ -82,6 +83,11 @@ std::optional<std::string> LtcHooks::TokenValue(const formkit::RecordView& recor
         return platform::TrimStr(datamodel::FormatCityStateZip40(Trimmed(record, "InsCity"),
                                                                  Trimmed(record, "InsState"),
                                                                  Trimmed(record, "InsZip"), ""));
+    }
+    // The dot-matrix form's insured city line: "CITY, ST ZIP".
+    if (token == kDotInsuredCityToken) {
+        if (record.Flag("Foreign")) return Trimmed(record, "InsStreet3");
+        return Trimmed(record, "InsCity") + ", " + Trimmed(record, "InsState") + " " + Trimmed(record, "InsZip");
     }
     // The insured's TIN as the window shows it (an SSN, truncated while the
     // window truncates TINs), else as an SSN.

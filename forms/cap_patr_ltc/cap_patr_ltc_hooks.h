@@ -3,8 +3,8 @@
 // recipient's city line (the foreign line of a foreign return); the
 // 1099-CAP its count of shares right-aligned in eight places (nothing for
 // none); the 1099-LTC the insured's city line, the insured's six-line block
-// and the insured's TIN as an SSN. The insured's lines follow the return's
-// one Foreign flag.
+// and the insured's TIN as an SSN, and the dot-matrix form's insured city
+// line. The insured's lines follow the return's one Foreign flag.
 //
 // Constant objects; the user-interface thread.
 #pragma once

@@ -11,6 +11,8 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
@@ -172,12 +174,14 @@ const formkit::FormDescription kLtcDescription{
     .printAndMailColumns = kLtcPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kLtcExportAvailable,
+    .dotMatrix = &kLtcDotMatrix,
     .summedAmounts = ltc_description::kSummed,
     .reported1096 = ltc_description::kSummed,
     .rules = ltc_description::kRules,
     .secondAddress = &ltc_description::kInsured,
     .calculated = ltc_description::kCalculated,
     .hooks = &kLtcHooks,
+    .controlReport = MakeLtcControlReport,
     .textImport = &kLtcTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
     .registerListing = kLtcRegisterListing,

@@ -8,7 +8,10 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_preprinted.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
@@ -142,11 +145,14 @@ const formkit::FormDescription kPatrDescription{
     .printAndMailColumns = kPatrPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kPatrExportAvailable,
+    .dotMatrix = &kPatrDotMatrix,
+    .preprinted = &kPatrPreprinted,
     .summedAmounts = patr_description::kSummed,
     .reported1096 = patr_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = patr_description::kRules,
     .hooks = &kPatrHooks,
+    .controlReport = MakePatrControlReport,
     .textImport = &kPatrTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
     .registerListing = kPatrRegisterListing,

@@ -1,7 +1,9 @@
 // The first page of the 1099-A, 1099-C and 1099-S control reports and
 // register listings, and of the 1099-B, 1099-DIV, 1099-INT and 1099-OID
-// control reports and the 1099-INT listing, as a picture beside the window
-// pictures (AcsReportPage_<report>.png, InvestmentReportPage_<report>.png),
+// control reports and the 1099-INT listing, and of the 1099-CAP, 1099-PATR
+// and 1099-LTC control reports and listings, as a picture beside the window
+// pictures (AcsReportPage_<report>.png, InvestmentReportPage_<report>.png,
+// CapPatrLtcReportPage_<report>.png),
 // each run from its form window and checked
 // for its title and column heads where a person reads them and for a page
 // that is not blank.
@@ -63,6 +65,25 @@ const std::vector<AcsPageCase>& AcsPageCases() {
         {3, "T006ACME", AcsReport::Register,
          {"InvestmentReportPage_1099INT_RegisterListing", {"1099-INT", "Register", "Listing"},
           {"Taxpayer", "Street", "Apt."}}},
+        // The 1099-CAP, 1099-PATR and 1099-LTC control reports and listings.
+        {10, "T00PACME", AcsReport::ControlReport,
+         {"CapPatrLtcReportPage_1099CAP_ControlReport", {"1099-CAP", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Receipts", "Shares", "Class"}}},
+        {6, "T007ACME", AcsReport::ControlReport,
+         {"CapPatrLtcReportPage_1099PATR_ControlReport", {"1099-PATR", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Boxes", "1-13"}}},
+        {15, "T00TACME", AcsReport::ControlReport,
+         {"CapPatrLtcReportPage_1099LTC_ControlReport", {"1099-LTC", "Control", "Report", "(2024)"},
+          {"Policyholder", "Insured", "Gross", "Death"}}},
+        {10, "T00PACME", AcsReport::Register,
+         {"CapPatrLtcReportPage_1099CAP_RegisterListing", {"1099-CAP", "Register", "Listing"},
+          {"Taxpayer", "Street", "Apt."}}},
+        {6, "T007ACME", AcsReport::Register,
+         {"CapPatrLtcReportPage_1099PATR_RegisterListing", {"1099-PATR", "Register", "Listing"},
+          {"Taxpayer", "Street", "Apt."}}},
+        {15, "T00TACME", AcsReport::Register,
+         {"CapPatrLtcReportPage_1099LTC_RegisterListing", {"1099-LTC", "Register", "Listing"},
+          {"Taxpayer", "Street", "Apt."}}},
     };
     return cases;
 }
@@ -108,7 +129,7 @@ TEST_P(AcsReportFirstPageTest, TheFirstPageShowsItsTitleAndColumnHeads) {
     test_report_page::ExpectFirstPage(pages, c.page, scratch.Path(), QY_SHELL_TEST_OUTPUT_DIR);
 }
 
-INSTANTIATE_TEST_SUITE_P(AcsReports, AcsReportFirstPageTest, ::testing::Range<std::size_t>(0U, 11U));
+INSTANTIATE_TEST_SUITE_P(AcsReports, AcsReportFirstPageTest, ::testing::Range<std::size_t>(0U, 17U));
 
 } // namespace
 } // namespace formkit::testing::control_report_tests

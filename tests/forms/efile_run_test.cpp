@@ -92,6 +92,9 @@ std::string RunTableOf(int formType) {
     case kRunForm1099R: return "T009ACME";
     case 12: return "T00QACME";
     case 16: return "T00MACME";
+    case 6: return "T007ACME";
+    case 10: return "T00PACME";
+    case 15: return "T00TACME";
     default: throw std::logic_error("no table for form " + std::to_string(formType));
     }
 }
@@ -1311,6 +1314,157 @@ TEST_F(EfileRunTest, DatedReturnsPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
                                         {kRunPubTerminator, "\r\n"},
                                     });
         std::vector<RunExpected> payee = RunDatedPayee(" ");
+        for (int k = 1; k <= 18; ++k) {
+            const RunPubField amount = RunPubAmount(k);
+            const bool own = std::ranges::any_of(c.own, [&](const RunExpected& e) { return e.field.start == amount.start; });
+            if (!own) payee.push_back({amount, RunCents(0)});
+        }
+        payee.insert(payee.end(), c.own.begin(), c.own.end());
+        RunExpectRecord(records[2], payee);
+    }
+}
+
+// The 1099-CAP, 1099-PATR and 1099-LTC runs of a CF/SF client, each record
+// checked field by field against Publication 1220 (2024): the capital
+// structure's date, shares and classes and no combined filing; the
+// cooperative's twelve amount codes (box 12 at A, its type not sent), its
+// second notice, specified cooperative and combined filing with its state
+// code; the long-term care payment kind, the insured's TIN, name, address,
+// city, state and ZIP, the illness, the date certified and the qualified
+// contract, and no combined filing.
+TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
+    struct Case {
+        const char* name;
+        int form;
+        ReturnValues values;
+        const char* typeOfReturn;
+        const char* amountCodes;
+        const char* combined;
+        const char* types;
+        std::vector<RunExpected> own; // the amounts and 544-748
+    };
+    const auto Blank = [](int start, int length) {
+        return RunExpected{{"blank", start, length}, std::string(static_cast<std::size_t>(length), ' ')};
+    };
+    const auto At = [](const char* name, int start, int length, std::string value) {
+        return RunExpected{{name, start, length}, std::move(value)};
+    };
+    const std::vector<Case> cases = {
+        {"1099-CAP",
+         10,
+         {{"TransactionDate", "06/30/2024"}, {"Receipts", "5000.00"}, {"Shares", "1500"}, {"Classes", "common a"}},
+         "P ",
+         "2",
+         " ",
+         "TABCF",
+         {{RunPubAmount(2), RunCents(500000)},
+          Blank(544, 4),
+          At("date of sale or exchange", 548, 8, "20240630"),
+          Blank(556, 52),
+          At("number of shares exchanged", 608, 8, "00001500"),
+          At("classes of stock exchanged", 616, 10, "COMMON A  "),
+          Blank(626, 37),
+          {kRunPubSpecialData, RunBlank(kRunPubSpecialData)},
+          Blank(723, 26)}},
+        {"1099-PATR",
+         6,
+         {{"Patronage", "100.00"}, {"NonPatronage", "2.00"}, {"PerUnitRetain", "3.00"}, {"Federal", "4.00"},
+          {"Redemption", "5.00"}, {"DomesticDeduction", "6.00"}, {"QualifiedPayments", "7.00"},
+          {"QualifiedItems", "8.00"}, {"SSTBItems", "9.00"}, {"InvestmentCredit", "10.00"},
+          {"WorkOpportunityCredit", "11.00"}, {"Box12", "12.00"}, {"Box12Type", "FORM 8835"},
+          {"SecondTINNotice", "True"}, {"SpecCoop", "True"}, {"CFSP", "CA"}},
+         "7 ",
+         "12345678ABCD",
+         "1",
+         "TABCKF",
+         {{RunPubAmount(1), RunCents(10000)},
+          {RunPubAmount(2), RunCents(200)},
+          {RunPubAmount(3), RunCents(300)},
+          {RunPubAmount(4), RunCents(400)},
+          {RunPubAmount(5), RunCents(500)},
+          {RunPubAmount(6), RunCents(600)},
+          {RunPubAmount(7), RunCents(1000)},
+          {RunPubAmount(8), RunCents(1100)},
+          {RunPubAmount(10), RunCents(1200)},
+          {RunPubAmount(11), RunCents(700)},
+          {RunPubAmount(12), RunCents(800)},
+          {RunPubAmount(13), RunCents(900)},
+          At("second TIN notice", 544, 1, "2"),
+          Blank(545, 2),
+          At("specified cooperative indicator", 547, 1, "1"),
+          Blank(548, 115),
+          {kRunPubSpecialData, RunBlank(kRunPubSpecialData)},
+          {kRunPubStateTax, RunCents(0)},
+          {kRunPubLocalTax, RunCents(0)},
+          {kRunPubCfsf, "06"}}},
+        {"1099-LTC",
+         15,
+         {{"Box1", "1200.00"}, {"Box2", "50.00"}, {"PerDiem", "True"}, {"Chronic", "True"},
+          {"Qualified", "True"}, {"Certified", "07/04/2024"}, {"InsTIN", "512345678"}, {"InsName1", "John Doe"},
+          {"InsStreet", "2 Elm St"}, {"InsCity", "Troy"}, {"InsState", "NY"}, {"InsZip", "121800001"}},
+         "T ",
+         "12",
+         " ",
+         "TABCF",
+         {{RunPubAmount(1), RunCents(120000)},
+          {RunPubAmount(2), RunCents(5000)},
+          Blank(544, 3),
+          At("type of payment indicator", 547, 1, "1"),
+          At("social security number of insured", 548, 9, "512345678"),
+          At("name of insured", 557, 40, RunLeft("JOHN DOE", {"", 1, 40})),
+          At("address of insured", 597, 40, RunLeft("2 ELM ST", {"", 1, 40})),
+          At("city of insured", 637, 40, RunLeft("TROY", {"", 1, 40})),
+          At("state of insured", 677, 2, "NY"),
+          At("ZIP code of insured", 679, 9, "121800001"),
+          At("status of illness indicator", 688, 1, "1"),
+          At("date certified", 689, 8, "20240704"),
+          At("qualified contract indicator", 697, 1, "1"),
+          Blank(698, 25),
+          {kRunPubStateTax, RunCents(0)},
+          {kRunPubLocalTax, RunCents(0)},
+          Blank(747, 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaxChild& form = OpenForm(c.form, {RunDatedReturn(c.values)}, "2024", {{"CFSP", "True"}});
+        if (&c == &cases.front()) MakeCfspStates();
+        MakeOptionsDialog();
+        ExpectInformation(FederalDone(form));
+        PressCtrlE(form);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        const std::string bytes = RunReadBytes(Riride());
+        EXPECT_EQ(efile::testing::CheckFireFile(bytes), std::vector<std::string>{});
+        const std::vector<std::string> records = RunRecords(bytes);
+        ASSERT_EQ(RunTypes(records), c.types);
+        RunExpectRecord(records[1], {
+                                        {kRunPubRecordType, "A"},
+                                        {kRunPubPayerYear, "2024"},
+                                        {kRunPubCombined, c.combined},
+                                        {kRunPubBlank7, RunBlank(kRunPubBlank7)},
+                                        {kRunPubPayerTin, "987654321"},
+                                        {kRunPubPayerNameControl, "ACME"},
+                                        {kRunPubLastFiling, " "},
+                                        {kRunPubTypeOfReturn, c.typeOfReturn},
+                                        {kRunPubAmountCodes, RunLeft(c.amountCodes, kRunPubAmountCodes)},
+                                        {kRunPubBlank46, RunBlank(kRunPubBlank46)},
+                                        {kRunPubPayerForeign, " "},
+                                        {kRunPubPayerName1, RunLeft("ACME WIDGETS", kRunPubPayerName1)},
+                                        {kRunPubPayerName2, RunBlank(kRunPubPayerName2)},
+                                        {kRunPubTransferAgent, "0"},
+                                        {kRunPubPayerAddress, RunLeft("9 FACTORY RD", kRunPubPayerAddress)},
+                                        {kRunPubPayerCity, RunLeft("DAYTON", kRunPubPayerCity)},
+                                        {kRunPubPayerState, "OH"},
+                                        {kRunPubPayerZip, RunLeft("45402", kRunPubPayerZip)},
+                                        {kRunPubPayerPhone, RunLeft("9375550142", kRunPubPayerPhone)},
+                                        {kRunPubBlank240, RunBlank(kRunPubBlank240)},
+                                        {kRunPubSequence, "00000002"},
+                                        {kRunPubBlank508A, RunBlank(kRunPubBlank508A)},
+                                        {kRunPubTerminator, "\r\n"},
+                                    });
+        // The payee's common fields up to 543; the form's own from 544.
+        std::vector<RunExpected> payee;
+        for (const RunExpected& e : RunDatedPayee(" "))
+            if (e.field.start < 544 || e.field.start == kRunPubTerminator.start) payee.push_back(e);
         for (int k = 1; k <= 18; ++k) {
             const RunPubField amount = RunPubAmount(k);
             const bool own = std::ranges::any_of(c.own, [&](const RunExpected& e) { return e.field.start == amount.start; });
