@@ -4,13 +4,16 @@
 // imported with the filter on the client (the other client's line kept
 // out), Totals, copy B printed into the PDF printer and read back, then
 // once more into one PDF a recipient with "&Mark as printed", the control
-// report printed at once and read back, Ctrl+E writing the federal FIRE
+// report printed at once and read back, the 1096 printed as an "Info Copy"
+// and read back, Ctrl+E writing the federal FIRE
 // file whose payee records are read field by field at their places in the
 // 2024 Publication 1220 layout, and the Illinois state-only run stopping at
 // the return without a transaction count. A second filer C002 of the same
 // TIN reads the federal file back through "RIRIDE File...", backs its
-// returns up, and a third filer C003 restores them. The windows'
-// screenshots are kept.
+// returns up, and a third filer C003 restores them, then types a 1099-G
+// return refused for the missing year of its box 2 amount, mends it and
+// prints its copy C, read back from the first slot of a letter sheet. The
+// windows' screenshots are kept.
 #include "tests/forms/program_walk_fixture.h"
 
 #include "quillory/tax_year.h"
@@ -35,6 +38,7 @@ using platform::ui::FromQString;
 using program_walk_test::ProgramWageWalkTest;
 
 constexpr int kFormK = 4;
+constexpr int kFormG = 11;
 
 std::string LeftIn(std::string_view text, std::size_t width) {
     std::string field(text);
@@ -248,6 +252,83 @@ protected:
         return pdfs;
     }
 
+    // Ctrl+F, Summary with "Info Copy": the 1096 drawn from its image into
+    // the PDF printer as a job of its own; the PDF's path.
+    std::string Print1096InfoCopy(datamodel::ProgramValues& program, TTaxChild& form) {
+        program.PdfFolder = jobs_.Path().string();
+        program.PrefPdfOutputFolder = jobs_.Path().string();
+        ExpectPrinterSetup(true);
+        const std::string pdf = shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_),
+                                                    FromQString(form.windowTitle()) + " 1096");
+        formkit::testing::ExpectPrintedFileNotice(dialogs_, {pdf});
+        bool shown = false;
+        bool infoCopyOffered = false;
+        std::string message;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            shown = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, &infoCopyOffered, &message] {
+                    dialog->Box(GdiBox::Summary).click();
+                    infoCopyOffered = dialog->InfoCopy().isEnabled();
+                    if (!dialog->InfoCopy().isChecked()) dialog->InfoCopy().click();
+                    shell::testing::ExpectWindowLooksRight(*dialog, "ProgramPaymentCardWalkPrint1096");
+                    dialog->PrintButton().click();
+                    message = FromQString(dialog->MessageLabel().text());
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(form, Qt::Key_F);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(infoCopyOffered) << "Info Copy is offered with the summary";
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(message, "Transmittal 1096 is complete and is now printing");
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
+        return pdf;
+    }
+
+    // Forms > 1099-G of the selected filer: a recipient typed with box 2
+    // and no year in box 3, refused, the year typed and saved; then Ctrl+F
+    // copy C into the PDF printer, read back where the sheet's first slot
+    // puts it.
+    void EnterAndPrintGovernmentPayment(shell::TqlMain& main, datamodel::ProgramValues& program,
+                                        const std::string& table) {
+        TTaxChild* form = OpenForm(main, kFormG);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-G opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), table);
+        Activate(*form);
+        NewHarrisburgRecipient(main, *form, QStringLiteral("412345678"), QStringLiteral("JANE DOE"));
+        Type(*form, "Box1", QStringLiteral("300.00"));
+        Type(*form, "Box2", QStringLiteral("150.00"));
+        SaveRefused(main, *form, "Enter the tax year for the amount in box 2.", "Box3");
+        Type(*form, "Box3", QStringLiteral("2023"));
+        Click(main, "sbOK");
+        ASSERT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->GetDataSet().FieldByName("Box3").AsString(), "2023");
+        shell::testing::ExpectWindowLooksRight(*main.FormWindow(kFormG), "ProgramPaymentCardWalk1099G");
+
+        const std::string copyC = PrintCopy(program, *form, GdiBox::C, "C", 1, "ProgramPaymentCardWalkPrint1099G");
+        if (!std::filesystem::exists(copyC)) return;
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(copyC);
+        ASSERT_EQ(pages.size(), 1U) << "one return, one sheet";
+        const test_pdf::Page& sheet = pages.front();
+        // A letter sheet, three forms to it: the first form from 0.35 in
+        // to the next slot's top at 4.0167 in.
+        EXPECT_NEAR(sheet.Width, 612.0, 1.0);
+        EXPECT_NEAR(sheet.Height, 792.0, 1.0);
+        for (const char* word : {"JANE", "300.00", "150.00", "2023"}) {
+            const test_pdf::Word* found = sheet.Find(word);
+            ASSERT_NE(found, nullptr) << word << " on copy C";
+            EXPECT_GT(found->YMin, 0.35 * 72.0) << word;
+            EXPECT_LT(found->YMax, 4.0167 * 72.0) << word << " inside the first slot";
+        }
+        KeepFirstPagePicture(copyC, "ProgramPaymentCardWalk1099GCopyCPage");
+    }
+
     // Ctrl+E with the e-file options set to report only Illinois, OK.
     void FileIllinoisOnly(TTaxChild& form) {
         bool shown = false;
@@ -396,6 +477,17 @@ protected:
         for (const char* word : {"JANE", "JOHN", "1,500.00", "75.00", "27-1234567"})
             EXPECT_NE(report.find(word), std::string::npos) << word << " in " << report;
 
+        // Ctrl+F, the summary with "Info Copy": the 1096 of both returns,
+        // the gross reported and the federal tax withheld.
+        const std::string transmittal = Print1096InfoCopy(program, *form);
+        if (std::filesystem::exists(transmittal)) {
+            const std::vector<test_pdf::Word> words = test_pdf::FirstPageWords(transmittal);
+            for (const char* word : {"27-1234567", "1575.00", "30.00"})
+                EXPECT_NE(test_pdf::FindWord(words, word), nullptr) << word << " on the 1096";
+            for (const test_pdf::Word& word : words) EXPECT_NE(word.Text.front(), '~') << word.Text;
+            KeepFirstPagePicture(transmittal, "ProgramPaymentCardWalk1096Page");
+        }
+
         // 4. Ctrl+E: the federal file, its payee records at their places.
         const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
         EXPECT_NO_THROW(dialogs_.Verify());
@@ -476,6 +568,12 @@ protected:
         EXPECT_EQ(Payees("T0MCC003"), readBack);
         EXPECT_EQ(form->RecordCount(), 2);
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormK), "ProgramPaymentCardWalkRestored");
+
+        // 8. C003's 1099-G: a return refused for its box 3, mended, and its
+        // copy C printed.
+        main->FormWindow(kFormK)->close();
+        QCoreApplication::processEvents();
+        EnterAndPrintGovernmentPayment(*main, program, "T00FC003");
 
         Exit(*main);
     }

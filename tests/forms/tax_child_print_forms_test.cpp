@@ -269,6 +269,18 @@ TEST_F(TaxChildPrintFormsTest, TheMissingLegalMailerOfThe1099IntStopsTheRunWithI
     PrintACopyWhoseImageIsMissing(DialogResult::No, kForm1099Int, "LEGPSEAL", {GdiBox::PressureSeal});
 }
 
+// The letter mailer of the 1099-G pressure-seal sheet and the 1099-G copy
+// C (three forms to a sheet) stop the run the same way, named, and mark
+// nothing printed.
+TEST_F(TaxChildPrintFormsTest, TheMissingLetterMailerOfThe1099GStopsTheRunWithItsName) {
+    constexpr int kForm1099G = 11;
+    PrintACopyWhoseImageIsMissing(DialogResult::No, kForm1099G, "LTRPSEAL", {GdiBox::PressureSeal});
+}
+TEST_F(TaxChildPrintFormsTest, TheMissingCopyCOfThe1099GStopsTheRunWithItsName) {
+    constexpr int kForm1099G = 11;
+    PrintACopyWhoseImageIsMissing(DialogResult::No, kForm1099G, "GC", {GdiBox::C});
+}
+
 // A fresh build used to lack the forms-overlay database, and the first
 // print ended the program, leaving a temporary file in the PDF folder. Now
 // the print is refused with the error, the program and the window go on,
