@@ -59,6 +59,10 @@ enum class PreprintedValue : uint8_t {
     Token,         // the value of the form's own image token `field`
                    // ("~PSENAME"); with a `format` ("X"), that text when
                    // the token is a ticked check box, else nothing
+    // ---- A TIN column of the return other than its recipient's.
+    Tin,           // the column `field` as a TIN of type `format` ("EIN"),
+                   // without dashes under PrefSuppressDashes; nothing
+                   // while blank
 };
 
 // On which copies A an item prints: the recipient's name and address go
@@ -91,6 +95,11 @@ struct PreprintedItem {
     // `longFontSize` points; 0: in the item's font whatever its length.
     uint8_t longTextLength = 0;
     uint8_t longFontSize = 0;
+    // The text is cut to this many characters; 0: whole.
+    uint8_t maxLength = 0;
+    // The item draws nothing while the active client's Boolean column of
+    // this name is set; empty: whatever the client says.
+    std::string_view unlessClientFlag = {};
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn

@@ -516,6 +516,38 @@ TEST_F(W2PclWindowTest, SummaryPrintsTheW3Alone) {
     EXPECT_EQ(At(sent, 25.8, Dots(3)), "100000.00");
 }
 
+// A reissued W-2 says so on each sheet it prints on: "** REISSUED **" on
+// the two-up sheet of copy B, "REISSUED STATEMENT" in each quarter of the
+// 4-up sheet.
+TEST_F(W2PclWindowTest, AReissuedW2SaysSoOnTheTwoUpAndTheFourUpSheets) {
+    TTaxChild& form = OpenW2({"ANN"});
+    platform::TDataSet& returns = form.GetDataSet();
+    returns.Edit();
+    returns.FieldByName("Reissue").SetAsBoolean(true);
+    returns.Post();
+    constexpr std::string_view kRulingFourUp = "\x1b*c104F";
+    WriteOverlay("W24UP.OVR", kRulingFourUp);
+    RunDialog(form, [&](TLaserDlg& dialog) {
+        dialog.Box(LaserBox::B).click();
+        dialog.Box(LaserBox::FourUp).click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(),
+                  QStringLiteral("Total returns printed for each designated form: 1"));
+    });
+    EXPECT_EQ(At(PlacedTexts(Job("(B)")), 22.75, Dots(45)), "** REISSUED **");
+    std::map<std::string, std::string> jobs = Jobs();
+    std::erase_if(jobs, [](const auto& job) {
+        return job.first.find("Downloading") != std::string::npos || job.first.find("(B)") != std::string::npos;
+    });
+    ASSERT_EQ(jobs.size(), 1U);
+    const std::string& fourUp = jobs.begin()->second;
+    EXPECT_EQ(fourUp.rfind(kRulingFourUp, 0), 0U);
+    const std::vector<Placed> sent = PlacedTexts(fourUp);
+    for (const double y : {0.0, 44.0})
+        for (const double x : {0.0, 41.9}) EXPECT_EQ(At(sent, y + 18, Dots(x + 25)), "REISSUED STATEMENT") << x << "/" << y;
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Placed& p) { return p.text == "** REISSUED **"; }), 0);
+}
+
 TEST_F(W2PclWindowTest, ATerritoryEmployerIsRefusedAndAMissingOverlayCancelsTheJob) {
     TTaxChild& form = OpenW2({"ANN"}, "P");
     dialogs_.ExpectMessageBox("PCL: Employer's tax jurisdiction is not supported", "Error",

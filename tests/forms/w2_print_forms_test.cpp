@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,43 @@ std::vector<double> TopsOf(const test_pdf::Page& page, std::string_view text) {
         if (word.Text == text) tops.push_back(word.YMin / kPrintFormsPointsPerInch);
     std::ranges::sort(tops);
     return tops;
+}
+
+// A line of the preprinted forms, in inches.
+constexpr double kPreprintedLine = 1.0 / 6.0;
+
+// The only word `text` of `page`; fails when it is absent or repeated.
+const test_pdf::Word* OnlyWord(const test_pdf::Page& page, std::string_view text) {
+    const test_pdf::Word* found = nullptr;
+    int count = 0;
+    for (const test_pdf::Word& word : page.Words)
+        if (word.Text == text) {
+            found = &word;
+            ++count;
+        }
+    EXPECT_EQ(count, 1) << text;
+    return count == 1 ? found : nullptr;
+}
+
+// Expects the only word `text` of `page` to start at `column` (tenths of
+// an inch, from 1) and to stand on `line` (sixths of an inch) of the
+// slot `slotTop` inches down the sheet.
+void ExpectOnLine(const test_pdf::Page& page, std::string_view text, double column, double line,
+                  double slotTop = 0) {
+    const test_pdf::Word* word = OnlyWord(page, text);
+    if (word == nullptr) return;
+    EXPECT_NEAR(word->XMin / kPrintFormsPointsPerInch, (column - 1) / 10, 0.03) << text;
+    EXPECT_NEAR(word->YMax / kPrintFormsPointsPerInch, slotTop + line * kPreprintedLine, 0.04) << text;
+}
+
+// Keeps a picture of `pdf`'s first page as `name`.png for a person to look
+// at.
+void KeepFirstPage(const std::string& pdf, const std::string& name) {
+    const std::string picture = std::string(QY_SHELL_TEST_OUTPUT_DIR) + "/" + name;
+    std::filesystem::create_directories(QY_SHELL_TEST_OUTPUT_DIR);
+    test_pdf::CommandOutput("pdftoppm -r 50 -png -singlefile -f 1 -l 1 " + test_pdf::Quoted(pdf) + " " +
+                            test_pdf::Quoted(picture) + " 2>&1");
+    EXPECT_TRUE(std::filesystem::exists(picture + ".png"));
 }
 
 class W2PrintFormsTest : public PrintFormsTest {
@@ -303,6 +341,141 @@ TEST_F(W2PrintFormsTest, AnSsnAppliedForPrintsSoInBoxA) {
         EXPECT_EQ(TopsOf(pages[0], "000-00-0000").size(), c.zeros);
         EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
     }
+}
+
+// Copy A without "SSA Approved": the values alone, two W-2s a sheet 5.5 in
+// apart, each at its column and line of the red-ink form - the SSN 2.5 in
+// across and 0.81 in down, the reissued notice above the form, box 1 in
+// its ten-digit picture (Courier, a tenth of an inch a character), the
+// first name in its 16 characters, the New Jersey private plan as NJ -
+// and the whole name above the address only while the employer does not
+// keep it off.
+TEST_F(W2PrintFormsTest, PreprintedCopyAPutsTheValuesAtTheirColumnsAndLines) {
+    TTaxChild& form = OpenW2({"ANNABELLAMARIE JO", "BEN"});
+    platform::TDataSet& returns = form.GetDataSet();
+    form.Busy().Importing = true;
+    returns.First();
+    returns.Edit();
+    returns.FieldByName("State2").SetAsString("99");
+    returns.FieldByName("PayerState2Number").SetAsString("FLI PP# PP12345");
+    returns.Post();
+    form.Busy().Importing = false;
+    returns.First();
+    const auto suppressFullName = [this](bool suppress) {
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("W2SuppressFullName").SetAsBoolean(suppress);
+        client.Post();
+    };
+    suppressFullName(false);
+    const std::string pdf = CopyPdf(form, "A");
+    const std::string withName = pdf + ".named.pdf";
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {pdf});
+    ExpectPrintedFileNotice(dialogs_, {pdf});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        if (dialog.SsaApproved().isChecked()) dialog.SsaApproved().click();
+        EXPECT_EQ(platform::ui::FromQString(dialog.Box(GdiBox::A).text()), "Preprinted &W-2");
+        dialog.Box(GdiBox::A).click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.OverlayList(), std::vector<std::string>{});
+        std::filesystem::copy_file(pdf, withName, std::filesystem::copy_options::overwrite_existing);
+        suppressFullName(true);
+        dialog.Box(GdiBox::A).click();
+        dialog.PrintButton().click();
+    });
+    const std::vector<test_pdf::Page> named = test_pdf::Pages(withName);
+    ASSERT_EQ(named.size(), 1U);
+    const test_pdf::Page& page = named[0];
+    EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
+    ExpectOnLine(page, "412-34-5671", 26, 4.85);
+    EXPECT_NEAR(OnlyWord(page, "412-34-5671")->YMax / kPrintFormsPointsPerInch, 0.81, 0.02);
+    ExpectOnLine(page, "412-34-5672", 26, 4.85, 5.5);
+    ExpectOnLine(page, "REISSUED", 61, 2.5);
+    ExpectOnLine(page, "27-1234567", 20, 6.9);
+    // Box 1 ends where its 13-character picture ends, in both forms.
+    std::vector<const test_pdf::Word*> wages;
+    for (const test_pdf::Word& word : page.Words)
+        if (word.Text == "50000.00" && word.XMin > 4 * kPrintFormsPointsPerInch) wages.push_back(&word);
+    ASSERT_EQ(wages.size(), 2U);
+    for (const test_pdf::Word* word : wages) EXPECT_NEAR(word->XMax / kPrintFormsPointsPerInch, 4.8 + 1.3, 0.03);
+    // "ANNABELLAMARIE JO Q" in its 16 characters; her whole name above
+    // her address.
+    ExpectOnLine(page, "J", 7, 16.85);
+    ExpectOnLine(page, "JO", 7 + 15, 19);
+    ExpectOnLine(page, "NJ", 7, 27.7);
+    ExpectOnLine(page, "PP12345", 19, 27.7);
+
+    // The employer keeps the whole name off: Ann's and Ben's names once.
+    const std::vector<test_pdf::Page> kept = test_pdf::Pages(pdf);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(TopsOf(kept[0], "JO").size(), 0U);
+    EXPECT_EQ(TopsOf(kept[0], "PUBLIC").size(), 2U);
+    EXPECT_EQ(TopsOf(page, "PUBLIC").size(), 4U);
+    KeepFirstPage(withName, "w2_preprinted_copy_a");
+}
+
+// The Summary without "SSA Approved": the W-3's values alone on the
+// preprinted W-3 in 10 point - the count of W-2s 1.1 in across and
+// 1.82 in down, the kind of payer "X" in the box of a 941 employer, the
+// employer's name in the 36 characters of its box, the other EIN as an
+// EIN.
+TEST_F(W2PrintFormsTest, PreprintedW3PutsTheTotalsAtTheirColumnsAndLines) {
+    TTaxChild& form = OpenW2({"ANN", "BEN"});
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("Name1").SetAsString("ACME WIDGETS AND SONS OF THE VERY LONG NAME");
+    client.FieldByName("W3OtherEIN").SetAsString("987654321");
+    client.Post();
+    ExpectPrinterSetup();
+    const std::string file = shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
+                                                 platform::ui::FromQString(form.windowTitle()) + " W-3");
+    ExpectPrintedFileNotice(dialogs_, {file});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        if (dialog.SsaApproved().isChecked()) dialog.SsaApproved().click();
+        dialog.Box(GdiBox::Summary).click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.OverlayList(), std::vector<std::string>{});
+    });
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(file);
+    ASSERT_EQ(pages.size(), 1U);
+    const test_pdf::Page& page = pages[0];
+    ExpectOnLine(page, "2", 12, 10.9);
+    EXPECT_NEAR(OnlyWord(page, "2")->XMin / kPrintFormsPointsPerInch, 1.1, 0.02);
+    EXPECT_NEAR(OnlyWord(page, "2")->YMax / kPrintFormsPointsPerInch, 1.82, 0.02);
+    ExpectOnLine(page, "X", 18, 7);
+    ExpectOnLine(page, "27-1234567", 15, 12.9);
+    ExpectOnLine(page, "98-7654321", 15, 22.9);
+    ExpectOnLine(page, "ACME", 7, 14.9);
+    // "ACME WIDGETS AND SONS OF THE VERY LONG NAME" cut to 36 characters.
+    EXPECT_NE(test_pdf::FindWord(page.Words, "VERY"), nullptr);
+    EXPECT_EQ(test_pdf::FindWord(page.Words, "LONG"), nullptr);
+    EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
+    KeepFirstPage(file, "w2_preprinted_w3");
+}
+
+// The 4-up sheet of a reissued W-2: each of its four forms (copies B, C, 2
+// and 2) says so.
+TEST_F(W2PrintFormsTest, TheFourUpSheetOfAReissuedW2SaysSoInEachForm) {
+    TTaxChild& form = OpenW2({"ANN"});
+    // An office printer: the sheet is not split into per-recipient PDFs.
+    AddOfficePrinter();
+    ExpectPrinterSetup("Office Laser");
+    std::vector<std::string> overlays;
+    const std::string pdf = CopyPdf(form, "4UP");
+    ExpectPrintedFileNotice(dialogs_, {pdf});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::FourUp).click();
+        dialog.PrintButton().click();
+        overlays = dialog.OverlayList();
+    });
+    EXPECT_EQ(overlays.size(), 4U) << ::testing::PrintToString(overlays);
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_EQ(TopsOf(pages[0], "REISSUED").size(), 4U);
+    EXPECT_EQ(TopsOf(pages[0], "412-34-5671").size(), 4U);
+    EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
+    KeepFirstPage(pdf, "w2_four_up_reissued");
 }
 
 TEST_F(W2PrintFormsTest, AnEmployerOfPuertoRicoIsRefusedComputerDrawnForms) {
