@@ -522,17 +522,20 @@ TEST_F(W2PclWindowTest, SummaryPrintsTheW3Alone) {
 TEST_F(W2PclWindowTest, AReissuedW2SaysSoOnTheTwoUpAndTheFourUpSheets) {
     TTaxChild& form = OpenW2({"ANN"});
     platform::TDataSet& returns = form.GetDataSet();
+    form.Busy().Importing = true;
     returns.Edit();
     returns.FieldByName("Reissue").SetAsBoolean(true);
     returns.Post();
+    form.Busy().Importing = false;
     constexpr std::string_view kRulingFourUp = "\x1b*c104F";
     WriteOverlay("W24UP.OVR", kRulingFourUp);
     RunDialog(form, [&](TLaserDlg& dialog) {
-        dialog.Box(LaserBox::B).click();
-        dialog.Box(LaserBox::FourUp).click();
-        dialog.PrintButton().click();
-        EXPECT_EQ(dialog.MessageLabel().text(),
-                  QStringLiteral("Total returns printed for each designated form: 1"));
+        for (const LaserBox box : {LaserBox::B, LaserBox::FourUp}) {
+            dialog.Box(box).click();
+            dialog.PrintButton().click();
+            EXPECT_EQ(dialog.MessageLabel().text(),
+                      QStringLiteral("Total returns printed for each designated form: 1"));
+        }
     });
     EXPECT_EQ(At(PlacedTexts(Job("(B)")), 22.75, Dots(45)), "** REISSUED **");
     std::map<std::string, std::string> jobs = Jobs();

@@ -8,17 +8,23 @@
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
+#include "datamodel/table_writers.h"
 #include "formkit/gdi_print_dialog.h"
+#include "forms/w2/state_local_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/pdf_inspection.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -41,28 +47,23 @@ std::vector<double> TopsOf(const test_pdf::Page& page, std::string_view text) {
 // A line of the preprinted forms, in inches.
 constexpr double kPreprintedLine = 1.0 / 6.0;
 
-// The only word `text` of `page`; fails when it is absent or repeated.
-const test_pdf::Word* OnlyWord(const test_pdf::Page& page, std::string_view text) {
-    const test_pdf::Word* found = nullptr;
-    int count = 0;
-    for (const test_pdf::Word& word : page.Words)
-        if (word.Text == text) {
-            found = &word;
-            ++count;
-        }
-    EXPECT_EQ(count, 1) << text;
-    return count == 1 ? found : nullptr;
-}
-
-// Expects the only word `text` of `page` to start at `column` (tenths of
-// an inch, from 1) and to stand on `line` (sixths of an inch) of the
-// slot `slotTop` inches down the sheet.
-void ExpectOnLine(const test_pdf::Page& page, std::string_view text, double column, double line,
-                  double slotTop = 0) {
-    const test_pdf::Word* word = OnlyWord(page, text);
-    if (word == nullptr) return;
-    EXPECT_NEAR(word->XMin / kPrintFormsPointsPerInch, (column - 1) / 10, 0.03) << text;
-    EXPECT_NEAR(word->YMax / kPrintFormsPointsPerInch, slotTop + line * kPreprintedLine, 0.04) << text;
+// Expects a word `text` of `page` to start at `column` (tenths of an
+// inch, from 1) and to stand on `line` (sixths of an inch) of the slot
+// `slotTop` inches down the sheet; answers it (nullptr: none there).
+const test_pdf::Word* ExpectOnLine(const test_pdf::Page& page, std::string_view text, double column, double line,
+                                   double slotTop = 0) {
+    const double left = (column - 1) / 10;
+    const double bottom = slotTop + line * kPreprintedLine;
+    std::string seen;
+    for (const test_pdf::Word& word : page.Words) {
+        if (word.Text != text) continue;
+        const double x = word.XMin / kPrintFormsPointsPerInch;
+        const double y = word.YMax / kPrintFormsPointsPerInch;
+        if (std::abs(x - left) < 0.03 && std::abs(y - bottom) < 0.04) return &word;
+        seen += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+    ADD_FAILURE() << text << " not at (" << left << ", " << bottom << "); seen at" << seen;
+    return nullptr;
 }
 
 // Keeps a picture of `pdf`'s first page as `name`.png for a person to look
@@ -351,16 +352,24 @@ TEST_F(W2PrintFormsTest, AnSsnAppliedForPrintsSoInBoxA) {
 // and the whole name above the address only while the employer does not
 // keep it off.
 TEST_F(W2PrintFormsTest, PreprintedCopyAPutsTheValuesAtTheirColumnsAndLines) {
-    TTaxChild& form = OpenW2({"ANNABELLAMARIE JO", "BEN"});
+    TTaxChild& form = OpenW2({"ANNABELLA MARIE", "BEN"});
     platform::TDataSet& returns = form.GetDataSet();
     form.Busy().Importing = true;
     returns.First();
     returns.Edit();
     returns.FieldByName("State2").SetAsString("99");
-    returns.FieldByName("PayerState2Number").SetAsString("FLI PP# PP12345");
     returns.Post();
     form.Busy().Importing = false;
     returns.First();
+    // The employer's id for the New Jersey private plan.
+    datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+    zod::TZODTable& csid = dm_->Csid();
+    csid.Open();
+    csid.Insert();
+    csid.FieldByName("ClientID").SetAsString(dm_->Client().FieldByName("Id").AsString());
+    csid.FieldByName("State").SetAsString("99");
+    csid.FieldByName("StateID").SetAsString("PP12345");
+    csid.Post();
     const auto suppressFullName = [this](bool suppress) {
         zod::TZODTable& client = dm_->Client();
         client.Edit();
@@ -376,40 +385,60 @@ TEST_F(W2PrintFormsTest, PreprintedCopyAPutsTheValuesAtTheirColumnsAndLines) {
     PrintForms(form, [&](TGDIDlg& dialog) {
         if (dialog.SsaApproved().isChecked()) dialog.SsaApproved().click();
         EXPECT_EQ(platform::ui::FromQString(dialog.Box(GdiBox::A).text()), "Preprinted &W-2");
+        // The State/Local Reporting Filter shows over the dialog: OK.
+        const auto passFilter = [&dialog] {
+            qytest::AnswerModalOver(&dialog, [](QWidget* modal) {
+                QPushButton* ok = modal->findChild<QPushButton*>(QStringLiteral("bOkay"));
+                if (ok == nullptr) modal->close();
+                ASSERT_NE(ok, nullptr);
+                ok->click();
+            });
+        };
         dialog.Box(GdiBox::A).click();
+        passFilter();
         dialog.PrintButton().click();
         EXPECT_EQ(dialog.OverlayList(), std::vector<std::string>{});
-        std::filesystem::copy_file(pdf, withName, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(pdf, withName);
         suppressFullName(true);
         dialog.Box(GdiBox::A).click();
+        passFilter();
         dialog.PrintButton().click();
     });
     const std::vector<test_pdf::Page> named = test_pdf::Pages(withName);
     ASSERT_EQ(named.size(), 1U);
     const test_pdf::Page& page = named[0];
     EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
-    ExpectOnLine(page, "412-34-5671", 26, 4.85);
-    EXPECT_NEAR(OnlyWord(page, "412-34-5671")->YMax / kPrintFormsPointsPerInch, 0.81, 0.02);
+    if (const test_pdf::Word* ssn = ExpectOnLine(page, "412-34-5671", 26, 4.85)) {
+        EXPECT_NEAR(ssn->XMin / kPrintFormsPointsPerInch, 2.5, 0.02);
+        EXPECT_NEAR(ssn->YMax / kPrintFormsPointsPerInch, 0.81, 0.02);
+    }
     ExpectOnLine(page, "412-34-5672", 26, 4.85, 5.5);
     ExpectOnLine(page, "REISSUED", 61, 2.5);
+    EXPECT_EQ(TopsOf(page, "REISSUED").size(), 1U);
     ExpectOnLine(page, "27-1234567", 20, 6.9);
-    // Box 1 ends where its 13-character picture ends, in both forms.
-    std::vector<const test_pdf::Word*> wages;
-    for (const test_pdf::Word& word : page.Words)
-        if (word.Text == "50000.00" && word.XMin > 4 * kPrintFormsPointsPerInch) wages.push_back(&word);
-    ASSERT_EQ(wages.size(), 2U);
-    for (const test_pdf::Word* word : wages) EXPECT_NEAR(word->XMax / kPrintFormsPointsPerInch, 4.8 + 1.3, 0.03);
-    // "ANNABELLAMARIE JO Q" in its 16 characters; her whole name above
-    // her address.
-    ExpectOnLine(page, "J", 7, 16.85);
-    ExpectOnLine(page, "JO", 7 + 15, 19);
+    ExpectOnLine(page, "27-1234567", 20, 6.9, 5.5);
+    // Box 1 ends where its 13-character picture ends (Courier, a tenth of
+    // an inch a character), in both forms.
+    for (const double top : {0.0, 5.5}) {
+        if (const test_pdf::Word* wages = ExpectOnLine(page, "50000.00", 49 + 5, 6.9, top)) {
+            EXPECT_NEAR(wages->XMax / kPrintFormsPointsPerInch, 4.8 + 1.3, 0.03);
+        }
+    }
+    // "ANNABELLA MARIE Q" in its 16 characters; her whole name, with the
+    // initial, above her address.
+    ExpectOnLine(page, "MARIE", 7 + 10, 16.85);
+    ExpectOnLine(page, "Q", 7 + 16, 19);
+    // Ben's initial beside his first name and in his whole name.
+    EXPECT_EQ(TopsOf(page, "Q").size(), 3U);
+    // Her private-plan line: NJ and the employer's plan id.
     ExpectOnLine(page, "NJ", 7, 27.7);
-    ExpectOnLine(page, "PP12345", 19, 27.7);
+    ExpectOnLine(page, "FLI", 11, 27.7);
+    ExpectOnLine(page, "PP12345", 11 + 8, 27.7);
 
-    // The employer keeps the whole name off: Ann's and Ben's names once.
+    // The employer keeps the whole name off: each name once.
     const std::vector<test_pdf::Page> kept = test_pdf::Pages(pdf);
     ASSERT_EQ(kept.size(), 1U);
-    EXPECT_EQ(TopsOf(kept[0], "JO").size(), 0U);
+    EXPECT_EQ(TopsOf(kept[0], "Q").size(), 1U);
     EXPECT_EQ(TopsOf(kept[0], "PUBLIC").size(), 2U);
     EXPECT_EQ(TopsOf(page, "PUBLIC").size(), 4U);
     KeepFirstPage(withName, "w2_preprinted_copy_a");
@@ -440,10 +469,14 @@ TEST_F(W2PrintFormsTest, PreprintedW3PutsTheTotalsAtTheirColumnsAndLines) {
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(file);
     ASSERT_EQ(pages.size(), 1U);
     const test_pdf::Page& page = pages[0];
-    ExpectOnLine(page, "2", 12, 10.9);
-    EXPECT_NEAR(OnlyWord(page, "2")->XMin / kPrintFormsPointsPerInch, 1.1, 0.02);
-    EXPECT_NEAR(OnlyWord(page, "2")->YMax / kPrintFormsPointsPerInch, 1.82, 0.02);
+    if (const test_pdf::Word* count = ExpectOnLine(page, "2", 12, 10.9)) {
+        EXPECT_NEAR(count->XMin / kPrintFormsPointsPerInch, 1.1, 0.02);
+        EXPECT_NEAR(count->YMax / kPrintFormsPointsPerInch, 1.82, 0.02);
+    }
+    // Kind of payer 941, kind of employer none of the others.
     ExpectOnLine(page, "X", 18, 7);
+    ExpectOnLine(page, "X", 52, 7);
+    EXPECT_EQ(TopsOf(page, "X").size(), 2U);
     ExpectOnLine(page, "27-1234567", 15, 12.9);
     ExpectOnLine(page, "98-7654321", 15, 22.9);
     ExpectOnLine(page, "ACME", 7, 14.9);
@@ -476,6 +509,61 @@ TEST_F(W2PrintFormsTest, TheFourUpSheetOfAReissuedW2SaysSoInEachForm) {
     EXPECT_EQ(TopsOf(pages[0], "412-34-5671").size(), 4U);
     EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
     KeepFirstPage(pdf, "w2_four_up_reissued");
+}
+
+// An employer with a state id: Print asks the State/Local Reporting
+// Filter first; its Cancel ends the run with nothing printed and the copy
+// still checked, PA prints only the W-2 with a PA line.
+TEST_F(W2PrintFormsTest, TheStateLocalFilterChoosesTheW2sAndItsCancelPrintsNothing) {
+    TTaxChild& form = OpenW2({"ANN", "BEN"});
+    platform::TDataSet& returns = form.GetDataSet();
+    form.Busy().Importing = true;
+    returns.Last();
+    returns.Edit();
+    returns.FieldByName("State2").SetAsString("PA");
+    returns.Post();
+    form.Busy().Importing = false;
+    returns.First();
+    datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+    zod::TZODTable& csid = dm_->Csid();
+    csid.Open();
+    csid.Insert();
+    csid.FieldByName("ClientID").SetAsString(dm_->Client().FieldByName("Id").AsString());
+    csid.FieldByName("State").SetAsString("CA");
+    csid.FieldByName("StateID").SetAsString("123-4567-8");
+    csid.Post();
+    // Answers the filter over `open` with `state` and OK, or Cancel.
+    const auto answerFilter = [](QWidget* open, std::string_view state, bool okay) {
+        qytest::AnswerModalOver(open, [state, okay](QWidget* modal) {
+            auto* filter = dynamic_cast<forms::w2::TfmStateLocalDialog*>(modal);
+            if (filter == nullptr) modal->close();
+            ASSERT_NE(filter, nullptr);
+            EXPECT_EQ(filter->windowTitle(), QStringLiteral("State/Local Reporting Filter"));
+            auto* edit = filter->findChild<QComboBox*>(QStringLiteral("edState"));
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromLatin1(state.data(), static_cast<int>(state.size())));
+            filter->findChild<QPushButton*>(okay ? QStringLiteral("bOkay") : QStringLiteral("bAbort"))->click();
+        });
+    };
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
+    std::string message;
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::B).click();
+        answerFilter(&dialog, "", false);
+        dialog.PrintButton().click();
+        EXPECT_TRUE(dialog.Box(GdiBox::B).isChecked());
+        EXPECT_FALSE(std::filesystem::exists(CopyPdf(form, "B")));
+        answerFilter(&dialog, "pa", true);
+        dialog.PrintButton().click();
+        message = platform::ui::FromQString(dialog.MessageLabel().text());
+    });
+    EXPECT_EQ(message, "Total returns printed for each designated form: 1");
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "B"));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_NE(test_pdf::FindWord(pages[0].Words, "BEN"), nullptr);
+    EXPECT_EQ(test_pdf::FindWord(pages[0].Words, "ANN"), nullptr);
 }
 
 TEST_F(W2PrintFormsTest, AnEmployerOfPuertoRicoIsRefusedComputerDrawnForms) {
