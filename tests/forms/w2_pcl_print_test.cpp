@@ -5,8 +5,8 @@
 // whole path in the W-2 window (Ctrl+F with the laser print method, "PCL
 // Print Options", Print into a printer whose port is a folder): the
 // overlay at the top of every sheet only, the font pack once a run, the
-// reset only with AutoRelease, Summary printing the W-3 alone, the
-// refusal of a territory employer and a missing overlay file that ends the
+// reset only with AutoRelease, Summary printing the W-3 alone, a
+// reissued W-2 saying so on the two-up and the 4-up sheets, the refusal of a territory employer and a missing overlay file that ends the
 // job as cancelled.
 #include "formkit/pcl_form_job.h"
 

@@ -4,7 +4,11 @@
 // (4.67 and 10.17 in); Copy A of three ending with an empty form in the
 // lower half of its second sheet; the W-3 from its three images; Jane's
 // values where the images put them; the employer of a jurisdiction the
-// images do not serve refused.
+// images do not serve refused. Without "SSA Approved", Copy A and the W-3
+// print their values alone at the columns and lines of the preprinted
+// forms; the 4-up sheet of a reissued W-2 says so in each form; the
+// State/Local Reporting Filter chooses the W-2s and its Cancel prints
+// nothing.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 

@@ -5,7 +5,8 @@
 // and 100.00; a changed social security wage printing both Medicare wage
 // boxes; the W-3c after its options dialog, from its one image at 0.66 in;
 // a cancelled options dialog printing nothing and totals of two years
-// printing no W-3c. Every prompt scripted.
+// printing no W-3c; copy C written per recipient, its files named and
+// protected by each employee's SSN. Every prompt scripted.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 

@@ -1,6 +1,7 @@
 // The values the W-2 and W-3 images print for their tokens: the W-2's
 // own hook tokens for Jane (her name, the notices, box 11's two amounts,
-// the box 13 marks, the private-plan state "99" as NJ) and the W-3's from
+// the box 13 marks, the private-plan state "99" as NJ), those that follow
+// the program's settings (the control number, box 11) and the W-3's from
 // a totals record (the kind-of-payer and kind-of-employer boxes "+" or
 // ",", the count, the state, the amounts with zeros left empty, the
 // employer's lines cut to 36 characters); a token the W-3 does not know

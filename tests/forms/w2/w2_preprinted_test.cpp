@@ -3,8 +3,12 @@
 // lines (sixths of an inch) of the preprinted Copy A - her SSN at column
 // 26, line 4.85 (2.5 in across from the slot's edge, 0.81 in down), box 12
 // amounts only when not zero, box 11 the sum of its two columns, the
-// kind-of-payer box of a 941 employer -
-// and the W-3's count at column 12, line 10.9 (1.1 in, 1.82 in).
+// kind-of-payer box of a 941 employer, the amounts in their boxes'
+// pictures, the notice above the form, the first name in its 16
+// characters, the whole name unless the employer keeps it off, the
+// private plan "99" as NJ - and the W-3's count at column 12, line 10.9
+// (1.1 in, 1.82 in), its employer lines cut to 36 characters and the
+// other EIN written as an EIN.
 #include "forms/w2/w2_preprinted.h"
 #include "forms/w2/w3_preprinted.h"
 
