@@ -12,10 +12,15 @@
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
 #include "formkit/gdi_print_dialog.h"
 #include "forms/w2/state_local_dialog.h"
 #include "platform/widgets/qt_text.h"
+#include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
@@ -568,6 +573,61 @@ TEST_F(W2PrintFormsTest, TheStateLocalFilterChoosesTheW2sAndItsCancelPrintsNothi
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "BEN"), nullptr);
     EXPECT_EQ(test_pdf::FindWord(pages[0].Words, "ANN"), nullptr);
+}
+
+// A forms-overlay database without copy B's strip "W2BBOT": Print asks
+// whether to cancel the job, naming the image; Yes ends the run, No ends
+// it with an error naming the image; nothing is written, nothing marked
+// and the copy stays checked.
+TEST_F(W2PrintFormsTest, AnImageMissingFromTheDatabaseStopsTheJobNamingIt) {
+    TTaxChild& form = OpenW2({"ANN"});
+    platform::testing::TempDir app;
+    const std::filesystem::path copy(datamodel::FormsOverlayFileName(app.Path().string()));
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, copy);
+    {
+        constexpr const char* kName = "W2PrintWithoutStrip";
+        zod::TZODDatabase database;
+        database.SetDatabaseName(kName);
+        database.SetDatabaseFileName(copy.string());
+        database.Password = std::string(datamodel::kCurrentYearPassword);
+        database.Open();
+        zod::TZODTable forms;
+        forms.SetDatabaseName(kName);
+        forms.SetTableName("Forms");
+        forms.SetIndexName("IX_FORMID");
+        forms.Open();
+        forms.SetKey();
+        forms.FieldByName("FORMID").SetAsString("W2BBOT");
+        ASSERT_TRUE(forms.GotoKey());
+        forms.Delete();
+        forms.Close();
+        database.Close();
+    }
+    program_.AppFolder = app.Path().string();
+    ExpectPrinterSetup();
+    const auto ExpectMissingImageQuestion = [this](platform::ui::DialogResult answer) {
+    dialogs_.ExpectMessageBox(
+        "An error has occurred while attempting to load EMF W2BBOT. It is suggested you cancel this print job and "
+        "contact Zelm technical support at " +
+            std::string(datamodel::kSupportTelephoneNumber) +
+            " for assistance.\r\n\r\nDo you want to cancel this print job?",
+        "Confirm", platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question, answer);
+    };
+    ExpectMissingImageQuestion(platform::ui::DialogResult::Yes);
+    // No: the job stops with the image's name all the same.
+    ExpectMissingImageQuestion(platform::ui::DialogResult::No);
+    dialogs_.ExpectMessageBox("The form image W2BBOT is not in the forms overlay database; printing stopped.", "Error",
+                              platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error,
+                              platform::ui::DialogResult::Ok);
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::B).click();
+        dialog.PrintButton().click();
+        EXPECT_TRUE(dialog.Box(GdiBox::B).isChecked());
+        dialog.PrintButton().click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(CopyPdf(form, "B")));
+    EXPECT_FALSE(form.GetDataSet().FieldByName("Printed").AsBoolean());
 }
 
 TEST_F(W2PrintFormsTest, AnEmployerOfPuertoRicoIsRefusedComputerDrawnForms) {
