@@ -54,6 +54,8 @@
 //                      the same one afresh (tax_child.cpp)
 //   BeforeSummaryPrint Print Forms' summary drawn from form images, before
 //                      it prints (tax_child_print_forms.cpp)
+//   SettingsTokenValue a print token, before TokenValue
+//                      (return_print_step.cpp)
 //
 // The window hooks (Created to SaveStartsNext, and RecordChanged) are the only ones handed the window: a
 // form's own controls and the state they keep between returns live there.
@@ -82,6 +84,9 @@ namespace platform::ui {
 class Dialogs;
 } // namespace platform::ui
 
+namespace datamodel {
+struct ProgramValues;
+} // namespace datamodel
 namespace efile {
 class TMagBase;
 } // namespace efile
@@ -398,6 +403,16 @@ public:
     // form images checked: the form's own step before it (the W-3c's
     // options); false ends the run without a further word.
     virtual bool BeforeSummaryPrint(const FormCommandContext& /*context*/) const { return true; }
+    // ---- The value of the print token `token` of `record` that follows
+    // the program's settings `program` (its zero rules, the suppressed
+    // control number), asked before TokenValue for every token the form's
+    // list names as a Hook token or does not name; std::nullopt:
+    // TokenValue answers.
+    virtual std::optional<std::string> SettingsTokenValue(const RecordView& /*record*/,
+                                                          const datamodel::ProgramValues& /*program*/,
+                                                          std::string_view /*token*/) const {
+        return std::nullopt;
+    }
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

@@ -249,7 +249,7 @@ private:
         if (pdf == nullptr || dialog_.PdfNameField().empty()) return;
         const platform::TDataSet& returns = source_.Returns;
         const platform::TField* name = returns.FindField(dialog_.PdfNameField());
-        const platform::TField* tin = returns.FindField("TIN");
+        const platform::TField* tin = returns.FindField(pdf->TinColumn);
         const PdfJobControl job{
             .InJob = [this] { return canvas_ != nullptr && printedInJob_ > 0; },
             .EndJob = [this] { EndJob(); },

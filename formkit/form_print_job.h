@@ -105,6 +105,9 @@ struct FormPrintPdf {
     // name.
     std::function<void()> ResetWriter;
     std::function<platform::TDateTime()> Now;
+    // The return's TIN column, whose value protects a recipient's file
+    // (the W-2c keeps the employee's in SSN).
+    std::string_view TinColumn = "TIN";
 };
 
 // What the form window hands the job loop.

@@ -83,9 +83,24 @@ std::size_t PreprintedStateIdLength(std::span<const StateLineColumns> lines, std
 
 } // namespace
 
+namespace {
+// The text of the value `item` names, before the client's flag and the cut.
+std::string PreprintedValueText(const PreprintedItem& item, const PreprintedReturnValues& values,
+                                const PreprintedContext& context);
+} // namespace
+
 std::string PreprintedItemText(const PreprintedItem& item, const PreprintedReturnValues& values,
                                const PreprintedContext& context) {
     if (!PreprintedOnThisCopy(item.copy, context.FedCopyA)) return {};
+    if (!item.unlessClientFlag.empty() && context.ClientFlag && context.ClientFlag(item.unlessClientFlag)) return {};
+    std::string text = PreprintedValueText(item, values, context);
+    if (item.maxLength != 0 && text.size() > item.maxLength) text.resize(item.maxLength);
+    return text;
+}
+
+namespace {
+std::string PreprintedValueText(const PreprintedItem& item, const PreprintedReturnValues& values,
+                                const PreprintedContext& context) {
     switch (item.value) {
     case PreprintedValue::Text:
         return values.Text(item.field);
@@ -159,9 +174,14 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
         if (item.format.empty()) return *value;
         return *value == CheckBoxText(true) ? std::string(item.format) : std::string();
     }
+    case PreprintedValue::Tin: {
+        const std::string tin = values.Text(item.field);
+        return tin.empty() ? std::string() : datamodel::FormatTIN(item.format, tin, context.SuppressDashes);
+    }
     }
     return {};
 }
+} // namespace
 
 std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form, const PreprintedReturnValues& values,
                                                       const PreprintedContext& context) {
@@ -229,7 +249,8 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
     context.ZeroRules = ZeroRulesOf(program);
     context.StateLines = StateLineColumnsOf(window.Description());
     context.ClientText = [&client](std::string_view column) { return ReturnText(client, column); };
-    context.Token = [&window](std::string_view token) { return FormOwnTokenValue(window, token); };
+    context.Token = FormRecordTokens(window, dialog);
+    context.ClientFlag = [&client](std::string_view column) { return ReturnFlag(client, column); };
 
     const DataSetPreprintedValues values(window.GetDataSet());
     const std::vector<PreprintedPlacement> placements = PreprintedPlacements(*form, values, context);

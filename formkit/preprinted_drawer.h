@@ -72,9 +72,13 @@ struct PreprintedContext {
     // The trimmed text of the active client's column (ClientText items);
     // none: empty.
     std::function<std::string(std::string_view)> ClientText;
-    // The value of one of the form's own image tokens for the return
-    // (Token items); none, or std::nullopt: nothing is drawn.
+    // The value of one of the form's image tokens for the return, as the
+    // copy's form images would print it (Token items); none, or
+    // std::nullopt: nothing is drawn.
     std::function<std::optional<std::string>(std::string_view)> Token;
+    // Whether the active client's Boolean column is set (items drawn
+    // unless a client flag says otherwise); none: no flag is set.
+    std::function<bool(std::string_view)> ClientFlag;
 };
 
 // One text to draw: where (column, line of the form's slot) and in which

@@ -61,6 +61,10 @@ enum class PreprintedValue : uint8_t {
     Token,         // the value of the form's own image token `field`
                    // ("~PSENAME"); with a `format` ("X"), that text when
                    // the token is a ticked check box, else nothing
+    // ---- A TIN column of the return other than its recipient's.
+    Tin,           // the column `field` as a TIN of type `format` ("EIN"),
+                   // without dashes under PrefSuppressDashes; nothing
+                   // while blank
 };
 
 // On which copies A an item prints: the recipient's name and address go
@@ -96,6 +100,11 @@ struct PreprintedItem {
     // The item draws only for a return this says so of (nullptr: always):
     // one of several places of a value, chosen by the return's own values.
     bool (*when)(const PreprintedReturnValues& values) = nullptr;
+    // The text is cut to this many characters; 0: whole.
+    uint8_t maxLength = 0;
+    // The item draws nothing while the active client's Boolean column of
+    // this name is set; empty: whatever the client says.
+    std::string_view unlessClientFlag = {};
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn

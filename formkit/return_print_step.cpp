@@ -122,7 +122,9 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
                                                std::string_view token) {
     const auto hookValue = [&]() -> std::optional<std::string> {
         if (form.hooks == nullptr) return std::nullopt;
-        return form.hooks->TokenValue(DataSetRecordView(returns), DataSetRecordView(client), form, token);
+        const DataSetRecordView record(returns);
+        if (std::optional<std::string> value = form.hooks->SettingsTokenValue(record, program, token)) return value;
+        return form.hooks->TokenValue(record, DataSetRecordView(client), form, token);
     };
     for (const Token& own : form.tokens) {
         if (own.name != token) continue;

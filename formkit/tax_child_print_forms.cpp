@@ -244,6 +244,7 @@ void TTaxChild::PrintFormsCommand() {
         .Recipient = [this] { return PrintFormsPdfRecipient(*returns_, formName_, form_.roles); },
         .ResetWriter = [&main] { main.ResetPdfWriterSettings(); },
         .Now = [this] { return platform::Now(services_.Desktop.clock); },
+        .TinColumn = form_.tinColumn,
     };
     const FormSheetLayout& layout = FormSheetLayoutOf(form_);
     // The form's choice of the returns a session prints.

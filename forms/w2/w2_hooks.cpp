@@ -152,6 +152,12 @@ std::optional<std::string> W2Hooks::TokenValue(const formkit::RecordView& record
     return W2HookTokenValue(record, token);
 }
 
+std::optional<std::string> W2Hooks::SettingsTokenValue(const formkit::RecordView& record,
+                                                       const datamodel::ProgramValues& program,
+                                                       std::string_view token) const {
+    return W2SettingsTokenValue(record, program, token);
+}
+
 std::unique_ptr<formkit::RecordView> W2Hooks::TransmittalRecord(const formkit::FormCommandContext& context) const {
     datamodel::TQLDM& module = context.services.DataModule;
     zod::TZODTable& client = module.Client();

@@ -43,6 +43,10 @@ public:
     std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
                                           const formkit::FormDescription& form,
                                           std::string_view token) const override;
+    // The W-2 image tokens that follow the program's settings.
+    std::optional<std::string> SettingsTokenValue(const formkit::RecordView& record,
+                                                  const datamodel::ProgramValues& program,
+                                                  std::string_view token) const override;
     // Computer-drawn forms ("G" or any method the form prints by images)
     // are refused for an employer of the Northern Mariana Islands or Puerto
     // Rico: "GDI: " + "Employer's tax jurisdiction is not supported".

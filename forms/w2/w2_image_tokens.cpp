@@ -1,6 +1,7 @@
 // The tokens of the W-2 and W-3 form images (see w2_image_tokens.h).
 #include "forms/w2/w2_image_tokens.h"
 
+#include "datamodel/program_values.h"
 #include "platform/base/currency.h"
 #include "formkit/form_amounts.h"
 #include "platform/text/trim.h"
@@ -166,6 +167,9 @@ std::string W2StateToPrint(const formkit::RecordView& record, std::string_view f
     return state == "99" ? std::string("NJ") : state;
 }
 
+// Box 11's picture, the 11-digit one of the boxes.
+constexpr std::string_view kW2Box11Picture = "00000000000.00;(0000000000.00)";
+
 std::string W2Mark(bool set) { return set ? std::string("X") : std::string(); }
 
 } // namespace
@@ -174,29 +178,37 @@ const std::span<const formkit::Token> kW2ImageTokens{kW2Tokens};
 const std::span<const formkit::SummaryToken> kW3ImageTokens{kW3Tokens};
 
 std::optional<std::string> W2HookTokenValue(const formkit::RecordView& record, std::string_view token) {
-    // The control number and payment entity print only beside the name
-    // when the control number is not suppressed, which is the program's
-    // setting as shipped: the name prints whole in "~E".
-    if (token == "~PSD.C" || token == "~PSD.E") return std::string();
-    if (token == "~E" || token == "~F.0") return W2FullName(record);
+    if (token == "~F.0") return W2FullName(record);
     if (token == "~E.1") return W2FirstAndMiddle(record);
     if (token == "~RE") {
         if (record.Flag("Corrected")) return std::string(kW2CorrectedNotice);
         if (record.Flag("Reissue")) return std::string(kW2ReissuedNotice);
         return std::string();
     }
-    if (token == "~11") {
-        const platform::Currency both =
-            platform::Currency::FromScaled(record.Amount("Nonqual") + record.Amount("NonqualNot457"));
-        // The zero rules as shipped (PrefSuppressZero on): the hooks do not
-        // see the program's settings.
-        return formkit::FormatAmount(formkit::AmountZeroRules{}, "00000000000.00;(0000000000.00)", both);
-    }
     if (token == "~13A") return W2Mark(record.Flag("StatutoryEmployee"));
     if (token == "~13B") return W2Mark(record.Flag("RetirementPlan"));
     if (token == "~13C") return W2Mark(record.Flag("ThirdPartySickPay"));
     if (token == "~S1") return W2StateToPrint(record, "State1");
     if (token == "~S2") return W2StateToPrint(record, "State2");
+    return std::nullopt;
+}
+
+std::optional<std::string> W2SettingsTokenValue(const formkit::RecordView& record,
+                                                const datamodel::ProgramValues& program, std::string_view token) {
+    // The control number and the payment entity print beside the name
+    // only while the control number is not suppressed.
+    if (token == "~PSD.C" || token == "~PSD.E") {
+        if (program.PrefSuppressControlNumber) return std::string();
+        return W2Trimmed(record, token == "~PSD.C" ? "Control" : "PaymentEntity");
+    }
+    // The name with or without the control number beside it: the two
+    // names are the same text.
+    if (token == "~E") return W2FullName(record);
+    if (token == "~11") {
+        const platform::Currency both =
+            platform::Currency::FromScaled(record.Amount("Nonqual") + record.Amount("NonqualNot457"));
+        return formkit::FormatAmount(program, kW2Box11Picture, both);
+    }
     return std::nullopt;
 }
 

@@ -14,14 +14,26 @@
 #include <string>
 #include <string_view>
 
+namespace datamodel {
+struct ProgramValues;
+} // namespace datamodel
+
 namespace forms::w2 {
 
 extern const std::span<const formkit::Token> kW2ImageTokens;
 extern const std::span<const formkit::SummaryToken> kW3ImageTokens;
 
-// The value of a W-2 token the list names as a Hook token, for the return
-// `record`; std::nullopt for any other token.
+// The value of a W-2 token the list names as a Hook token whose value
+// follows no program setting, for the return `record`; std::nullopt for
+// any other token.
 std::optional<std::string> W2HookTokenValue(const formkit::RecordView& record, std::string_view token);
+
+// The value of a W-2 Hook token that follows the program's settings
+// `program` ("~PSD.C" and "~PSD.E" the suppressed control number, "~E",
+// "~11" the zero rules), for the return `record`; std::nullopt for any
+// other token.
+std::optional<std::string> W2SettingsTokenValue(const formkit::RecordView& record,
+                                                const datamodel::ProgramValues& program, std::string_view token);
 
 // "- CORRECTED -" and "REISSUED STATEMENT", the notice of "~RE".
 inline constexpr std::string_view kW2CorrectedNotice = "- CORRECTED -";

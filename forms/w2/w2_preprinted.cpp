@@ -1,6 +1,8 @@
 // The preprinted W-2 (see w2_preprinted.h).
 #include "forms/w2/w2_preprinted.h"
 
+#include <cstdint>
+
 namespace forms::w2 {
 namespace {
 
@@ -9,6 +11,7 @@ using formkit::PreprintedItem;
 using formkit::PreprintedMark;
 using formkit::PreprintedOf;
 using formkit::PreprintedText;
+using formkit::PreprintedToken;
 using V = formkit::PreprintedValue;
 
 constexpr std::string_view kA10 = "0000000000.00;(000000000.00)";
@@ -20,10 +23,16 @@ constexpr PreprintedItem Box12Amount(float line, std::string_view field) {
     return PreprintedItem{.column = 69, .line = line, .value = V::AmountIfAny, .field = field, .format = kA7};
 }
 
+// The first name and middle initial in the room of the name box.
+constexpr uint8_t kFirstNameRoom = 16;
+
 constexpr PreprintedItem kW2PreprintedItems[] = {
-    // The employee's SSN (truncated as the copy asks), the employer's EIN,
-    // boxes 1 and 2.
-    PreprintedOf(26, 4.85F, V::RecipientTin),
+    // The corrected or reissued notice above the form.
+    PreprintedToken(61, 2.5F, "~RE"),
+    // The employee's SSN as box a of the images prints it (truncated as
+    // the copy asks, "APPLIED FOR" or zeros without one), the employer's
+    // EIN, boxes 1 and 2.
+    PreprintedToken(26, 4.85F, "~A"),
     PreprintedOf(20, 6.9F, V::FilerTin),
     PreprintedAmount(49, 6.9F, "Wages", kA10),
     PreprintedAmount(66, 6.9F, "Federal", kA10),
@@ -42,12 +51,15 @@ constexpr PreprintedItem kW2PreprintedItems[] = {
     // Control number, box 10, the employee's name, box 11, box 12a.
     PreprintedText(20, 14.8F, "Control"),
     PreprintedAmount(66, 14.9F, "DepCare", kA10),
-    PreprintedText(7, 16.85F, "FirstName"),
+    PreprintedItem{.column = 7, .line = 16.85F, .value = V::Token, .field = "~E.1", .maxLength = kFirstNameRoom},
     PreprintedText(26, 16.85F, "LastName"),
     PreprintedText(44, 16.85F, "Suffix"),
     PreprintedItem{.column = 49, .line = 16.9F, .value = V::AmountSum, .field = "Nonqual,NonqualNot457", .format = kA10},
     PreprintedText(65.5F, 16.9F, "B12Code1"),
     Box12Amount(16.9F, "B12Amt1"),
+    // The employee's whole name above the address, unless the employer
+    // keeps it off.
+    PreprintedItem{.column = 7, .line = 19, .value = V::Token, .field = "~F.0", .unlessClientFlag = "W2SuppressFullName"},
     // Box 13's marks, box 12b.
     PreprintedMark(50, 18.95F, "StatutoryEmployee"),
     PreprintedMark(55, 18.95F, "RetirementPlan"),
@@ -67,15 +79,15 @@ constexpr PreprintedItem kW2PreprintedItems[] = {
     Box12Amount(20.9F, "B12Amt3"),
     PreprintedText(65.5F, 22.9F, "B12Code4"),
     Box12Amount(22.9F, "B12Amt4"),
-    // The two state lines.
-    PreprintedText(7, 25.8F, "State1"),
+    // The two state lines; the New Jersey private plan "99" prints as NJ.
+    PreprintedToken(7, 25.8F, "~S1"),
     PreprintedText(11, 25.8F, "PayerState1Number"),
     PreprintedAmount(29, 25.8F, "State1Wages", kA7),
     PreprintedAmount(41, 25.8F, "State1Tax", kA6),
     PreprintedAmount(52, 25.8F, "Local1Wages", kA7),
     PreprintedAmount(64, 25.8F, "Local1Tax", kA6),
     PreprintedText(74.08F, 25.8F, "Local1"),
-    PreprintedText(7, 27.7F, "State2"),
+    PreprintedToken(7, 27.7F, "~S2"),
     PreprintedText(11, 27.7F, "PayerState2Number"),
     PreprintedAmount(29, 27.7F, "State2Wages", kA7),
     PreprintedAmount(41, 27.7F, "State2Tax", kA6),

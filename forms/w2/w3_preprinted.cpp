@@ -1,6 +1,8 @@
 // The preprinted W-3 (see w3_preprinted.h).
 #include "forms/w2/w3_preprinted.h"
 
+#include <cstdint>
+
 namespace forms::w2 {
 namespace {
 
@@ -17,6 +19,15 @@ constexpr std::string_view kB11 = "00000000000.00;(0000000000.00)";
 // "X" in the box of the kind `code` of `field`.
 constexpr PreprintedItem Kind(float column, float line, std::string_view field, std::string_view code) {
     return PreprintedItem{.column = column, .line = line, .value = V::IsCode, .field = field, .format = code};
+}
+
+// The employer's lines in the room of the employer's box.
+constexpr uint8_t kFilerRoom = 36;
+
+// Line `index` of the employer's block, cut to the box.
+constexpr PreprintedItem FilerLine(float line, uint8_t index) {
+    return PreprintedItem{
+        .column = 7, .line = line, .value = formkit::PreprintedValue::FilerLine, .index = index, .maxLength = kFilerRoom};
 }
 
 constexpr std::string_view kPayer = "W2TypeOfEmployer";
@@ -46,19 +57,19 @@ constexpr PreprintedItem kW3PreprintedItems[] = {
     PreprintedOf(15, 12.9F, V::FilerTin),
     PreprintedAmount(42, 12.9F, "SSWages", kB12),
     PreprintedAmount(65, 12.9F, "SSTax", kB11),
-    PreprintedOf(7, 14.9F, V::FilerLine, 1),
+    FilerLine(14.9F, 1),
     PreprintedAmount(42, 14.9F, "MDWages", kB12),
     PreprintedAmount(65, 14.9F, "MDTax", kB11),
-    PreprintedOf(7, 16.9F, V::FilerLine, 2),
+    FilerLine(16.9F, 2),
     PreprintedAmount(42, 16.9F, "SSTips", kB12),
     PreprintedAmount(65, 16.9F, "AllTips", kB11),
-    PreprintedOf(7, 17.9F, V::FilerLine, 3),
-    PreprintedOf(7, 18.9F, V::FilerLine, 4),
+    FilerLine(17.9F, 3),
+    FilerLine(18.9F, 4),
     PreprintedAmount(65, 18.9F, "DepCare", kB11),
-    PreprintedOf(7, 19.9F, V::FilerLine, 5),
+    FilerLine(19.9F, 5),
     PreprintedAmount(42, 20.9F, "NQPlans", kB12),
     PreprintedAmount(65, 20.9F, "DeferredComp", kB11),
-    PreprintedText(15, 22.9F, "W3OtherEIN"),
+    PreprintedItem{.column = 15, .line = 22.9F, .value = V::Tin, .field = "W3OtherEIN", .format = "EIN"},
     // Box 15, box 14 and boxes 16 to 19.
     PreprintedText(8, 24.9F, "W3State"),
     PreprintedText(16, 24.9F, "W3StateId"),

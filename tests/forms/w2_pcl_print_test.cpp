@@ -5,8 +5,8 @@
 // whole path in the W-2 window (Ctrl+F with the laser print method, "PCL
 // Print Options", Print into a printer whose port is a folder): the
 // overlay at the top of every sheet only, the font pack once a run, the
-// reset only with AutoRelease, Summary printing the W-3 alone, the
-// refusal of a territory employer and a missing overlay file that ends the
+// reset only with AutoRelease, Summary printing the W-3 alone, a
+// reissued W-2 saying so on the two-up and the 4-up sheets, the refusal of a territory employer and a missing overlay file that ends the
 // job as cancelled.
 #include "formkit/pcl_form_job.h"
 
@@ -514,6 +514,41 @@ TEST_F(W2PclWindowTest, SummaryPrintsTheW3Alone) {
     EXPECT_EQ(At(sent, 23.8, Dots(5)), "CA");
     EXPECT_EQ(At(sent, 23.8, Dots(12)), "123-4567-8");
     EXPECT_EQ(At(sent, 25.8, Dots(3)), "100000.00");
+}
+
+// A reissued W-2 says so on each sheet it prints on: "** REISSUED **" on
+// the two-up sheet of copy B, "REISSUED STATEMENT" in each quarter of the
+// 4-up sheet.
+TEST_F(W2PclWindowTest, AReissuedW2SaysSoOnTheTwoUpAndTheFourUpSheets) {
+    TTaxChild& form = OpenW2({"ANN"});
+    platform::TDataSet& returns = form.GetDataSet();
+    form.Busy().Importing = true;
+    returns.Edit();
+    returns.FieldByName("Reissue").SetAsBoolean(true);
+    returns.Post();
+    form.Busy().Importing = false;
+    constexpr std::string_view kRulingFourUp = "\x1b*c104F";
+    WriteOverlay("W24UP.OVR", kRulingFourUp);
+    RunDialog(form, [&](TLaserDlg& dialog) {
+        for (const LaserBox box : {LaserBox::B, LaserBox::FourUp}) {
+            dialog.Box(box).click();
+            dialog.PrintButton().click();
+            EXPECT_EQ(dialog.MessageLabel().text(),
+                      QStringLiteral("Total returns printed for each designated form: 1"));
+        }
+    });
+    EXPECT_EQ(At(PlacedTexts(Job("(B)")), 22.75, Dots(45)), "** REISSUED **");
+    std::map<std::string, std::string> jobs = Jobs();
+    std::erase_if(jobs, [](const auto& job) {
+        return job.first.find("Downloading") != std::string::npos || job.first.find("(B)") != std::string::npos;
+    });
+    ASSERT_EQ(jobs.size(), 1U);
+    const std::string& fourUp = jobs.begin()->second;
+    EXPECT_EQ(fourUp.rfind(kRulingFourUp, 0), 0U);
+    const std::vector<Placed> sent = PlacedTexts(fourUp);
+    for (const double y : {0.0, 44.0})
+        for (const double x : {0.0, 41.9}) EXPECT_EQ(At(sent, y + 18, Dots(x + 25)), "REISSUED STATEMENT") << x << "/" << y;
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Placed& p) { return p.text == "** REISSUED **"; }), 0);
 }
 
 TEST_F(W2PclWindowTest, ATerritoryEmployerIsRefusedAndAMissingOverlayCancelsTheJob) {

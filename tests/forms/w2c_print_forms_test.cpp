@@ -5,7 +5,8 @@
 // and 100.00; a changed social security wage printing both Medicare wage
 // boxes; the W-3c after its options dialog, from its one image at 0.66 in;
 // a cancelled options dialog printing nothing and totals of two years
-// printing no W-3c. Every prompt scripted.
+// printing no W-3c; copy C written per recipient, its files named and
+// protected by each employee's SSN. Every prompt scripted.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
@@ -13,7 +14,9 @@
 #include "forms/w2/w2c_image_tokens.h"
 #include "forms/w2/w3c_options_dialog.h"
 #include "forms/w2/w3c_totals.h"
+#include "platform/pdf/pdf_files.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/pdf_options_dialog.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
@@ -24,11 +27,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace formkit::testing {
@@ -114,6 +119,57 @@ protected:
         return status;
     }
 };
+
+// Copy C written per recipient: named by the taxpayer identification
+// number, each employee's file is named by the SSN the W-2c keeps; as
+// encrypted files, each opens with its employee's SSN and with nothing
+// else.
+TEST_F(W2cPrintFormsTest, CopyCPerRecipientIsNamedAndProtectedByTheEmployeesSsn) {
+    TTaxChild& form = OpenAnnAndBen();
+    const std::filesystem::path named = jobs_.Path() / "NAMED";
+    const std::filesystem::path locked = jobs_.Path() / "LOCKED";
+    std::filesystem::create_directories(named);
+    std::filesystem::create_directories(locked);
+    const std::string proposed = (jobs_.Path() / "ACME_W-2C").string();
+    ExpectPrinterSetup();
+    dialogs_.ExpectFolder("Select the Folder for PDF Files", proposed, named.string());
+    ExpectPrintedFileNotice(dialogs_, {(named / "one.pdf").string(), (named / "two.pdf").string()});
+    dialogs_.ExpectFolder("Select the Folder for PDF Files", proposed, locked.string());
+    ExpectPrintedFileNotice(dialogs_, {(locked / "one.pdf").string(), (locked / "two.pdf").string()});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        for (const shell::PdfNaming naming : {shell::PdfNaming::TIN, shell::PdfNaming::Encrypted}) {
+            dialog.Box(GdiBox::C).click();
+            AnswerPdfOptionsOverThePrintDialog([naming](shell::TfmPDFOptions& options) {
+                options.Choice(naming).click();
+                options.OkButton().click();
+            });
+            dialog.PrintButton().click();
+        }
+    });
+    EXPECT_NO_THROW(dialogs_.Verify());
+    // Named by the SSN: Ann's file holds Ann's W-2c only.
+    for (const auto& [ssn, first, other] : {std::tuple{"412345671", "ANN", "BEN"}, std::tuple{"412345672", "BEN", "ANN"}}) {
+        SCOPED_TRACE(ssn);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages((named / (std::string(ssn) + ".pdf")).string());
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_NE(test_pdf::FindWord(pages[0].Words, first), nullptr);
+        EXPECT_EQ(test_pdf::FindWord(pages[0].Words, other), nullptr);
+    }
+    // Encrypted: each file opens with one employee's SSN, never with the
+    // zeros of a missing TIN.
+    std::vector<std::string> passwords;
+    for (const auto& entry : std::filesystem::directory_iterator(locked)) {
+        if (entry.path().extension() != ".pdf") continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string file = entry.path().string();
+        EXPECT_FALSE(platform::pdf::PdfOpensWith(file, ""));
+        EXPECT_FALSE(platform::pdf::PdfOpensWith(file, "000000000"));
+        for (const char* ssn : {"412345671", "412345672"})
+            if (platform::pdf::PdfOpensWith(file, ssn)) passwords.emplace_back(ssn);
+    }
+    std::ranges::sort(passwords);
+    EXPECT_EQ(passwords, (std::vector<std::string>{"412345671", "412345672"}));
+}
 
 TEST_F(W2cPrintFormsTest, CopyBPrintsOneW2cASheetWithItsStripsAboveAndBelow) {
     TTaxChild& form = OpenAnnAndBen();

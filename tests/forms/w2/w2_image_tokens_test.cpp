@@ -1,11 +1,14 @@
 // The values the W-2 and W-3 images print for their tokens: the W-2's
 // own hook tokens for Jane (her name, the notices, box 11's two amounts,
-// the box 13 marks, the private-plan state "99" as NJ) and the W-3's from
+// the box 13 marks, the private-plan state "99" as NJ), those that follow
+// the program's settings (the control number, box 11) and the W-3's from
 // a totals record (the kind-of-payer and kind-of-employer boxes "+" or
 // ",", the count, the state, the amounts with zeros left empty, the
 // employer's lines cut to 36 characters); a token the W-3 does not know
 // prints as written.
 #include "forms/w2/w2_image_tokens.h"
+
+#include "datamodel/program_values.h"
 
 #include "formkit/form_hooks.h"
 #include "formkit/form_image_tokens.h"
@@ -58,10 +61,8 @@ FakeRecord Jane() {
 TEST(W2ImageTokensTest, JanesHookTokens) {
     FakeRecord jane = Jane();
     const std::map<std::string, std::string> expected = {
-        {"~E", "JANE Q PUBLIC JR"}, {"~F.0", "JANE Q PUBLIC JR"}, {"~E.1", "JANE Q"},
-        {"~RE", ""},                {"~11", "15.50"},             {"~13A", ""},
-        {"~13B", "X"},              {"~13C", ""},                 {"~S1", "CA"},
-        {"~S2", "NJ"},              {"~PSD.C", ""},               {"~PSD.E", ""},
+        {"~F.0", "JANE Q PUBLIC JR"}, {"~E.1", "JANE Q"}, {"~RE", ""}, {"~13A", ""}, {"~13B", "X"},
+        {"~13C", ""},                 {"~S1", "CA"},      {"~S2", "NJ"},
     };
     for (const auto& [token, value] : expected) EXPECT_EQ(Shown(W2HookTokenValue(jane, token)), value) << token;
     EXPECT_EQ(W2HookTokenValue(jane, "~1"), std::nullopt);
@@ -71,16 +72,53 @@ TEST(W2ImageTokensTest, JanesHookTokens) {
     EXPECT_EQ(W2HookTokenValue(jane, "~RE"), "REISSUED STATEMENT");
     jane.flags.insert("Corrected");
     EXPECT_EQ(W2HookTokenValue(jane, "~RE"), "- CORRECTED -");
-    // No box 11 amounts: empty, zeros suppressed.
-    jane.amounts.clear();
-    EXPECT_EQ(Shown(W2HookTokenValue(jane, "~11")), "");
 }
 
-TEST(W2ImageTokensTest, EveryHookTokenOfTheListIsAnsweredByTheHook) {
+// The tokens that follow the program's settings: the control number and
+// payment entity only while the control number is not suppressed, the
+// name the same either way, box 11's two plans under the zero rules.
+TEST(W2ImageTokensTest, TheTokensOfTheProgramsSettings) {
+    FakeRecord jane = Jane();
+    jane.texts["Control"] = " C-17 ";
+    jane.texts["PaymentEntity"] = "PAYROLL CO ";
+    struct Case {
+        const char* what;
+        bool suppressControl, suppressZero, printCorrected;
+        bool box11;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"as shipped", true, true, false, true,
+         {{"~PSD.C", ""}, {"~PSD.E", ""}, {"~E", "JANE Q PUBLIC JR"}, {"~11", "15.50"}}},
+        {"control number shown", false, true, false, true,
+         {{"~PSD.C", "C-17"}, {"~PSD.E", "PAYROLL CO"}, {"~E", "JANE Q PUBLIC JR"}}},
+        {"no box 11, zeros suppressed", true, true, false, false, {{"~11", ""}}},
+        {"no box 11, zeros written", true, false, false, false, {{"~11", "0.00"}}},
+        {"no box 11, corrected", true, true, true, false, {{"~11", "0.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        datamodel::ProgramValues program;
+        program.PrefSuppressControlNumber = c.suppressControl;
+        program.PrefSuppressZero = c.suppressZero;
+        program.PrintCorrected = c.printCorrected;
+        FakeRecord record = jane;
+        if (!c.box11) record.amounts.clear();
+        for (const auto& [token, value] : c.expected)
+            EXPECT_EQ(Shown(W2SettingsTokenValue(record, program, token)), value) << token;
+    }
+    EXPECT_EQ(W2SettingsTokenValue(jane, datamodel::ProgramValues{}, "~S1"), std::nullopt);
+}
+
+TEST(W2ImageTokensTest, EveryHookTokenOfTheListIsAnsweredByTheHooks) {
     const FakeRecord jane = Jane();
+    const datamodel::ProgramValues program;
     for (const formkit::Token& token : kW2ImageTokens) {
         if (token.format != formkit::TokenFormat::Hook) continue;
-        EXPECT_TRUE(W2HookTokenValue(jane, token.name).has_value()) << token.name;
+        // One of the two answers, never both.
+        EXPECT_NE(W2HookTokenValue(jane, token.name).has_value(),
+                  W2SettingsTokenValue(jane, program, token.name).has_value())
+            << token.name;
     }
 }
 
