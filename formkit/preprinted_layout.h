@@ -91,6 +91,15 @@ struct PreprintedItem {
     // `longFontSize` points; 0: in the item's font whatever its length.
     uint8_t longTextLength = 0;
     uint8_t longFontSize = 0;
+    // A fixed word drawn in place of the item's value, only when that
+    // value is there: a non-zero amount (Amount, AmountIfAny, AmountSum,
+    // Quantity) or a text that draws something; nothing otherwise,
+    // whatever the zero rules. Empty: the value itself is drawn.
+    std::string_view literal = {};
+    // A Text item centred in a field of this many columns from `column`:
+    // drawn at `column` + (this - its length) / 2, toward zero (a code
+    // centred in its box); 0: at `column`.
+    uint8_t centredIn = 0;
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn
