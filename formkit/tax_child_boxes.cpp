@@ -551,6 +551,8 @@ void TTaxChild::BuildBoxes() {
     // column) has the focus.
     if (form_.hooks != nullptr)
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            // Not while the window goes, nor before its table is there.
+            if (destroyed_ || !returns_) return;
             for (const auto& [widget, entered] : {std::pair{old, false}, std::pair{now, true}}) {
                 if (widget == nullptr || !isAncestorOf(widget)) continue;
                 const std::string name = platform::ui::FromQString(widget->objectName());
