@@ -57,6 +57,19 @@ void DotPrint(TGenericPrinter& printer, int32_t column, std::string_view text) {
     if (!text.empty()) printer.PrintAt(column, text);
 }
 
+// Whether the value of `item` is there for its fixed word: a non-zero
+// amount, or a text that prints something.
+bool DotValueIsThere(const DotMatrixItem& item, const DotMatrixReturn& values) {
+    switch (item.value) {
+    case DotValue::Amount:
+    case DotValue::AmountIfAny:
+    case DotValue::Quantity:
+        return values.Amount(item.field).Scaled() != 0;
+    default:
+        return !platform::TrimStr(DotMatrixItemText(item, values)).empty();
+    }
+}
+
 } // namespace
 
 std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& values) {
@@ -94,8 +107,11 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         if (text.size() >= item.width) return text.substr(text.size() - item.width);
         return std::string(item.width - text.size(), ' ') + text;
     }
-    case DotValue::ClientText:
-        return values.ClientText ? values.ClientText(item.field) : std::string();
+    case DotValue::ClientText: {
+        std::string text = values.ClientText ? values.ClientText(item.field) : std::string();
+        if (item.width > 0 && text.size() > item.width) text.erase(0, text.size() - item.width);
+        return text;
+    }
     case DotValue::Quantity:
     case DotValue::AmountIfAny:
         return {};
@@ -120,7 +136,9 @@ void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, con
     for (uint16_t line = 1; line <= form.linesPerForm; ++line) {
         for (; item != form.items.end() && item->line == line; ++item) {
             if (item->when != nullptr && !item->when(values)) continue;
-            if (item->value == DotValue::Amount)
+            if (!item->literal.empty()) {
+                if (DotValueIsThere(*item, values)) DotPrint(printer, item->column, item->literal);
+            } else if (item->value == DotValue::Amount)
                 printer.PrintAmountAt(item->column, item->format, values.Amount(item->field));
             else if (item->value == DotValue::Quantity)
                 printer.PrintAmountAt(item->column,

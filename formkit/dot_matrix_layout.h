@@ -40,7 +40,9 @@ enum class DotValue : uint8_t {
                   // without a date
     RightText,    // the text of column `field` right-aligned in `width`
                   // columns (its last `width` characters when longer)
-    ClientText,   // the text of the client's column `field`
+    ClientText,   // the text of the client's column `field`; its last
+                  // `width` characters when `width` is set (the year's
+                  // "24")
     // ---- Share counts and boxes printed only when used.
     Quantity,     // the number of column `field` in the picture `format`
                   // when it is whole, else in the picture `text`
@@ -72,6 +74,12 @@ struct DotMatrixItem {
     // one of several places or pictures of a value, chosen by the return's
     // own values.
     bool (*when)(const DotMatrixReturn& values) = nullptr;
+    // A fixed word printed in place of the item's value, only when that
+    // value is there: a non-zero amount (Amount, AmountIfAny, Quantity) or
+    // a text that prints something ("(FMV)" beside a market value, the
+    // words before a distribution code); nothing otherwise, whatever the
+    // zero rules. Empty: the value itself prints.
+    std::string_view literal = {};
 };
 
 // How the filer's block is filled.

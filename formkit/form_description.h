@@ -243,6 +243,13 @@ struct Box {
     // the whole text ("[A-Za-z]{0,5}": five letters at most); a key that
     // leads outside it is refused. Empty: any text.
     std::string_view pattern = {};
+    // The caption's first line while the box's editor has the focus, in
+    // place of it (where `focusCaption` adds to it): "F1 for Distribution
+    // Codes" over "Distribution Code". Empty: none.
+    std::string_view focusCaptionWhole = {};
+    // A click on the box's caption (any of its lines) gives its editor the
+    // focus.
+    bool captionFocusesEditor = false;
 };
 
 // One of the form's rows: its top and height in pixels of the panel.

@@ -180,6 +180,12 @@ struct FormMenuItem {
     // "muMainFileImportText" ...) stands in its place, and a child without
     // `run` runs that item's command.
     std::span<const FormMenuItem> children = {};
+    // A File item that stands right after the File item of this object
+    // name ("muMainFileUserInformation"), not above Exit; empty: above
+    // Exit.
+    std::string_view after = {};
+    // The item's hint; empty: none.
+    std::string_view hint = {};
 };
 
 // What a form's ImportMerge hook knows of the line it merges.
@@ -413,6 +419,11 @@ public:
                                                           std::string_view /*token*/) const {
         return std::nullopt;
     }
+    // ---- The focus entered (`entered`) or left the editor of the box of
+    // column `field` (a state line's box too): the form's own aid for the
+    // box (the W-2G's Indiana county message).
+    virtual void BoxFocusChanged(const FormCommandContext& /*context*/, std::string_view /*field*/,
+                                 bool /*entered*/) const {}
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

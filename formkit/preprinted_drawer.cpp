@@ -84,21 +84,8 @@ std::size_t PreprintedStateIdLength(std::span<const StateLineColumns> lines, std
 } // namespace
 
 namespace {
-// The text of the value `item` names, before the client's flag and the cut.
-std::string PreprintedValueText(const PreprintedItem& item, const PreprintedReturnValues& values,
-                                const PreprintedContext& context);
-} // namespace
 
-std::string PreprintedItemText(const PreprintedItem& item, const PreprintedReturnValues& values,
-                               const PreprintedContext& context) {
-    if (!PreprintedOnThisCopy(item.copy, context.FedCopyA)) return {};
-    if (!item.unlessClientFlag.empty() && context.ClientFlag && context.ClientFlag(item.unlessClientFlag)) return {};
-    std::string text = PreprintedValueText(item, values, context);
-    if (item.maxLength != 0 && text.size() > item.maxLength) text.resize(item.maxLength);
-    return text;
-}
-
-namespace {
+// The value of `item` as it is drawn, its fixed word aside.
 std::string PreprintedValueText(const PreprintedItem& item, const PreprintedReturnValues& values,
                                 const PreprintedContext& context) {
     switch (item.value) {
@@ -183,6 +170,38 @@ std::string PreprintedValueText(const PreprintedItem& item, const PreprintedRetu
 }
 } // namespace
 
+// Whether the value of `item` is there for its fixed word: a non-zero
+// amount, or a text that draws something.
+bool PreprintedValueIsThere(const PreprintedItem& item, const PreprintedReturnValues& values,
+                            const PreprintedContext& context) {
+    switch (item.value) {
+    case PreprintedValue::Amount:
+    case PreprintedValue::AmountIfAny:
+    case PreprintedValue::Quantity:
+        return values.Amount(item.field).Scaled() != 0;
+    case PreprintedValue::AmountSum: {
+        PreprintedContext zeroless = context;
+        zeroless.ZeroRules = AmountZeroRules{.SuppressZero = true, .PrintCorrected = false};
+        return !platform::TrimView(PreprintedValueText(item, values, zeroless)).empty();
+    }
+    default:
+        return !platform::TrimView(PreprintedValueText(item, values, context)).empty();
+    }
+}
+
+} // namespace
+
+std::string PreprintedItemText(const PreprintedItem& item, const PreprintedReturnValues& values,
+                               const PreprintedContext& context) {
+    if (!PreprintedOnThisCopy(item.copy, context.FedCopyA)) return {};
+    if (!item.unlessClientFlag.empty() && context.ClientFlag && context.ClientFlag(item.unlessClientFlag)) return {};
+    std::string text = item.literal.empty()                              ? PreprintedValueText(item, values, context)
+                       : PreprintedValueIsThere(item, values, context) ? std::string(item.literal)
+                                                                         : std::string();
+    if (item.maxLength != 0 && text.size() > item.maxLength) text.resize(item.maxLength);
+    return text;
+}
+
 std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form, const PreprintedReturnValues& values,
                                                       const PreprintedContext& context) {
     std::vector<PreprintedPlacement> placements;
@@ -195,6 +214,8 @@ std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form
         if (item.value == PreprintedValue::StateId && item.longIdColumn != 0 &&
             PreprintedStateIdLength(context.StateLines, item.field, values) == kPreprintedLongIdLength)
             column = item.longIdColumn;
+        if (item.centredIn != 0)
+            column += static_cast<float>((static_cast<int32_t>(item.centredIn) - static_cast<int32_t>(text.size())) / 2);
         int32_t fontSize = item.fontSize != 0 ? item.fontSize : form.fontSize;
         if (item.longTextLength != 0 && text.size() > item.longTextLength) fontSize = item.longFontSize;
         placements.push_back(PreprintedPlacement{

@@ -105,6 +105,15 @@ struct PreprintedItem {
     // The item draws nothing while the active client's Boolean column of
     // this name is set; empty: whatever the client says.
     std::string_view unlessClientFlag = {};
+    // A fixed word drawn in place of the item's value, only when that
+    // value is there: a non-zero amount (Amount, AmountIfAny, AmountSum,
+    // Quantity) or a text that draws something; nothing otherwise,
+    // whatever the zero rules. Empty: the value itself is drawn.
+    std::string_view literal = {};
+    // A Text item centred in a field of this many columns from `column`:
+    // drawn at `column` + (this - its length) / 2, toward zero (a code
+    // centred in its box); 0: at `column`.
+    uint8_t centredIn = 0;
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn

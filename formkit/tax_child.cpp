@@ -25,6 +25,7 @@
 #include "shell/stand_in_dialogs.h"
 #include "shell/warning_log_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -102,6 +103,9 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
 }
 
 TTaxChild::~TTaxChild() {
+    // The focus moves while the children go: no focus handler of the
+    // window may run from here on.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The main window may be going down with its children: nothing of it
     // is touched here.
     source_.OnStateChange = nullptr;

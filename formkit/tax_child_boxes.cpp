@@ -51,6 +51,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formkit {
@@ -467,6 +468,12 @@ void TTaxChild::BuildBoxes() {
             }
         }
         if (editor == nullptr) continue;
+        if (box.captionFocusesEditor) {
+            // The caption's lines take no focus: a click on them reaches
+            // the panel, which hands the focus to its editor.
+            panel->setFocusProxy(editor);
+            panel->setFocusPolicy(Qt::ClickFocus);
+        }
         std::vector<QWidget*> editors{editor};
         if (!box.field2.empty())
             if (QWidget* second = MakeBoxEditor(box, box.field2, *panel)) {
@@ -515,9 +522,11 @@ void TTaxChild::BuildBoxes() {
     auto focusCaptions = std::make_shared<std::vector<FocusCaption>>();
     for (std::size_t index = 0; index < form_.boxes.size() && index < boxes_.size(); ++index) {
         const Box& box = form_.boxes[index];
-        if (box.focusCaption.empty()) continue;
+        if (box.focusCaption.empty() && box.focusCaptionWhole.empty()) continue;
         const std::string first(BoxesSplit(box.caption, '\n').front());
-        focusCaptions->push_back({static_cast<TTaxPanel*>(boxes_[index]), first, first + std::string(box.focusCaption)});
+        focusCaptions->push_back({static_cast<TTaxPanel*>(boxes_[index]), first,
+                                  box.focusCaptionWhole.empty() ? first + std::string(box.focusCaption)
+                                                                : std::string(box.focusCaptionWhole)});
     }
     if (!focusCaptions->empty())
         QObject::connect(qApp, &QApplication::focusChanged, this, [focusCaptions](QWidget*, QWidget* now) {
@@ -538,6 +547,21 @@ void TTaxChild::BuildBoxes() {
             box->SetColor(widget == now ? kBoxesButtonFace : box->property(kBoxColorProperty).toInt());
         }
     });
+    // The form's own aid while a box's editor ("ed", "cb" or "ck" + its
+    // column) has the focus.
+    if (form_.hooks != nullptr)
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            // Not while the window goes, nor before its table is there.
+            if (destroyed_ || !returns_) return;
+            for (const auto& [widget, entered] : {std::pair{old, false}, std::pair{now, true}}) {
+                if (widget == nullptr || !isAncestorOf(widget)) continue;
+                const std::string name = platform::ui::FromQString(widget->objectName());
+                if (name.size() <= 2 || !(name.starts_with("ed") || name.starts_with("cb") || name.starts_with("ck")))
+                    continue;
+                form_.hooks->BoxFocusChanged(FormCommandContext{*returns_, form_, services_, &busy_.Importing},
+                                             std::string_view(name).substr(2), entered);
+            }
+        });
 }
 
 void TTaxChild::BuildStateLines(QWidget*& previous) {

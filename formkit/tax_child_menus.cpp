@@ -772,6 +772,7 @@ void TTaxChild::BuildMenus() {
                 menu.removeAction(item);
                 menu.insertAction(before, item);
             }
+            if (!own.hint.empty()) shell::SetHint(*item, own.hint);
             menus.OwnEntries.push_back({&own, item, parent});
             if (QMenu* sub = item->menu())
                 for (const FormMenuItem& child : own.children) addOwn(*sub, nullptr, child, item, replaced);
@@ -802,6 +803,12 @@ void TTaxChild::BuildMenus() {
                           : own.menu == FormMenu::Import ? menus.Import
                                                          : menus.Tools;
             QAction* before = own.menu == FormMenu::File ? menus.FileAction(FileItem::Exit) : nullptr;
+            if (own.menu == FormMenu::File && !own.after.empty()) {
+                const QList<QAction*> items = menus.File->actions();
+                for (qsizetype at = 0; at < items.size(); ++at)
+                    if (items[at]->objectName() == platform::ui::ToQString(own.after))
+                        before = at + 1 < items.size() ? items[at + 1] : nullptr;
+            }
             std::string_view replaced;
             if (auto [sharedMenu, next] = takeShared(own.name); sharedMenu != nullptr) {
                 menu = sharedMenu;

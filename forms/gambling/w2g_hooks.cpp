@@ -16,6 +16,8 @@ namespace forms::gambling {
 namespace {
 
 constexpr std::string_view kIndiana = "IN";
+constexpr std::string_view kIndianaCountyTitle = "Indiana County";
+constexpr std::string_view kIndianaCountyText = "CODE COUNTY: (Double-click for list)";
 // The payment year of a payee record whose box 13 the import fills.
 constexpr std::string_view kStatedYear = quillory::kTaxYear;
 
@@ -61,6 +63,19 @@ bool W2gHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std:
     if (state == nullptr || platform::TrimStr(state->AsString()) != kIndiana) return false;
     context.services.Desktop.launcher.OpenDocument(IndianaCountiesPath(context.services.Program.UserGuideFolder));
     return true;
+}
+
+void W2gHooks::BoxFocusChanged(const formkit::FormCommandContext& context, std::string_view field,
+                               bool entered) const {
+    // Box 18 of an Indiana winner: the county codes' aid in the tray while
+    // it has the focus.
+    if (field != "Box18") return;
+    const platform::TField* state = context.returns.FindField("Box13");
+    if (state == nullptr || platform::TrimStr(state->AsString()) != kIndiana) return;
+    if (entered)
+        context.services.MainWindow.ShowTrayMessage(kIndianaCountyTitle, kIndianaCountyText);
+    else
+        context.services.MainWindow.ShowTrayMessage({}, {});
 }
 
 } // namespace forms::gambling

@@ -31,6 +31,8 @@ public:
     std::string ComputedText(const formkit::RecordView& record, const formkit::FormDescription& form,
                              std::string_view field) const override;
     bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
+    void BoxFocusChanged(const formkit::FormCommandContext& context, std::string_view field,
+                         bool entered) const override;
     std::span<const formkit::FormMenuItem> MenuItems() const override;
     void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
                      const formkit::FormDescription& form) const override;

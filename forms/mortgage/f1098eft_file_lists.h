@@ -128,6 +128,8 @@ inline constexpr formkit::RegisterListingTexts k1098FRegisterListing{
     .NaturalOrderSubtitle = true,
     .TotalCaption = "Total payers recorded:",
     .NameSubtitle = "Sorted by Payer Name",
+    // The 1098-F has no account: its case number stands in the column.
+    .AccountColumn = "CaseNumber",
 };
 inline constexpr formkit::RegisterListingTexts k1098TRegisterListing{
     .NameCaption = "                 Student's Name                   ",

@@ -44,7 +44,9 @@ constexpr formkit::FormMenuItem kStudentItems[] = {
      .caption = "Student Instructions...",
      .name = "muMainFileStudentInstructions",
      .run = &EditStudentInstructions,
-     .visible = &DrawnForms},
+     .visible = &DrawnForms,
+     .after = "muMainFileUserInformation",
+     .hint = "Additional Copy B instructions"},
 };
 
 } // namespace

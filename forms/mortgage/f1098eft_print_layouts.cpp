@@ -147,7 +147,9 @@ constexpr formkit::PreprintedItem kFPreprintedItems[] = {
     PreprintedText(41, 13.8F, "Court"),
     PreprintedText(41, 15.8F, "CaseNumber"),
     PreprintedText(41, 17.8F, "CaseName"),
-    PreprintedText(40, 19.8F, "Code"),
+    // Box 9's code centred in its 14 columns.
+    formkit::PreprintedItem{.column = 40, .line = 19.8F, .value = PreprintedValue::Text, .field = "Code",
+                            .centredIn = 14},
 };
 
 constexpr formkit::PreprintedItem kTPreprintedItems[] = {

@@ -112,8 +112,9 @@ constexpr Box kBoxes[] = {
     {.caption = "12a RMD Date", .field = "Box12a", .kind = Date, .at = R(377, 133, 9), .yearEpoch = 1950},
     AmountBox("12b RMD Amount", "Box12b", R(509, 133, 9)),
     AmountBox("13a Postponed contribution", "Box13a", R(377, 133, 10)),
-    {.caption = "13b Year", .field = "Box13b", .kind = Masked, .at = R(509, 52, 10),
-     .hint = "Year (YYYY) to which the postponed contribution was credited|", .accept = "9999"},
+    // A year of 1990 to 1999 or 2000 to 2999, typed digit by digit.
+    {.caption = "13b Year", .field = "Box13b", .kind = Text, .at = R(509, 52, 10),
+     .hint = "Year (YYYY) to which the postponed contribution was credited|", .pattern = "199[0-9]|2[0-9]{3}"},
     CodeBox("13c Code", "Box13c", R(560, 83, 10)),
     AmountBox("14a Repayments", "Box14a", R(377, 133, 11)),
     CodeBox("14b Code", "Box14b", R(509, 133, 11)),

@@ -101,7 +101,8 @@ constexpr Box kBoxes[] = {
              Q(377, 267, 6, 2), formkit::kBoxCream),
     AmountBox("FMV of Coverdell ESA", "FMV", Q(377, 134, 8)),
     {.caption = "Distribution Code", .field = "DistCode", .kind = Code, .at = Q(510, 134, 8), .help = 899,
-     .hint = "Double-click for distribution codes", .codes = kCodes},
+     .hint = "Double-click for distribution codes", .codes = kCodes,
+     .focusCaptionWhole = "F1 for Distribution Codes"},
     Placed(kEmailBox, Q(1, 378, 9)),
 };
 static_assert(formkit::CellsAreDistinct(kBoxes));

@@ -15,9 +15,15 @@ using DotValue = formkit::DotValue;
 constexpr std::string_view kDotAmount = "00000000.00;(0000000.00)";
 constexpr std::string_view kPreprintedAmount = "000000000.00;(00000000.00)";
 
-// The distribution code stands after the words "DISTRIBUTION CODE " on
-// the paper form's line: eighteen columns further right.
+// The words before the distribution code and the market value's mark,
+// printed only with their values.
+constexpr std::string_view kCodeWords = "DISTRIBUTION CODE ";
+constexpr std::string_view kFmvMark = "(FMV)";
+// The distribution code stands after its words: eighteen columns further
+// right on the dot-matrix form; 1.5 in (eighteen characters of the
+// preprinted form's 10-point Courier) on the preprinted one.
 constexpr uint16_t kCodeAfterWords = 18;
+constexpr float kPreprintedCodeAfterWords = 15;
 
 constexpr DotMatrixItem kQDotItems[] = {
     {1, 25, DotValue::Mark, "Void", {}, "X"},
@@ -41,7 +47,9 @@ constexpr DotMatrixItem kQDotItems[] = {
     {13, 52, DotValue::Mark, "Box5C", {}, "X"},
     {14, 7, DotValue::StreetLine, {}, {}, {}, 32},
     {16, 7, DotValue::CityLine},
-    {16, 41, DotValue::Amount, "FMV", kDotAmount},
+    {16, 41, DotValue::AmountIfAny, "FMV", kDotAmount},
+    {.line = 16, .column = 55, .value = DotValue::AmountIfAny, .field = "FMV", .literal = kFmvMark},
+    {.line = 17, .column = 41, .value = DotValue::Text, .field = "DistCode", .literal = kCodeWords},
     {17, 41 + kCodeAfterWords, DotValue::Text, "DistCode"},
     {18, 7, DotValue::Text, "Account"},
 };
@@ -109,8 +117,13 @@ constexpr PreprintedItem kQPreprintedItems[] = {
     PreprintedMark(45, 14.1F, "Box5P"),
     PreprintedMark(52.5F, 14.1F, "Box5S"),
     PreprintedMark(52.5F, 15.1F, "Box5C"),
-    PreprintedAmount(42, 18.5F, "FMV", kPreprintedAmount),
-    PreprintedText(45 + kCodeAfterWords, 19.5F, "DistCode"),
+    PreprintedItem{.column = 42, .line = 18.5F, .value = PreprintedValue::AmountIfAny, .field = "FMV",
+                   .format = kPreprintedAmount},
+    PreprintedItem{.column = 55, .line = 18.5F, .value = PreprintedValue::AmountIfAny, .field = "FMV",
+                   .literal = kFmvMark},
+    PreprintedItem{.column = 45, .line = 19.5F, .value = PreprintedValue::Text, .field = "DistCode",
+                   .literal = kCodeWords},
+    PreprintedText(45 + kPreprintedCodeAfterWords, 19.5F, "DistCode"),
 };
 
 } // namespace

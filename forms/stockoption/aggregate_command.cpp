@@ -235,7 +235,11 @@ void Run(const formkit::FormCommandContext& context) {
     dialog.SetMarkAllowed(window.ReturnTable().CanModify());
     datamodel::ProgramValues& program = window.Services().Program;
     dialog.SetTruncatePreference(program.PrefTruncateSSN);
-    dialog.StoreTruncate = [&program](bool truncate) { program.PrefTruncateSSN = truncate; };
+    // A changed choice becomes the preference, saved with the Desktop ones.
+    dialog.StoreTruncate = [&program, &window](bool truncate) {
+        program.PrefTruncateSSN = truncate;
+        window.Services().MainWindow.SaveSettings("Desktop");
+    };
     dialog.OnPrint = [&window](TfmAggregateOptions& shown) {
         // A failure of the run is the user's message, and the dialog stays.
         try {

@@ -49,12 +49,12 @@ constexpr auto kBoxes = [] {
     boxes[n++] = {.caption = "3 Exercise price per share", .field = "SharePrice", .kind = Amount,
                   .at = {3, 1, kA, kAWidth}};
     boxes[n++] = {.caption = "4 Fair market value per share\non exercise date", .field = "FMV", .kind = Amount,
-                  .at = {3, 1, kB, kBWidth}};
+                  .at = {3, 1, kB, kBWidth}, .captionFocusesEditor = true};
     boxes[n++] = {.caption = "5 No. of shares transferred", .field = "SharesTransferred", .kind = Float,
                   .at = {4, 1, kA, kAWidth}, .decimals = 3};
-    boxes[n++] = Box6Line("6 If other than TRANSFEROR, name, address, and EIN of\n"
-                          "corporation whose stock is being transferred",
-                          "Other1", 5);
+    boxes[n++] = CaptionFocuses(Box6Line("6 If other than TRANSFEROR, name, address, and EIN of\n"
+                                         "corporation whose stock is being transferred",
+                                         "Other1", 5));
     boxes[n++] = Box6Line("6 (line 2)", "Other2", 6);
     boxes[n++] = Box6Line("6 (line 3)", "Other3", 7);
     boxes[n++] = Box6Line("6 (line 4)", "Other4", 8);

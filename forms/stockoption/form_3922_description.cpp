@@ -46,15 +46,16 @@ constexpr auto kBoxes = [] {
     boxes[n++] = {.caption = "", .kind = Omb, .at = {0, 3, kB, kBWidth}, .tabStop = false, .releasable = false};
     boxes[n++] = DateBox("1 Date option granted", "OptionGranted", {0, 2, kA, kAWidth});
     boxes[n++] = DateBox("2 Date option exercised", "OptionExercised", {2, 1, kA, kAWidth});
-    boxes[n++] = AmountBox("3 Fair market value per share\non grant date", "FMVG", {3, 1, kA, kAWidth});
-    boxes[n++] = AmountBox("4 Fair market value per share\non exercise date", "FMVE", {3, 1, kB, kBWidth});
+    boxes[n++] = CaptionFocuses(AmountBox("3 Fair market value per share\non grant date", "FMVG", {3, 1, kA, kAWidth}));
+    boxes[n++] =
+        CaptionFocuses(AmountBox("4 Fair market value per share\non exercise date", "FMVE", {3, 1, kB, kBWidth}));
     boxes[n++] = AmountBox("5 Exercise price paid / share", "SharePrice", {4, 1, kA, kAWidth});
     boxes[n++] = {.caption = "6 No. of shares transferred", .field = "SharesTransferred", .kind = Float,
                   .at = {4, 1, kB, kBWidth}, .decimals = 3};
     boxes[n++] = DateBox("7 Date legal title transferred", "TransferDate", {5, 1, kA, kAWidth});
-    boxes[n++] = AmountBox("8 Exercise price per share determined as if the option was\n"
-                           "exercised on the date shown in box 1",
-                           "SharePriceDetermined", {6, 2, kA, kBoth});
+    boxes[n++] = CaptionFocuses(AmountBox("8 Exercise price per share determined as if the option was\n"
+                                          "exercised on the date shown in box 1",
+                                          "SharePriceDetermined", {6, 2, kA, kBoth}));
     return boxes;
 }();
 static_assert(formkit::CellsAreDistinct(kBoxes));

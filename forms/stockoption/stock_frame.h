@@ -37,6 +37,11 @@ constexpr Box Renamed(Box box, std::string_view caption) {
     box.caption = caption;
     return box;
 }
+// `box` whose caption gives its editor the focus when clicked.
+constexpr Box CaptionFocuses(Box box) {
+    box.captionFocusesEditor = true;
+    return box;
+}
 
 // The filer's block, its TIN box and the employee's boxes (the TIN
 // captioned `tinCaption`), the account number and e-mail line last.

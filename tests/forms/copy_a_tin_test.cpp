@@ -38,6 +38,10 @@ TEST_F(GdiPrintDialogTest, CopyAShowsTheWholeTinAndTheRecipientsCopiesTheTruncat
         {"preprinted non-Federal copy A", "1099-NEC", GdiBox::A, false, "XXX-XX-5678"},
         {"copy B", "1099-NEC", GdiBox::B, true, "XXX-XX-5678"},
         {"drawn copy B", "1099-SA", GdiBox::B, true, "XXX-XX-5678"},
+        {"5498-ESA copy A drawn as an image", "5498-ESA", GdiBox::A, false, "412-34-5678"},
+        {"5498-SA copy A drawn as an image", "5498-SA", GdiBox::A, false, "412-34-5678"},
+        {"5498-ESA copy B", "5498-ESA", GdiBox::B, true, "XXX-XX-5678"},
+        {"5498-SA copy C", "5498-SA", GdiBox::C, true, "XXX-XX-5678"},
     };
     program_.PrefTruncateSSN = true;
     for (const Case& c : cases) {

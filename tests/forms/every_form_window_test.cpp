@@ -49,6 +49,8 @@ const std::map<std::string_view, std::string_view, std::less<>> kTypedByColumn =
     // A 1095-C grid fills its months only: a value for all 12 months too
     // would be a distribution conflict.
     {"JTDC", ""},           {"JTDP", ""},          {"JTDH", ""},         {"JTDZ", ""},
+    // The 5498's box 13b takes a year of the 1990s or 2000s only.
+    {"Box13b", "2024"},
 };
 // The check boxes left clear: the test's address is domestic, and the
 // months of coverage keep "ALL" and December clear, since twelve months

@@ -152,7 +152,8 @@ TEST_F(F1098EftPrintFormsTest, The1098FPreprintedCopyAPutsItsValuesOnly) {
         k1098FPrint, {{"FIRST",
                        {{"Total", "500"}, {"Violation", "200"}, {"OrderDate", "03/15/2024"},
                         {"Court", "SUPERIOR COURT"}, {"CaseNumber", "CV-17"}, {"CaseName", "STATE V DOE"},
-                        {"Code", "AB"}}}});
+                        {"Code", "AB"}}},
+                      {"SECOND", {{"Total", "75"}, {"Code", "ABCDE"}}}});
     PrintCopy(form, "A", {GdiBox::A});
     const std::string pdf = CopyPdf(form, "A");
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
@@ -166,6 +167,13 @@ TEST_F(F1098EftPrintFormsTest, The1098FPreprintedCopyAPutsItsValuesOnly) {
     ASSERT_NE(total, nullptr);
     EXPECT_GT(total->XMin / 72.0, 4.1);
     EXPECT_LT(total->YMin / 72.0, 1.2);
+    // Box 9's code centred in its 14 columns from column 40: "AB" at
+    // column 46, "ABCDE" at 44, a fifth of an inch further left.
+    const test_pdf::Word* two = test_pdf::FindWord(pages[0].Words, "AB");
+    const test_pdf::Word* five = test_pdf::FindWord(pages[0].Words, "ABCDE");
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(five, nullptr);
+    EXPECT_NEAR(two->XMin - five->XMin, 0.2 * 72, 1.0);
     KeepFirstPage(pdf, "f1098eft_1098f_copy_a");
 }
 

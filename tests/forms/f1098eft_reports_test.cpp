@@ -129,6 +129,36 @@ TEST_F(F1098EftRegisterTest, EachListingNamesItsRecordAndTheMissingTinRegisterLi
     }
 }
 
+// The last column of the listings: the account of the 1098-E and 1098-T
+// under their own heads, the case number of the 1098-F (which has no
+// account) under "Case No".
+TEST_F(F1098EftRegisterTest, TheLastColumnListsTheAccountOrThe1098FCaseNumber) {
+    const struct {
+        const char* name;
+        int form;
+        const char* table;
+        const char* column;
+        const char* head;
+    } cases[] = {
+        {"1098-E", 19, "T002ACME", "Account", "Account Number"},
+        {"1098-F", 20, "T0FPACME", "CaseNumber", "Case No"},
+        {"1098-T", 21, "T008ACME", "Account", "Service Provider/Acct No"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ReturnValues> returns = {
+            {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Street", "12 MAIN ST"},
+             {"City", "HARTFORD"}, {"State", "CT"}, {"Zip", "06103"}, {c.column, "CV-2024-0042"}},
+        };
+        TTaxChild& form = OpenWithReturns(c.form, c.table, returns);
+        const std::vector<std::string> all = RunLines(form, RegisterVariant::All);
+        const std::string printed = ::testing::PrintToString(all);
+        EXPECT_TRUE(ListingMentions(all, c.head)) << printed;
+        EXPECT_EQ(ListedNames(all, {"CV-2024-0042"}), std::vector<std::string>{"CV-2024-0042"}) << printed;
+        window_->MdiArea().closeAllSubWindows();
+    }
+}
+
 } // namespace
 } // namespace f1098eft_reports_test
 } // namespace formkit::testing::control_report_tests

@@ -11,6 +11,7 @@
 #include "formkit/tax_panel.h"
 #include "formkit/tax_panel_editors.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/hint_text.h"
 #include "shell/warning_log_window.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/stored_returns.h"
@@ -251,6 +252,17 @@ TEST_F(F1098EftWindowsTest, StudentInstructionsShowOnlyWhileFormsAreDrawnByThePr
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(), QStringLiteral("Student Instructions..."));
         EXPECT_EQ(item->isVisible(), c.shown);
+    }
+    // It stands right after "User Information", before the separator that
+    // ends that group, with its hint.
+    {
+        const QList<QAction*> items = form.Menus().File->actions();
+        const qsizetype user = items.indexOf(Item(*form.Menus().File, "muMainFileUserInformation"));
+        ASSERT_GE(user, 0);
+        ASSERT_LT(user + 2, items.size());
+        EXPECT_EQ(items[user + 1]->objectName(), QStringLiteral("muMainFileStudentInstructions"));
+        EXPECT_TRUE(items[user + 2]->isSeparator());
+        EXPECT_EQ(shell::Hint(*items[user + 1]), "Additional Copy B instructions");
     }
     // Chosen, it asks for the client's editor (on its 1098-T instructions
     // page) once.

@@ -147,6 +147,16 @@ TEST_F(F5498WindowsTest, APostponedContributionPostsOnlyWithItsYear) {
     EXPECT_EQ(returns.State(), platform::dsInsert);
     EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("Box13b"));
     shell::testing::ExpectWindowLooksRight(form, "f5498_13b_refused");
+    // Box 13b takes a year of the 1990s or of 2000 to 2999 only: a key
+    // that leads elsewhere is refused.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } years[] = {{"1995", "1995"}, {"1985", "19"}, {"3024", "24"}, {"20x4", "204"}, {"2999", "2999"}};
+    for (const auto& year : years) {
+        TypeIntoBox(form, "Box13b", year.typed);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(form.EditorOf("Box13b"))->text().toStdString(), year.shown) << year.typed;
+    }
     TypeIntoBox(form, "Box13b", "2024");
     TypeIntoBox(form, "Box13c", "po");
     Click("sbOK");

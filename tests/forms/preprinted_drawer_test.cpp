@@ -28,6 +28,7 @@
 #include "forms/investment/investment_preprinted.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
+#include "forms/retirement/q_sa_print_layouts.h"
 #include "platform/datetime/date_time.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_canvas.h"
@@ -1058,6 +1059,33 @@ TEST_F(PreprintedWindowTest, The1099BDrawerPrintsItsProceedsInBothSlotsAndFedCop
         ExpectWordAt(page, "X", 10, at(0, 32, 3), bottom10);
         const std::vector<std::string> words = WordsOf(page);
         EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << "the second return is not corrected";
+    }
+}
+
+// The 1099-Q's fixed words stand only beside their values: "(FMV)" after a
+// market value that is not zero, "DISTRIBUTION CODE " before a code; a
+// zero value and a blank code draw neither, even with zeros shown and on a
+// corrected return.
+TEST(PreprintedPlacementsTest, The1099QWordsStandOnlyBesideTheirValues) {
+    using forms::retirement::kQPreprinted;
+    const auto lineOf = [](const std::vector<PreprintedPlacement>& placements, float line) {
+        std::vector<PreprintedPlacement> on;
+        for (const PreprintedPlacement& p : placements)
+            if (p.Line == line) on.push_back(p);
+        return on;
+    };
+    const MapPreprintedValues with(ReturnValues{{"FMV", "12345.67"}, {"DistCode", "2"}});
+    const std::vector<PreprintedPlacement> shown = PreprintedPlacements(kQPreprinted, with, ContextOf(kPlain));
+    EXPECT_EQ(lineOf(shown, 18.5F), (std::vector<PreprintedPlacement>{{"    12345.67", 42, 18.5F, 10},
+                                                                         {"(FMV)", 55, 18.5F, 10}}));
+    EXPECT_EQ(lineOf(shown, 19.5F), (std::vector<PreprintedPlacement>{{"DISTRIBUTION CODE ", 45, 19.5F, 10},
+                                                                         {"2", 60, 19.5F, 10}}));
+    for (const unsigned options : {unsigned{kPlain}, kShowZero | kCorrected}) {
+        SCOPED_TRACE(options);
+        const MapPreprintedValues without(ReturnValues{{"FMV", "0"}, {"DistCode", "  "}, {"Box1", "0"}});
+        const std::vector<PreprintedPlacement> none = PreprintedPlacements(kQPreprinted, without, ContextOf(options));
+        EXPECT_TRUE(lineOf(none, 18.5F).empty());
+        EXPECT_TRUE(lineOf(none, 19.5F).empty());
     }
 }
 

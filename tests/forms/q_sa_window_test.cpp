@@ -198,5 +198,30 @@ TEST_F(QSaWindowTest, ACorrectionClientsSaReturnStillNeedsItsDistributionCode) {
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
 }
 
+// The distribution code's caption reads its F1 aid while its editor has
+// the focus and its own caption again after.
+void ExpectFocusCaptions(TTaxChild& form, std::string_view field, std::string_view focused, std::string_view left) {
+    QWidget* editor = form.EditorOf(field);
+    ASSERT_NE(editor, nullptr);
+    const auto* panel = dynamic_cast<const TTaxPanel*>(editor->parentWidget());
+    ASSERT_NE(panel, nullptr);
+    editor->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->Caption(), focused);
+    form.EditorOf("Box1")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->Caption(), left);
+}
+
+TEST_F(QSaWindowTest, TheQsCodeCaptionNamesF1WhileFocused) {
+    ExpectFocusCaptions(OpenFor(kFormQ, "{00000000-0000-0000-0000-00000000Q002}"), "DistCode",
+                        "F1 for Distribution Codes", "Distribution Code");
+}
+
+TEST_F(QSaWindowTest, TheSasBox3CaptionNamesF1WhileFocused) {
+    ExpectFocusCaptions(OpenFor(kFormSa, "{00000000-0000-0000-0000-0000000SA002}"), "DistributionCode",
+                        "3 F1 for Distribution Codes", "3 Distribution code ");
+}
+
 } // namespace
 } // namespace formkit::testing

@@ -6,10 +6,17 @@
 // description and box 13's state and payer's state id where the form puts
 // them, no token left as written. A picture of each first page is kept.
 #include "tests/forms/print_forms_fixture.h"
+#include "tests/formkit/printed_file_notice_expectation.h"
+
+#include "formkit/gdi_print_dialog.h"
+#include "platform/widgets/qt_text.h"
 
 #include "tests/support/pdf_inspection.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <filesystem>
 #include <string>
@@ -108,6 +115,28 @@ TEST_F(W2gPrintTest, PressureSealPrintsEachReturnOnALegalSheetOfSixImages) {
         EXPECT_GT(PrintedTopOf(page, "IMPORTANT"), 11.375);
         EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
     }
+}
+
+// The 1096 of two winners as an information copy: the count of returns,
+// box 4 the tax withheld (300.00 twice) and box 5 the winnings (1,250.00
+// twice), the W-2G box marked, no token left as written.
+TEST_F(W2gPrintTest, The1096CountsTheWinnersAndReportsWinningsAndWithholding) {
+    TTaxChild& form = OpenWinners(2);
+    const std::string pdf = shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
+                                                platform::ui::FromQString(form.windowTitle()) + " 1096");
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {pdf});
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::Summary).click();
+        dialog.InfoCopy().click();
+        dialog.PrintButton().click();
+    });
+    const std::vector<test_pdf::Word> words = test_pdf::FirstPageWords(pdf);
+    EXPECT_NE(test_pdf::FindWord(words, "2"), nullptr);
+    EXPECT_NE(test_pdf::FindWord(words, "600.00"), nullptr);
+    EXPECT_NE(test_pdf::FindWord(words, "2500.00"), nullptr);
+    for (const test_pdf::Word& word : words) EXPECT_NE(word.Text.front(), '~') << word.Text;
+    SavePicture(pdf, "w2g_1096");
 }
 
 } // namespace

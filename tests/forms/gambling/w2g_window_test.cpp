@@ -122,6 +122,38 @@ TEST_F(W2gWindowTest, JanesWinningIsRefusedInOrderThenPostsWithItsDescriptionSta
     EXPECT_EQ(platform::TrimStr(Stored(form, "Box13")), "");
 }
 
+// Box 18 of an Indiana winner shows the county codes' aid in the tray while
+// it has the focus and takes it away on leaving; another state shows none.
+TEST_F(W2gWindowTest, IndianasBox18ShowsTheCountyAidWhileFocused) {
+    TTaxChild& form = OpenW2g();
+    NewWinner(form, "JANE DOE");
+    QWidget* box18 = form.EditorOf("Box18");
+    QWidget* box17 = form.EditorOf("Box17");
+    ASSERT_NE(box18, nullptr);
+    ASSERT_NE(box17, nullptr);
+    const struct {
+        const char* state;
+        bool aid;
+    } cases[] = {{"NY", false}, {"IN", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        form.GetDataSet().FieldByName("Box13").SetAsString(c.state);
+        window_->ShowTrayMessage({}, {});
+        box18->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(window_->LastBalloon().Shown, c.aid);
+        if (c.aid) {
+            EXPECT_EQ(window_->LastBalloon().Title, "Indiana County");
+            EXPECT_EQ(window_->LastBalloon().Text, "CODE COUNTY: (Double-click for list)");
+            shell::testing::ExpectWindowLooksRight(form, "w2g_indiana_box18");
+        }
+        box17->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(window_->LastBalloon().Shown);
+    }
+    form.GetDataSet().Cancel();
+}
+
 } // namespace
 } // namespace w2g_window_test
 } // namespace formkit::testing

@@ -103,7 +103,7 @@ TEST(F5498Descriptions, The5498BoxesComeInTheFormsTabOrder) {
     }
     EXPECT_EQ(BoxOf(k5498Description, "Box12a")->kind, BoxKind::Date);
     EXPECT_EQ(BoxOf(k5498Description, "Box12a")->yearEpoch, 1950);
-    EXPECT_EQ(BoxOf(k5498Description, "Box13b")->accept, "9999");
+    EXPECT_EQ(BoxOf(k5498Description, "Box13b")->pattern, "199[0-9]|2[0-9]{3}");
     // The 5498-SA's boxes name the tax year and the next.
     EXPECT_EQ(BoxOf(k5498SaDescription, "Box1")->caption,
               "1 Employee or self-employed\nperson's Archer MSA contrib.\nmade in 2024, 2025 for 2024");

@@ -12,11 +12,14 @@
 #include "formkit/control_report_dialog.h"
 #include "forms/stockoption/aggregate_options_dialog.h"
 #include "platform/pdf/pdf_files.h"
+#include "platform/settings/settings_key.h"
+#include "platform/settings/settings_store.h"
 #include "tests/support/qt_modal_answer.h"
 #include "formkit/tax_child_frame.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/shell/window_screenshot.h"
+#include "shell/hint_text.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +315,77 @@ TEST_F(StockAggregateWindowTest, ATableWithoutTinsIsRefusedAndAnotherTaxYearToo)
     Trigger(form, "muMainFilePrintAggregateOptions");
     QCoreApplication::processEvents();
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// The dialog starts from the truncate preference; a changed choice becomes
+// the preference when the dialog closes and is saved with the Desktop
+// preferences, an unchanged one saves nothing.
+TEST_F(StockAggregateWindowTest, ATruncateChoiceChangedIsSavedWithTheDesktopPreferences) {
+    TTaxChild& form = OpenWindow(kForm3921, "T00NACME", AggregateReturns(), "2024");
+    const auto stored = [this]() -> std::string {
+        const platform::settings::SettingsKey* desktop = store_->OpenKey("QUILLORY\\Desktop");
+        const platform::settings::SettingsValue* value =
+            desktop != nullptr ? desktop->FindValue("TruncateSSN") : nullptr;
+        return value != nullptr ? value->Text : std::string("none");
+    };
+    program_.PrefTruncateSSN = false;
+    ChooseAggregate(form, [&](TfmAggregateOptions& dialog) {
+        EXPECT_FALSE(dialog.TruncateBox().isChecked());
+        EXPECT_EQ(platform::ui::FromQString(dialog.TinLabel().text()), "412-34-5678");
+        Click(dialog.TruncateBox());
+        EXPECT_EQ(platform::ui::FromQString(dialog.TinLabel().text()), "XXX-XX-5678");
+    });
+    EXPECT_TRUE(program_.PrefTruncateSSN);
+    EXPECT_EQ(stored(), "1");
+    // Opened again: checked; closed unchanged, nothing is written.
+    store_->CreateKey("QUILLORY\\Desktop").SetValue("TruncateSSN", platform::settings::SettingsValue::OfString("x"));
+    ChooseAggregate(form, [&](TfmAggregateOptions& dialog) { EXPECT_TRUE(dialog.TruncateBox().isChecked()); });
+    EXPECT_TRUE(program_.PrefTruncateSSN);
+    EXPECT_EQ(stored(), "x");
+}
+
+// A click on the further caption line of a box gives its editor the focus
+// (3921 boxes 4 and 6, 3922 boxes 3, 4 and 8); the account and delivery
+// point boxes carry their hints.
+class StockCaptionTest : public StockWindowTest {
+protected:
+    void CheckCaptionsAndHints(int formType, const char* table,
+                               const std::vector<std::pair<const char*, const char*>>& captions) {
+        TTaxChild& form = OpenWindow(formType, table,
+                                     {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"},
+                                       {"Street", "1 MAIN ST"}, {"City", "ALBANY"}, {"State", "NY"}}},
+                                     "2024");
+        const QList<QLabel*> labels = form.findChildren<QLabel*>();
+        for (const auto& [caption, field] : captions) {
+            SCOPED_TRACE(caption);
+            const auto found = std::find_if(labels.begin(), labels.end(), [caption](QLabel* label) {
+                return label->isVisible() && label->text() == QString::fromLatin1(caption);
+            });
+            ASSERT_NE(found, labels.end());
+            QWidget* editor = form.EditorOf(field);
+            ASSERT_NE(editor, nullptr);
+            QTest::mouseClick(*found, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+        }
+        EXPECT_EQ(shell::Hint(*form.EditorOf("Account")),
+                  "Account numbers can be automatically assigned using the selection~\"Assign Account Numbers\" on "
+                  "the Tools menu|");
+        EXPECT_EQ(shell::Hint(*form.EditorOf("DeliveryPoint")),
+                  "US Postal Service Delivery Point~(see \"Address Verification\" on the Tools menu)|");
+    }
+};
+
+TEST_F(StockCaptionTest, The3921CaptionsFocusTheirBoxes) {
+    CheckCaptionsAndHints(kForm3921, "T00NACME",
+                          {{"on exercise date", "FMV"}, {"corporation whose stock is being transferred", "Other1"}});
+}
+
+TEST_F(StockCaptionTest, The3922CaptionsFocusTheirBoxes) {
+    CheckCaptionsAndHints(kForm3922, "T00ZACME",
+                          {{"on grant date", "FMVG"},
+                           {"on exercise date", "FMVE"},
+                           {"exercised on the date shown in box 1", "SharePriceDetermined"}});
 }
 
 } // namespace
