@@ -12,6 +12,7 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"
+#include "forms/mortgage/form_1098_print_layouts.h"
 #include "forms/mortgage/form_1098_tokens.h"
 #include "forms/mortgage/mortgage_control_report.h"
 #include "forms/mortgage/mortgage_copies.h"
@@ -241,6 +242,8 @@ const formkit::FormDescription k1098Description{
     .backupColumns = form_1098_description::kBackupColumns,
     .exportSelected = form_1098_description::kExportSelected,
     .exportAvailable = form_1098_description::kExportAvailable,
+    .dotMatrix = &k1098DotMatrix,
+    .preprinted = &k1098Preprinted,
     .summedAmounts = form_1098_description::kSummed,
     .reported1096 = form_1098_description::kReported,
     .hooks = &k1098Hooks,
