@@ -8,13 +8,9 @@
 // "0000" read as none); a negative interest refused with the return and
 // the box named.
 //
-// Two places of the publication are not yet what the file writes: the
-// publication gives amount code 5 to the outstanding mortgage principal
-// and has no code for the real estate taxes, while the window files the
-// real estate taxes under code 5 and the principal under code 6. The
-// enabled test checks every other position; the disabled one holds the
-// publication's answer for those two amount places and the payer record's
-// amount codes until it is settled which one the writer follows.
+// The publication gives amount code 5 to the outstanding mortgage
+// principal and has no code for the real estate taxes: they are not filed,
+// code 6 stays zero and the payer record announces codes 1 to 5.
 #include "tests/efile/fire_layout_checker.h"
 #include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/stored_returns.h"
@@ -219,7 +215,7 @@ protected:
 using FieldTable = std::vector<std::pair<PubField, std::string>>;
 
 // The payee record's fields as the publication fills them for one of the
-// two mortgages, amount codes 5 and 6 aside (see the file's comment).
+// two mortgages.
 FieldTable PayeeFields(bool jane) {
     const std::string year(quillory::kTaxYear);
     FieldTable fields = {
@@ -236,6 +232,7 @@ FieldTable PayeeFields(bool jane) {
         {Amount(kPubPoints), Cents(jane ? 25000 : 0)},
         {Amount(kPubRefund), Cents(jane ? 1000 : 0)},
         {Amount(kPubInsurance), Cents(jane ? 2000 : 0)},
+        {Amount(kPubPrincipal), Cents(jane ? 15000000 : 9000000)},
         {kBlank271, Blank(kBlank271)},
         {kForeign, " "},
         {kName1, Left(jane ? "JANE DOE" : "JOHN ROE", kName1.length)},
@@ -262,7 +259,7 @@ FieldTable PayeeFields(bool jane) {
         {kEnd, "\r\n"},
     };
     // The codes Form 1098 has no use for: zeros.
-    for (int slot = 7; slot <= 18; ++slot) fields.emplace_back(Amount(slot), Cents(0));
+    for (int slot = 6; slot <= 18; ++slot) fields.emplace_back(Amount(slot), Cents(0));
     return fields;
 }
 
@@ -295,17 +292,16 @@ TEST_F(Form1098FireTest, EveryPayeeFieldStandsWhereThePublicationPutsIt) {
         }
         // The record sequence number counts the records from the first.
         EXPECT_EQ(FieldOf(record, kSequence), std::string(7, '0') + std::to_string(3 + payee));
-        // Every position of the record is in the table once: the sequence
-        // number and amount codes 5 and 6 aside.
-        EXPECT_EQ(covered + kSequence.length + 2 * 12, static_cast<int>(kRirideRecordLength));
+        // Every position of the record is in the table once, the sequence
+        // number aside.
+        EXPECT_EQ(covered + kSequence.length, static_cast<int>(kRirideRecordLength));
     }
 }
 
-// The publication's answer for the two amount places the writer fills
-// otherwise (outstanding principal under code 5, nothing under code 6,
-// the payer record listing codes 1 to 5). Disabled until it is settled
-// which one the writer follows.
-TEST_F(Form1098FireTest, DISABLED_ThePrincipalIsFiledUnderAmountCodeFive) {
+// The outstanding principal is filed under code 5, nothing under code 6
+// (the real estate taxes have no code), and the payer record lists codes
+// 1 to 5.
+TEST_F(Form1098FireTest, ThePrincipalIsFiledUnderAmountCodeFive) {
     TTaxChild& form = OpenWith(Mortgages());
     const std::vector<std::string> records = RecordsOf(qytest::ReadFileBytes(WriteFire(form)));
     ASSERT_EQ(records.size(), 6u);
@@ -341,7 +337,8 @@ TEST_F(Form1098FireTest, TheWrittenFileReadsBackIntoAnotherClientsTable) {
     EXPECT_EQ(other.FieldByName("Refund").AsCurrency(), 100000);
     EXPECT_EQ(other.FieldByName("Insurance").AsCurrency(), 200000);
     EXPECT_EQ(other.FieldByName("Principal").AsCurrency(), 1500000000);
-    EXPECT_EQ(other.FieldByName("RETax").AsCurrency(), 12000000);
+    // The real estate taxes were not filed: nothing comes back.
+    EXPECT_TRUE(other.FieldByName("RETax").IsNull() || other.FieldByName("RETax").AsCurrency() == 0);
     EXPECT_EQ(other.FieldByName("Origination").AsDateTime(), platform::EncodeDate(2015, 3, 15));
     EXPECT_EQ(other.FieldByName("Acquisition").AsDateTime(), platform::EncodeDate(2024, 6, 1));
     EXPECT_FALSE(other.FieldByName("PropertyIndicator").AsBoolean());
