@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QKeySequence>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -146,6 +149,31 @@ TEST_F(RDistributionReportTest, NoStateLineEndsWithNothingToReport) {
     returns.erase(returns.begin(), returns.begin() + 2);
     TTaxChild& form = OpenWindow(kForm1099R, kTable.c_str(), returns, "2024");
     EXPECT_TRUE(Run(form, false, false).empty());
+}
+
+// Chosen from the window's File menu as a person does (Ctrl+S), every
+// prompt answered: the report printer, the report dialog's Print now, the
+// suppress question; returns without a state line end the command with
+// "Nothing to report.".
+TEST_F(RDistributionReportTest, TheFileMenuItemRunsTheCommand) {
+    std::vector<ReturnValues> returns = Distributions();
+    returns.erase(returns.begin(), returns.begin() + 2);
+    TTaxChild& form = OpenWindow(kForm1099R, kTable.c_str(), returns, "2024");
+    form.FileMenuOpened();
+    QAction* item = form.findChild<QAction*>(QStringLiteral("muMainFileStateLocalDistributionReport"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(item->text().endsWith(QStringLiteral("Local Distribution Report"))) << item->text().toStdString();
+    ASSERT_TRUE(item->isEnabled());
+    ExpectReportPrinter();
+    AnswerReportDialog(TfmControlReportDlg::kPrintNow, false);
+    dialogs_.ExpectMessageBox("Do you want to suppress details?", "State and Local Distribution Report",
+                              DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+    dialogs_.ExpectMessageBox("Nothing to report.", "State and Local Distribution Report", DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    item->trigger();
+    QCoreApplication::processEvents();
+    dialogs_.Verify();
 }
 
 } // namespace
