@@ -19,8 +19,8 @@
 namespace efile {
 
 // Form 1098, type of return "3".
-// Amount codes: 1 Interest, 2 PointsPaid, 3 Refund, 4 Insurance, 5 RETax,
-// 6 Principal.
+// Amount codes: 1 Interest, 2 PointsPaid, 3 Refund, 4 Insurance,
+// 5 Principal (the real estate taxes have no code and are not filed).
 class TMag1098 : public TMagBase {
 public:
     explicit TMag1098(MagServices services);

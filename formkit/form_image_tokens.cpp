@@ -60,6 +60,8 @@ std::optional<std::string> CommonTokenValue(const CommonTokenValues& values, std
     if (token == "~ASE.BELOW") return values.IndiciaActive ? std::string() : values.Endorsement;
     if (auto line = TokensLine(token, "~F.", values.Filer)) return line;
     if (token == "~F.6") return values.FilerTelephone;
+    if (auto line = TokensLine(token, "~4F.", values.FilerCompact)) return line;
+    if (token == "~4F.5") return values.FilerTelephone;
     if (token == "~FTIN") return datamodel::FormatTIN(values.ClientTINType, values.ClientTIN, values.SuppressDashes);
     if (token == "~RTIN")
         return values.TruncateTINs ? datamodel::TruncateTIN(values.TINType, values.TIN)

@@ -69,12 +69,19 @@ struct CommonTokenValues {
     bool IncludeId = false;
     // The form's name ("1099-MISC").
     std::string FormName;
+    // The filer's block compacted to four lines (the second name dropped
+    // when the five-line block fills its fifth line), for the quarter-sheet
+    // copies whose payer box holds four lines and the telephone line.
+    std::array<std::string, 4> FilerCompact;
 };
 
 // "~C", "~IND.1".."~IND.5", "~ASE", "~ASE.BELOW", "~F.1".."~F.6", "~FTIN",
 // "~RTIN", "~ID", "~R.1".."~R.6", "~ADFT" (the bar letters of the
 // Intelligent Mail barcode; empty when the address has none), "~OA",
-// "~2TIN", "~QUORVEX" (always empty) and "~THISFORM".
+// "~2TIN", "~QUORVEX" (always empty) and "~THISFORM". Also "~4F.1".."~4F.4"
+// (the compact filer block) and "~4F.5" (the telephone line), which only
+// the forms that list them as Common tokens print (CommonTokenNames leaves
+// them out).
 std::optional<std::string> CommonTokenValue(const CommonTokenValues& values, std::string_view token);
 
 // The values of the transmittal image's tokens: the active client, the

@@ -76,6 +76,8 @@ CommonTokenValues RecordCommonValues(const ReturnTokenInputs& inputs) {
     values.Recipient = BuildRecipientAddress(AddressFieldsOf(returns), false, false).Lines;
     const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
     values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
+    const datamodel::TClientAddressRecord& compact = blocks.FilerAddress4;
+    values.FilerCompact = {compact.Line1, compact.Line2, compact.Line3, compact.Line4};
     values.FilerTelephone = module.GetFilerTelephoneLine(true);
     values.ClientTINType = ReturnText(client, "TINType");
     values.ClientTIN = ReturnText(client, "TIN");
@@ -301,6 +303,7 @@ void PlannedPrintChoices::StepMeter() {
 std::vector<std::string> PrintReturnsStep(ReturnPrintInputs& inputs) {
     datamodel::TQLDM& module = inputs.Module;
     module.GetFilerAddress40(module.PrintBlocks().FilerAddress, true);
+    module.GetFilerAddress40(module.PrintBlocks().FilerAddress4, false);
     TaxChildFields fields;
     platform::print::Printer& printer = inputs.Printer;
     fields.PixelsPerInchX = printer.DotsPerInchX();

@@ -157,6 +157,7 @@ void TTaxChild::PrintFormsCommand() {
 
     datamodel::TPrintBlocks& blocks = module.PrintBlocks();
     module.GetFilerAddress40(blocks.FilerAddress, true);
+    module.GetFilerAddress40(blocks.FilerAddress4, false);
     SetupFormPrinter();
     datamodel::TPrinterInfo info;
     datamodel::GetPrinterInfo(dialogs, services_.Desktop.printer, services_.Desktop.printer.SelectedName(), info);

@@ -12,6 +12,7 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"
+#include "forms/mortgage/form_1098_print_layouts.h"
 #include "forms/mortgage/form_1098_tokens.h"
 #include "forms/mortgage/mortgage_control_report.h"
 #include "forms/mortgage/mortgage_copies.h"
@@ -160,12 +161,12 @@ constexpr formkit::FormSheetLayout kSheet{.First = {0.5, 0.35, 7.3, 4.833},
                                                             {0.5, 11, 7.3, 2.75}}}};
 
 // ---- The FIRE payee record: the boxes by amount code (code 5 is the
-// filer's own, which carries the real estate taxes), and the record's own
-// fields. Box 8's five lines are handed to the writer joined by blanks;
+// outstanding principal; the real estate taxes of box 10 have no code and
+// are not filed), and the record's own fields. Box 8's five lines are handed to the writer joined by blanks;
 // reading the record back puts its first 26 characters on line 1 and the
 // next 13 on line 2.
 constexpr formkit::FireAmount kFireAmounts[] = {
-    {'1', "Interest"}, {'2', "PointsPaid"}, {'3', "Refund"}, {'4', "Insurance"}, {'5', "RETax"}, {'6', "Principal"},
+    {'1', "Interest"}, {'2', "PointsPaid"}, {'3', "Refund"}, {'4', "Insurance"}, {'5', "Principal"},
 };
 constexpr std::string_view kPropertyLines[] = {"PropertyAddress1", "PropertyAddress2", "PropertyAddress3",
                                                "PropertyAddress4", "PropertyAddress5"};
@@ -241,6 +242,8 @@ const formkit::FormDescription k1098Description{
     .backupColumns = form_1098_description::kBackupColumns,
     .exportSelected = form_1098_description::kExportSelected,
     .exportAvailable = form_1098_description::kExportAvailable,
+    .dotMatrix = &k1098DotMatrix,
+    .preprinted = &k1098Preprinted,
     .summedAmounts = form_1098_description::kSummed,
     .reported1096 = form_1098_description::kReported,
     .hooks = &k1098Hooks,

@@ -292,6 +292,13 @@ constexpr formkit::Token kTokens[] = {
     {"~18B", "Local2", TokenFormat::Text},
     {"~19B", "Local2Dist", TokenFormat::Amount},
     {"~DOP", "DateOfPayment", TokenFormat::Date},
+    // The quarter-sheet copies' payer box: the filer's block compacted to
+    // four lines, then the telephone line.
+    {"~4F.1", "~4F.1", TokenFormat::Common},
+    {"~4F.2", "~4F.2", TokenFormat::Common},
+    {"~4F.3", "~4F.3", TokenFormat::Common},
+    {"~4F.4", "~4F.4", TokenFormat::Common},
+    {"~4F.5", "~4F.5", TokenFormat::Common},
 };
 
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Recipient's Name", .nameWidth = 25, .accountWidth = 15,

@@ -10,6 +10,7 @@
 #include "formkit/tax_child_services.h"
 #include "formkit/tax_panel.h"
 #include "forms/retirement/distribution_codes.h"
+#include "forms/retirement/r_state_distribution_report.h"
 #include "platform/files/case_insensitive_path.h"
 #include "platform/launcher/launcher.h"
 #include "platform/text/trim.h"
@@ -69,6 +70,9 @@ void PrintInstructions(const formkit::FormCommandContext& context) {
 constexpr formkit::FormMenuItem kMenuItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "Print Recipient Instructions...",
      .name = "muMainFilePrintInstructions", .run = &PrintInstructions},
+    {.menu = formkit::FormMenu::File, .caption = "State && Local Distribution Report",
+     .name = "muMainFileStateLocalDistributionReport", .run = &DistributionReportMenuCommand, .shortcut = "Ctrl+S",
+     .enabled = &DistributionReportEnabled},
 };
 
 // Box 7's editor and its box in `window`.

@@ -18,6 +18,7 @@
 #include "tests/support/pdf_inspection.h"
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -254,6 +255,92 @@ TEST_P(SheetPrintFormsTest, TheImagesOfTheSheetStandAtTheirPlaces) {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetPrintFormsTest, ::testing::ValuesIn(SheetCases()),
                          [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace formkit::testing
+
+namespace formkit::testing {
+namespace {
+
+// The payer box of the 1099-R quarter-sheet copies holds four lines and the
+// telephone line: a payer whose block fills five lines (two names, two
+// streets, the city line) loses its second name there, while the mailer of
+// the pressure seal, which is full width, keeps it.
+struct CompactPayerCase {
+    const char* Name;
+    const char* Label;
+    GdiBox Box;
+    int Panels;        // quarter-sheet copies on the sheet
+    int SecondNames;   // the mailer's five-line block
+    const char* Picture;
+};
+
+class CompactPayerPrintTest : public PrintFormsTest, public ::testing::WithParamInterface<CompactPayerCase> {};
+
+TEST_P(CompactPayerPrintTest, TheQuarterCopiesPrintTheFourLinePayerBlock) {
+    const CompactPayerCase& c = GetParam();
+    TTaxChild& form = OpenFormWithReturns(13, {{"JANE", {{"Gross", "10000"}, {"DistCode", "7"}}}});
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("Name2").SetAsString("PENSIONDESK");
+    client.FieldByName("Street1").SetAsString("1 PLAZA");
+    client.FieldByName("Street2").SetAsString("SUITE 9");
+    client.FieldByName("City").SetAsString("SACRAMENTO");
+    client.FieldByName("State").SetAsString("CA");
+    client.FieldByName("Zip").SetAsString("95814");
+    client.FieldByName("TelephoneForQuestions").SetAsString("916-555-0100");
+    client.Post();
+    AddOfficePrinter();
+    ExpectPrinterSetup("Office Laser");
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, c.Label)});
+    PrintForms(form, [&c](TGDIDlg& dialog) {
+        dialog.Box(c.Box).click();
+        dialog.PrintButton().click();
+    });
+    const std::string pdf = CopyPdf(form, c.Label);
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    const auto count = [&pages](const std::string& text) {
+        int found = 0;
+        for (const test_pdf::Word& word : pages[0].Words) found += word.Text == text ? 1 : 0;
+        return found;
+    };
+    // Every quarter copy: the first name, both streets, the city line and
+    // the telephone line; the second name only on the mailer.
+    EXPECT_EQ(count("ACME"), c.Panels + c.SecondNames);
+    EXPECT_EQ(count("PENSIONDESK"), c.SecondNames);
+    EXPECT_EQ(count("PLAZA"), c.Panels + c.SecondNames);
+    EXPECT_EQ(count("SUITE"), c.Panels + c.SecondNames);
+    EXPECT_EQ(count("Telephone:"), c.Panels);
+    EXPECT_EQ(count("916-555-0100"), c.Panels);
+    // On a quarter copy the telephone line stands right under the city
+    // line, inside the payer box (above the TIN captions 1.62 in down).
+    for (const test_pdf::Word& word : pages[0].Words) {
+        if (word.Text != "Telephone:") continue;
+        const test_pdf::Word* city = nullptr;
+        for (const test_pdf::Word& other : pages[0].Words)
+            if (other.Text == "SACRAMENTO" && std::abs(other.XMin - word.XMin) < 1 && other.YMin < word.YMin &&
+                (city == nullptr || other.YMin > city->YMin))
+                city = &other;
+        ASSERT_NE(city, nullptr);
+        EXPECT_NEAR((word.YMin - city->YMin) / kPrintFormsPointsPerInch, 0.1, 0.02);
+    }
+    EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
+    const std::string picture = std::string(QY_SHELL_TEST_OUTPUT_DIR) + "/" + c.Picture;
+    std::filesystem::create_directories(QY_SHELL_TEST_OUTPUT_DIR);
+    test_pdf::CommandOutput("pdftoppm -r 50 -png -singlefile -f 1 -l 1 " + test_pdf::Quoted(pdf) + " " +
+                            test_pdf::Quoted(picture) + " 2>&1");
+    EXPECT_TRUE(std::filesystem::exists(picture + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, CompactPayerPrintTest,
+                         ::testing::Values(CompactPayerCase{"FourUp", "4UP", GdiBox::FourUp, 4, 0,
+                                                            "r_four_up_payer"},
+                                           CompactPayerCase{"PressureSeal", "Pressure Seal", GdiBox::PressureSeal, 4,
+                                                            1, "r_pressure_seal_payer"}),
+                         [](const ::testing::TestParamInfo<CompactPayerCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
 } // namespace formkit::testing

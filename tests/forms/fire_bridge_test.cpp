@@ -503,12 +503,14 @@ TEST_F(FireBridgeTest, InvestmentFormsFieldsComeFromTheirColumns) {
 }
 
 // Every box of the four forms at its amount code's place, each with its
-// own amount; the codes the form has no box for are zero.
+// own amount; the codes the form has no box for are zero, and so are the
+// places a box without a code of its own would take.
 TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
     struct Case {
         const char* name;
         int formType;
         std::vector<std::pair<char, const char*>> codes;
+        std::vector<const char*> unfiled = {}; // boxes with an amount but no code
     };
     const Case cases[] = {
         {"1099-B", kBridgeFormB,
@@ -533,10 +535,11 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
          {{'1', "Gross"}, {'2', "CardNotPresent"}, {'4', "Federal"}, {'5', "Jan"}, {'6', "Feb"}, {'7', "Mar"},
           {'8', "Apr"}, {'9', "May"}, {'A', "Jun"}, {'B', "Jul"}, {'C', "Aug"}, {'D', "Sep"}, {'E', "Oct"},
           {'F', "Nov"}, {'G', "Dec"}}},
-        // Code 5 is the filer's own: the real estate taxes.
+        // Code 5 is the outstanding principal; the real estate taxes have
+        // no code and are not filed.
         {"1098", kBridgeForm1098,
-         {{'1', "Interest"}, {'2', "PointsPaid"}, {'3', "Refund"}, {'4', "Insurance"}, {'5', "RETax"},
-          {'6', "Principal"}}},
+         {{'1', "Interest"}, {'2', "PointsPaid"}, {'3', "Refund"}, {'4', "Insurance"}, {'5', "Principal"}},
+         {"RETax"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -548,6 +551,7 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
             values[column] = Money(cents);
             expected[code] = cents;
         }
+        for (const char* column : c.unfiled) values[column] = Money(987'654);
         const std::vector<std::string> records = Records(*forms::ProgramFormCatalog().ByType(c.formType), {values});
         ASSERT_EQ(records.size(), 1u);
         for (const PubAmountField& field : kPubAmountFields) {
@@ -607,7 +611,7 @@ TEST_F(FireBridgeTest, GAndKPayerRecordsAnnounceTheCodesTheirReturnsFill) {
     const struct {
         int formType;
         const char* announced;
-    } cases[] = {{kBridgeFormG, "1245679"}, {kBridgeFormK, "12456789ABCDEFG"}, {kBridgeForm1098, "123456"}};
+    } cases[] = {{kBridgeFormG, "1245679"}, {kBridgeFormK, "12456789ABCDEFG"}, {kBridgeForm1098, "12345"}};
     for (const auto& c : cases) {
         const FormDescription& form = *forms::ProgramFormCatalog().ByType(c.formType);
         std::string filled;
@@ -995,7 +999,8 @@ TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) 
 
 // Read back, box 8's joined text fills line 1 with its first 26 characters
 // and line 2 with the next 13; the other lines, the dates, the count and
-// the amounts come back as written.
+// the amounts come back as written: the principal from code 5, the real
+// estate taxes (never filed) not at all.
 TEST_F(FireBridgeTest, A1098RecordReadsBackIntoTheFirstTwoPropertyLines) {
     const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeForm1098);
     const BridgeReturn values = {
@@ -1003,6 +1008,7 @@ TEST_F(FireBridgeTest, A1098RecordReadsBackIntoTheFirstTwoPropertyLines) {
         {"PropertyAddress3", Text("SPRINGFIELD")},              {"Origination", Day(2019, 6, 1)},
         {"Acquisition", Day(2024, 2, 29)},                      {"NumProperties", Variant::FromInteger(3)},
         {"Interest", Money(1'000'000)},                         {"RETax", Money(25'000)},
+        {"Principal", Money(15'000'000)},
     };
     const std::vector<std::string> records = Records(form, {values});
     ASSERT_EQ(records.size(), 1u);
@@ -1020,7 +1026,8 @@ TEST_F(FireBridgeTest, A1098RecordReadsBackIntoTheFirstTwoPropertyLines) {
     EXPECT_TRUE(back.at("Acquisition") == Day(2024, 2, 29));
     EXPECT_TRUE(back.at("PropertyIndicator") == Variant::FromBoolean(false));
     EXPECT_TRUE(back.at("Interest") == Money(1'000'000));
-    EXPECT_TRUE(back.at("RETax") == Money(25'000));
+    EXPECT_TRUE(back.at("Principal") == Money(15'000'000));
+    EXPECT_FALSE(back.contains("RETax"));
 }
 
 // A combined federal/state filer's return of a state whose row of the

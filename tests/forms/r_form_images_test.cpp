@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,8 +54,37 @@ TEST_F(RFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
     // without it.
     for (const char* token : {"~7.1", "~7.2", "~15A", "~15B", "~19B", "~DOP", "~FFI", "~2B.2"})
         EXPECT_TRUE(boxes.contains(token)) << token;
-    ExpectImagesCarryTheirRolesTokens(kRImages, boxes, boxes, CopyTokenSet(true), MailTokenSet(),
-                                      [this](const std::string& id) { return Load(id); });
+    // The payer box: the full-width copies hold the five-line block and the
+    // telephone line ("~F.1".."~F.6"), the quarter-sheet panels of the 4-up
+    // and pressure-seal sheets the four-line block and the telephone line
+    // ("~4F.1".."~4F.5"), and neither holds the other's.
+    std::set<std::string> compact;
+    for (const char* token : {"~4F.1", "~4F.2", "~4F.3", "~4F.4", "~4F.5"}) {
+        EXPECT_TRUE(boxes.contains(token)) << token;
+        compact.insert(token);
+    }
+    std::set<std::string> returnBoxes;
+    for (const std::string& box : boxes)
+        if (!compact.contains(box)) returnBoxes.insert(box);
+    std::set<std::string> quarterTokens;
+    for (const std::string& token : CopyTokenSet(true))
+        if (token.rfind("~F.", 0) != 0) quarterTokens.insert(token);
+    quarterTokens.insert(compact.begin(), compact.end());
+    std::vector<RoleImage> full, quarters;
+    for (const RoleImage& image : kRImages) (image.Width < 4 ? quarters : full).push_back(image);
+    ASSERT_EQ(quarters.size(), 3U);
+    const auto load = [this](const std::string& id) { return Load(id); };
+    ExpectImagesCarryTheirRolesTokens(full, boxes, returnBoxes, CopyTokenSet(true), MailTokenSet(), load);
+    ExpectImagesCarryTheirRolesTokens(quarters, boxes, returnBoxes, quarterTokens, MailTokenSet(), load);
+    for (const RoleImage& image : kRImages) {
+        SCOPED_TRACE(image.Id);
+        const std::map<std::string, int> counts = TokenCounts(Load(image.Id));
+        const bool quarter = image.Width < 4;
+        for (const auto& [token, count] : counts) {
+            if (quarter) EXPECT_NE(token.rfind("~F.", 0), 0U) << token;
+            else EXPECT_FALSE(compact.contains(token)) << token;
+        }
+    }
     EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 

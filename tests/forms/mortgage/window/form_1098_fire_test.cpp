@@ -1,0 +1,375 @@
+// The 1098 window's FIRE file against the 2024 Publication 1220: the file
+// of two mortgages checked whole by the independent layout checker, its
+// payer record's type of return and combined federal/state place, and each
+// payee record field by field against a position table written here from
+// the publication's general payee layout and its Form 1098 positions
+// 544-750; the payee records read back through the RIRIDE reader into
+// another client's table (the property text split 26 + 13, a count of
+// "0000" read as none); a negative interest refused with the return and
+// the box named.
+//
+// The publication gives amount code 5 to the outstanding mortgage
+// principal and has no code for the real estate taxes: they are not filed,
+// code 6 stays zero and the payer record announces codes 1 to 5.
+#include "tests/efile/fire_layout_checker.h"
+#include "tests/formkit/efile_options_fixture.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/support/written_files.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/table.h"
+#include "formkit/fire_file_step.h"
+#include "formkit/riride_import.h"
+#include "formkit/riride_import_step.h"
+#include "forms/mortgage/mortgage_descriptions.h"
+#include "platform/base/exception.h"
+#include "platform/datetime/date_time.h"
+#include "platform/text/trim.h"
+#include "quillory/tax_year.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace formkit::testing::form_1098_fire_test {
+namespace {
+
+using forms::mortgage::k1098Description;
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr int kForm1098 = 17;
+const std::string kTable = std::string("T003") + kClient;
+
+// ---- IRS Publication 1220 (2024) ----------------------------------------
+
+// A field of a record: its name, 1-based start and length.
+struct PubField {
+    const char* name;
+    int start;
+    int length;
+};
+
+// Payer record "A".
+constexpr PubField kACombined{"combined federal/state filing program", 6, 1};
+constexpr PubField kATin{"payer TIN", 12, 9};
+constexpr PubField kATypeOfReturn{"type of return", 26, 2};
+constexpr PubField kAAmountCodes{"amount codes", 28, 18};
+
+// Payee record "B": the positions every form shares.
+constexpr PubField kRecordType{"record type", 1, 1};
+constexpr PubField kPaymentYear{"payment year", 2, 4};
+constexpr PubField kCorrected{"corrected return indicator", 6, 1};
+constexpr PubField kNameControl{"name control", 7, 4};
+constexpr PubField kTinType{"type of TIN", 11, 1};
+constexpr PubField kTin{"payee TIN", 12, 9};
+constexpr PubField kAccount{"payer's account number for payee", 21, 20};
+constexpr PubField kOfficeCode{"payer's office code", 41, 4};
+constexpr PubField kBlank45{"blank", 45, 10};
+// Payment amounts 1-9, A-H and J: twelve positions each from 55.
+constexpr PubField Amount(int slot) { return {"payment amount", 55 + 12 * (slot - 1), 12}; }
+constexpr PubField kBlank271{"blank", 271, 16};
+constexpr PubField kForeign{"foreign country indicator", 287, 1};
+constexpr PubField kName1{"first payee name line", 288, 40};
+constexpr PubField kName2{"second payee name line", 328, 40};
+constexpr PubField kAddress{"payee mailing address", 368, 40};
+constexpr PubField kBlank408{"blank", 408, 40};
+constexpr PubField kCity{"payee city", 448, 40};
+constexpr PubField kState{"payee state", 488, 2};
+constexpr PubField kZip{"payee ZIP code", 490, 9};
+constexpr PubField kBlank499{"blank", 499, 1};
+constexpr PubField kSequence{"record sequence number", 500, 8};
+constexpr PubField kBlank508{"blank", 508, 36};
+// Form 1098, positions 544-750.
+constexpr PubField kOrigination{"mortgage origination date", 544, 8};
+constexpr PubField kPropertyIndicator{"property securing mortgage indicator", 552, 1};
+constexpr PubField kPropertyAddress{"property address securing mortgage", 553, 39};
+constexpr PubField kOther{"other", 592, 39};
+constexpr PubField kBlank631{"blank", 631, 39};
+constexpr PubField kProperties{"number of mortgaged properties", 670, 4};
+constexpr PubField kSpecialData{"special data entries", 674, 49};
+constexpr PubField kAcquisition{"mortgage acquisition date", 723, 8};
+constexpr PubField kBlank731{"blank", 731, 18};
+constexpr PubField kEnd{"blank or CR/LF", 749, 2};
+
+// The publication's amount codes of Form 1098, by slot.
+constexpr int kPubInterest = 1;   // mortgage interest received from payer(s)/borrower(s)
+constexpr int kPubPoints = 2;     // points paid on purchase of principal residence
+constexpr int kPubRefund = 3;     // refund (or credit) of overpaid interest
+constexpr int kPubInsurance = 4;  // mortgage insurance premiums
+constexpr int kPubPrincipal = 5;  // outstanding mortgage principal
+
+std::string Left(std::string text, int length) {
+    text.resize(static_cast<std::size_t>(length), ' ');
+    return text;
+}
+std::string Blank(const PubField& field) { return std::string(static_cast<std::size_t>(field.length), ' '); }
+std::string Cents(int64_t cents) {
+    const std::string digits = std::to_string(cents);
+    return std::string(12 - digits.size(), '0') + digits;
+}
+std::string FieldOf(const std::string& record, const PubField& field) {
+    return record.substr(static_cast<std::size_t>(field.start - 1), static_cast<std::size_t>(field.length));
+}
+
+// Box 8's lines: joined by blanks they run to 45 characters, of which the
+// record keeps 39.
+const std::string kJoinedProperty = "12 MAPLE ST UNIT 4 SPRINGFIELD IL 62701";
+
+// JANE DOE: every amount, both dates, box 8 on four lines, one property.
+// JOHN ROE: the property is the borrower's address (box 7), three
+// properties, no dates.
+std::vector<ReturnValues> Mortgages() {
+    const ReturnValues common = {{"TINType", "SSN"}, {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"},
+                                 {"Mag", "True"},    {"Void", "False"},  {"CorrectedG", "False"},
+                                 {"CorrectedC", "False"}};
+    ReturnValues jane = common;
+    for (const auto& [column, value] : ReturnValues{
+             {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"NameControl", "DOE"}, {"Street", "1 MAIN ST"},
+             {"Account", "LN-1001"}, {"ZipExt", "1234"}, {"Interest", "5000.00"}, {"PointsPaid", "250.00"},
+             {"Refund", "10.00"}, {"Insurance", "20.00"}, {"RETax", "1200.00"}, {"Principal", "150000.00"},
+             {"Origination", "03/15/2015"}, {"PropertyIndicator", "False"}, {"PropertyAddress1", "12 MAPLE ST"},
+             {"PropertyAddress2", "UNIT 4"}, {"PropertyAddress3", "SPRINGFIELD IL 62701"},
+             {"PropertyAddress4", "LOT 7"}, {"NumProperties", "1"}, {"Acquisition", "06/01/2024"}})
+        jane[column] = value;
+    ReturnValues john = common;
+    for (const auto& [column, value] : ReturnValues{
+             {"TIN", "512345679"}, {"Name1", "JOHN ROE"}, {"Street", "2 OAK AVE"}, {"Interest", "800.00"},
+             {"Principal", "90000.00"}, {"PropertyIndicator", "True"}, {"PropertyAddress1", "9 ELM ST"},
+             {"NumProperties", "3"}})
+        john[column] = value;
+    return {jane, john};
+}
+
+class Form1098FireTest : public EfileOptionsTest {
+protected:
+    // The lender ACME (EIN 271234567) with the transmitter stored and the
+    // 1098 window open on `returns`.
+    TTaxChild& OpenWith(const std::vector<ReturnValues>& returns) {
+        Start();
+        OpenStateLists();
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        const std::map<std::string, std::string> values = {
+            {"TaxYear", std::string(quillory::kTaxYear)},
+            {"TIN", "271234567"},
+            {"TINType", "EIN"},
+            {"Name1", "ACME LENDING"},
+            {"NameControl", "ACME"},
+            {"Street1", "9 PIER RD"},
+            {"City", "ALBANY"},
+            {"State", "NY"},
+            {"Zip", "12207"},
+            {"TelephoneForQuestions", "(518) 555-0142"},
+        };
+        for (const auto& [column, value] : values) client.FieldByName(column).SetAsString(value);
+        client.FieldByName("CorrectedReturns").SetAsBoolean(false);
+        client.FieldByName("CFSP").SetAsBoolean(true);
+        client.Post();
+        MakeOptionsDialog();
+        TTaxChild* form = Open(kForm1098);
+        if (form == nullptr) throw std::logic_error("the window did not open");
+        QApplication::processEvents();
+        InsertStoredReturns(kTable, kClient, returns);
+        form->ReturnTable().Refresh();
+        form->GetDataSet().First();
+        return *form;
+    }
+    std::string WriteFire(TTaxChild& form) {
+        const TfmSelectDrive& options = *options_;
+        return WriteFireFile(FireFileInputs{
+            .Form = form.Description(),
+            .FormName = form.FormName(),
+            .Returns = form.GetDataSet(),
+            .Module = *dm_,
+            .ClientId = kClient,
+            .Choices = FireFileChoices{.ReportingYear = std::string(quillory::kTaxYear),
+                                       .PriorYear = options.IsPriorYear(),
+                                       .TestFile = options.IsTestFile(),
+                                       .EfileState = {},
+                                       .Folder = program_.IrsFolder,
+                                       .FileType = 0,
+                                       .IsExcluded = {}},
+            .Services = efile::MagServices{dialogs_, *window_},
+            .Dialogs = dialogs_,
+        });
+    }
+    // The file's records, in order.
+    static std::vector<std::string> RecordsOf(const std::string& bytes) {
+        std::vector<std::string> records;
+        for (std::size_t at = 0; at + kRirideRecordLength <= bytes.size(); at += kRirideRecordLength)
+            records.push_back(bytes.substr(at, kRirideRecordLength));
+        return records;
+    }
+};
+
+using FieldTable = std::vector<std::pair<PubField, std::string>>;
+
+// The payee record's fields as the publication fills them for one of the
+// two mortgages.
+FieldTable PayeeFields(bool jane) {
+    const std::string year(quillory::kTaxYear);
+    FieldTable fields = {
+        {kRecordType, "B"},
+        {kPaymentYear, year},
+        {kCorrected, " "},
+        {kNameControl, jane ? "DOE " : Blank(kNameControl)},
+        {kTinType, "2"},
+        {kTin, jane ? "412345678" : "512345679"},
+        {kAccount, Left(jane ? "LN-1001" : "", kAccount.length)},
+        {kOfficeCode, Blank(kOfficeCode)},
+        {kBlank45, Blank(kBlank45)},
+        {Amount(kPubInterest), Cents(jane ? 500000 : 80000)},
+        {Amount(kPubPoints), Cents(jane ? 25000 : 0)},
+        {Amount(kPubRefund), Cents(jane ? 1000 : 0)},
+        {Amount(kPubInsurance), Cents(jane ? 2000 : 0)},
+        {Amount(kPubPrincipal), Cents(jane ? 15000000 : 9000000)},
+        {kBlank271, Blank(kBlank271)},
+        {kForeign, " "},
+        {kName1, Left(jane ? "JANE DOE" : "JOHN ROE", kName1.length)},
+        {kName2, Blank(kName2)},
+        {kAddress, Left(jane ? "1 MAIN ST" : "2 OAK AVE", kAddress.length)},
+        {kBlank408, Blank(kBlank408)},
+        {kCity, Left("ALBANY", kCity.length)},
+        {kState, "NY"},
+        {kZip, Left(jane ? "122071234" : "12207", kZip.length)},
+        {kBlank499, " "},
+        {kBlank508, Blank(kBlank508)},
+        {kOrigination, jane ? "20150315" : Blank(kOrigination)},
+        {kPropertyIndicator, jane ? " " : "1"},
+        // With box 7 checked the property is the borrower's address and no
+        // text is filed, whatever box 8 holds.
+        {kPropertyAddress, jane ? kJoinedProperty : Blank(kPropertyAddress)},
+        {kOther, Blank(kOther)},
+        {kBlank631, Blank(kBlank631)},
+        // Fewer than two properties: zeros.
+        {kProperties, jane ? "0000" : "0003"},
+        {kSpecialData, Blank(kSpecialData)},
+        {kAcquisition, jane ? "20240601" : Blank(kAcquisition)},
+        {kBlank731, Blank(kBlank731)},
+        {kEnd, "\r\n"},
+    };
+    // The codes Form 1098 has no use for: zeros.
+    for (int slot = 6; slot <= 18; ++slot) fields.emplace_back(Amount(slot), Cents(0));
+    return fields;
+}
+
+TEST_F(Form1098FireTest, EveryPayeeFieldStandsWhereThePublicationPutsIt) {
+    TTaxChild& form = OpenWith(Mortgages());
+    const std::string bytes = qytest::ReadFileBytes(WriteFire(form));
+    EXPECT_EQ(efile::testing::CheckFireFile(bytes), std::vector<std::string>{});
+    ASSERT_EQ(bytes.size() % kRirideRecordLength, 0u);
+    const std::vector<std::string> records = RecordsOf(bytes);
+    ASSERT_EQ(records.size(), 6u);
+    std::string types;
+    for (const std::string& record : records) types += record[0];
+    EXPECT_EQ(types, "TABBCF");
+
+    // The payer record: Form 1098 is not in the combined federal/state
+    // program, so position 6 stays blank for a client that takes part.
+    EXPECT_EQ(FieldOf(records[1], kATypeOfReturn), "3 ");
+    EXPECT_EQ(FieldOf(records[1], kACombined), " ");
+    EXPECT_EQ(FieldOf(records[1], kATin), "271234567");
+
+    for (std::size_t payee = 0; payee < 2; ++payee) {
+        SCOPED_TRACE(payee == 0 ? "JANE" : "JOHN");
+        const std::string& record = records[2 + payee];
+        const FieldTable fields = PayeeFields(payee == 0);
+        int covered = 0;
+        for (const auto& [field, text] : fields) {
+            ASSERT_EQ(text.size(), static_cast<std::size_t>(field.length)) << field.name;
+            EXPECT_EQ(FieldOf(record, field), text) << field.name << " at " << field.start;
+            covered += field.length;
+        }
+        // The record sequence number counts the records from the first.
+        EXPECT_EQ(FieldOf(record, kSequence), std::string(7, '0') + std::to_string(3 + payee));
+        // Every position of the record is in the table once, the sequence
+        // number aside.
+        EXPECT_EQ(covered + kSequence.length, static_cast<int>(kRirideRecordLength));
+    }
+}
+
+// The outstanding principal is filed under code 5, nothing under code 6
+// (the real estate taxes have no code), and the payer record lists codes
+// 1 to 5.
+TEST_F(Form1098FireTest, ThePrincipalIsFiledUnderAmountCodeFive) {
+    TTaxChild& form = OpenWith(Mortgages());
+    const std::vector<std::string> records = RecordsOf(qytest::ReadFileBytes(WriteFire(form)));
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(FieldOf(records[1], kAAmountCodes), Left("12345", kAAmountCodes.length));
+    EXPECT_EQ(FieldOf(records[2], Amount(kPubPrincipal)), Cents(15000000));
+    EXPECT_EQ(FieldOf(records[2], Amount(6)), Cents(0));
+    EXPECT_EQ(FieldOf(records[3], Amount(kPubPrincipal)), Cents(9000000));
+}
+
+TEST_F(Form1098FireTest, TheWrittenFileReadsBackIntoAnotherClientsTable) {
+    TTaxChild& form = OpenWith(Mortgages());
+    const std::string file = WriteFire(form);
+    datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, "OTHER");
+    zod::TZODTable other;
+    other.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    other.SetTableName("T003OTHER");
+    other.Open();
+    RirideRecordFile read(file);
+    const RirideFiler filer{"271234567", "3"};
+    EXPECT_EQ(CountRirideReturns(read, filer), (RirideCounts{1, 2}));
+    EXPECT_EQ(StoreRirideReturns(read, RirideImportInputs{.Returns = other, .Form = k1098Description, .Filer = filer}),
+              2);
+    other.SetIndexName("IX_TIN");
+    other.First();
+    const auto text = [&other](const char* column) { return platform::TrimStr(other.FieldByName(column).AsString()); };
+    // JANE: the amounts (cents as ten-thousandths), the dates, box 8's text
+    // as far as it was filed, split 26 + 13, and one property.
+    EXPECT_EQ(text("TIN"), "412345678");
+    EXPECT_EQ(text("Name1"), "JANE DOE");
+    EXPECT_EQ(text("Account"), "LN-1001");
+    EXPECT_EQ(other.FieldByName("Interest").AsCurrency(), 50000000);
+    EXPECT_EQ(other.FieldByName("PointsPaid").AsCurrency(), 2500000);
+    EXPECT_EQ(other.FieldByName("Refund").AsCurrency(), 100000);
+    EXPECT_EQ(other.FieldByName("Insurance").AsCurrency(), 200000);
+    EXPECT_EQ(other.FieldByName("Principal").AsCurrency(), 1500000000);
+    // The real estate taxes were not filed: nothing comes back.
+    EXPECT_TRUE(other.FieldByName("RETax").IsNull() || other.FieldByName("RETax").AsCurrency() == 0);
+    EXPECT_EQ(other.FieldByName("Origination").AsDateTime(), platform::EncodeDate(2015, 3, 15));
+    EXPECT_EQ(other.FieldByName("Acquisition").AsDateTime(), platform::EncodeDate(2024, 6, 1));
+    EXPECT_FALSE(other.FieldByName("PropertyIndicator").AsBoolean());
+    EXPECT_EQ(text("PropertyAddress1"), kJoinedProperty.substr(0, 26));
+    EXPECT_EQ(text("PropertyAddress2"), kJoinedProperty.substr(26, 13));
+    EXPECT_EQ(text("PropertyAddress3"), "");
+    // "0000", fewer than two: stored as none here; the window's own post
+    // raises a count below one to one.
+    EXPECT_EQ(other.FieldByName("NumProperties").AsInteger(), 0);
+    // JOHN: box 7, no text, three properties, no dates.
+    other.Next();
+    EXPECT_EQ(text("TIN"), "512345679");
+    EXPECT_TRUE(other.FieldByName("PropertyIndicator").AsBoolean());
+    EXPECT_EQ(text("PropertyAddress1"), "");
+    EXPECT_EQ(other.FieldByName("NumProperties").AsInteger(), 3);
+    EXPECT_EQ(other.FieldByName("Interest").AsCurrency(), 8000000);
+    EXPECT_TRUE(other.FieldByName("Origination").IsNull() || other.FieldByName("Origination").AsDateTime() == 0);
+    other.Close();
+}
+
+TEST_F(Form1098FireTest, ANegativeInterestStopsTheRunNamingTheReturnAndTheBox) {
+    std::vector<ReturnValues> mortgages = Mortgages();
+    mortgages[1]["Interest"] = "-1.00";
+    TTaxChild& form = OpenWith(mortgages);
+    dialogs_.ExpectMessageBox("ID # 2: the amount in \"1 Mortgage interest received\" is "
+                              "negative.\r\n\r\nNegative amounts cannot be reported. Correct the return and run "
+                              "Electronic Reporting again.",
+                              "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    EXPECT_THROW(WriteFire(form), platform::EAbort);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+} // namespace
+} // namespace formkit::testing::form_1098_fire_test
