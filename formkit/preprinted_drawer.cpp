@@ -168,7 +168,6 @@ std::string PreprintedValueText(const PreprintedItem& item, const PreprintedRetu
     }
     return {};
 }
-} // namespace
 
 // Whether the value of `item` is there for its fixed word: a non-zero
 // amount, or a text that draws something.
