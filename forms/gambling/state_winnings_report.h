@@ -13,6 +13,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
+#include "formkit/state_local_amount_report.h"
 #include "formkit/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
@@ -38,26 +39,15 @@ class TZODTable;
 
 namespace forms::gambling {
 
-// One report row: a W-2G's state and local winnings and withholding.
-struct WinningsRow {
-    std::string State;
-    std::string Winner;
-    std::string TINType;
-    std::string TIN;
-    platform::TCurrency StateWinnings = 0;
-    platform::TCurrency StateTax = 0;
-    std::string Local;
-    platform::TCurrency LocalWinnings = 0;
-    platform::TCurrency LocalTax = 0;
-
-    bool operator==(const WinningsRow&) const = default;
-};
+// One report row: a W-2G's state and local winnings and withholding
+// (Name: the winner).
+using WinningsRow = formkit::StateLocalAmountRow;
 
 // The rows of `returns` walked from the first: each W-2G whose Void is not
 // set and whose box 13, trimmed, is not empty.
 std::vector<WinningsRow> CollectWinningsRows(platform::TDataSet& returns);
 
-inline constexpr std::string_view kWinningsIndex = "IX_STATE";
+inline constexpr std::string_view kWinningsIndex = formkit::kStateLocalAmountIndex;
 inline constexpr std::string_view kWinningsIndexFields = "State;Local;Winner";
 
 // The memory table's layout (not yet created): Counter, State (2), Winner

@@ -19,6 +19,7 @@
 
 #include "formkit/form_hooks.h"
 #include "formkit/memory_table_report.h"
+#include "formkit/state_local_amount_report.h"
 #include "formkit/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
@@ -44,20 +45,8 @@ class TZODTable;
 
 namespace forms::retirement {
 
-// One report row: one state line of a 1099-R.
-struct DistributionRow {
-    std::string State;
-    std::string Recipient;
-    std::string TINType;
-    std::string TIN;
-    platform::TCurrency StateDist = 0;
-    platform::TCurrency StateTax = 0;
-    std::string Local;
-    platform::TCurrency LocalDist = 0;
-    platform::TCurrency LocalTax = 0;
-
-    bool operator==(const DistributionRow&) const = default;
-};
+// One report row: one state line of a 1099-R (Name: the recipient).
+using DistributionRow = formkit::StateLocalAmountRow;
 
 // The rows of `returns` walked from the first: for each 1099-R whose Void
 // is not set, a row for State1 and one for State2 when the state, trimmed,
@@ -65,7 +54,7 @@ struct DistributionRow {
 // blank); the recipient is Name1 cut to 39.
 std::vector<DistributionRow> CollectDistributionRows(platform::TDataSet& returns);
 
-inline constexpr std::string_view kDistributionIndex = "IX_STATE";
+inline constexpr std::string_view kDistributionIndex = formkit::kStateLocalAmountIndex;
 inline constexpr std::string_view kDistributionIndexFields = "State;Local;Recipient";
 
 // The memory table's layout (not yet created): Counter, State (2),
