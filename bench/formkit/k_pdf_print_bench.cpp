@@ -14,8 +14,6 @@
 // build-rel/bench/formkit_bench --benchmark_filter=KPdf. $QY_BENCH_K_RETURNS
 // sets a smaller count for a check run.
 #include "bench/formkit/pdf_print_run.h"
-#include "bench/formkit/plain_job_file.h"
-#include "bench/support/beside_peer.h"
 #include "datamodel/table_writers.h"
 #include "formkit/form_amounts.h"
 #include "forms/g_k/g_k_descriptions.h"
@@ -119,37 +117,7 @@ void BM_KPdfCopyBBesideDirectCairo(benchmark::State& state) {
         .Values = [](platform::TDataSet& table) { return formkit::TokenValues(KPdfValuesOf(table)); },
         .FixedImage = {},
     });
-    platform::print::TMetafile formImage;
-    if (!run.LoadImage("KB", formImage)) {
-        state.SkipWithError("the copy B image is not in the forms-overlay database");
-        return;
-    }
-    const qy_bench::DirectImage direct(formImage);
-    const std::vector<formkit::TokenValues> values = run.AllValues();
-    const std::vector<std::vector<std::string>> texts = qy_bench::DirectTexts(direct, values);
-    const formkit::FormSheetLayout& layout = *form.sheetLayout;
-    const int slotCount = layout.SlotsPerPage;
-    const int pages = (static_cast<int>(texts.size()) + slotCount - 1) / slotCount;
-    const std::string jobFile = run.JobFile("B");
-    const std::string directFolder = run.File("");
-
-    qy_bench::TimeBesidePeer(
-        state, pages,
-        [&] {
-            std::remove(jobFile.c_str());
-            run.PrintCopy(formkit::GdiBox::B);
-        },
-        [&] {
-            qy_bench::DrawDirectPdf(directFolder, texts.size(), [&](cairo_t* cr, std::size_t each) {
-                const int slot = static_cast<int>(each % static_cast<size_t>(slotCount));
-                direct.Draw(cr, layout.First.X, kKPdfSlotInches * slot + layout.First.Y, texts[each]);
-                return slot == slotCount - 1 || each + 1 == texts.size();
-            });
-        });
-    std::error_code error;
-    state.counters["pages"] = pages;
-    state.counters["job_bytes"] = static_cast<double>(std::filesystem::file_size(jobFile, error));
-    state.counters["direct_bytes"] = static_cast<double>(std::filesystem::file_size(run.File("direct.pdf"), error));
+    qy_bench::TimeSlottedCopyBesideDirect(state, run, *form.sheetLayout, "KB", kKPdfSlotInches, formkit::GdiBox::B, "B");
 }
 BENCHMARK(BM_KPdfCopyBBesideDirectCairo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -149,43 +149,9 @@ void BM_NecPdfCopyBBesideDirectCairo(benchmark::State& state) {
         .Values = [](platform::TDataSet& table) { return formkit::TokenValues(NecPdfValuesOf(table)); },
         .FixedImage = std::string(kNecPdfImage),
     });
-    platform::print::TMetafile image;
-    if (!run.LoadImage(kNecPdfImage, image)) {
-        state.SkipWithError("the form image is not in the forms-overlay database");
-        return;
-    }
-    const qy_bench::DirectImage direct(image);
-    // Every text of every slot, worked out beforehand.
-    const std::vector<std::vector<std::string>> texts = qy_bench::DirectTexts(direct, run.AllValues());
     const formkit::FormSheetLayout& layout = *forms::misc_nec::kNecDescription.sheetLayout;
-    const int slotCount = layout.SlotsPerPage;
-    const int pages = (static_cast<int>(texts.size()) + slotCount - 1) / slotCount;
-    const std::string jobFile = run.JobFile("B");
-    const std::string directFolder = run.File("");
-
-    qy_bench::TimeBesidePeer(
-        state, pages,
-        [&] {
-            std::remove(jobFile.c_str());
-            run.PrintCopy(formkit::GdiBox::B);
-        },
-        [&] {
-            qy_bench::DrawDirectPdf(directFolder, texts.size(), [&](cairo_t* cr, std::size_t form) {
-                const int slot = static_cast<int>(form % static_cast<size_t>(slotCount));
-                const double top = kNecPdfSheetInches / slotCount * slot + layout.First.Y;
-                direct.Draw(cr, layout.First.X, top, texts[form]);
-                return slot == slotCount - 1 || form + 1 == texts.size();
-            });
-        });
-    std::error_code error;
-    // The floor of printing is the direct drawing of the same pages: the
-    // peer. The job's pages a second (ns is the job's time per page).
-    state.counters["floor_ratio"] = state.counters["ratio"];
-    const double pageNs = state.counters["ns"];
-    state.counters["pages_per_second"] = pageNs > 0 ? 1e9 / pageNs : 0.0;
-    state.counters["pages"] = pages;
-    state.counters["job_bytes"] = static_cast<double>(std::filesystem::file_size(jobFile, error));
-    state.counters["direct_bytes"] = static_cast<double>(std::filesystem::file_size(run.File("direct.pdf"), error));
+    qy_bench::TimeSlottedCopyBesideDirect(state, run, layout, kNecPdfImage, kNecPdfSheetInches / layout.SlotsPerPage,
+                                          formkit::GdiBox::B, "B");
 }
 BENCHMARK(BM_NecPdfCopyBBesideDirectCairo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

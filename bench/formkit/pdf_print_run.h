@@ -11,6 +11,7 @@
 
 #include "bench/formkit/offscreen_application.h"
 #include "bench/formkit/plain_job_file.h"
+#include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/data_module.h"
 #include "datamodel/printer_routines.h"
@@ -49,6 +50,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
+
+#include <benchmark/benchmark.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -514,6 +517,49 @@ inline std::vector<std::vector<std::string>> DirectTexts(const DirectImage& imag
         }
     }
     return texts;
+}
+
+// Times the run's copy `box` (its job file named after `label`) beside
+// the direct drawing of its one image `imageId`, every form's texts worked
+// out beforehand, `layout`.SlotsPerPage forms a letter page `slotInches`
+// apart from its first slot; the counters: the beside-peer ones, the
+// floor's ratio (the direct drawing is the floor of printing), the job's
+// pages a second, the pages, and both files' sizes. An image missing from
+// the forms-overlay database skips the benchmark.
+inline void TimeSlottedCopyBesideDirect(benchmark::State& state, PdfPrintRun& run, const formkit::FormSheetLayout& layout,
+                                        std::string_view imageId, double slotInches, formkit::GdiBox box,
+                                        std::string_view label) {
+    platform::print::TMetafile image;
+    if (!run.LoadImage(imageId, image)) {
+        state.SkipWithError("the form image is not in the forms-overlay database");
+        return;
+    }
+    const DirectImage direct(image);
+    const std::vector<std::vector<std::string>> texts = DirectTexts(direct, run.AllValues());
+    const int slotCount = layout.SlotsPerPage;
+    const int pages = (static_cast<int>(texts.size()) + slotCount - 1) / slotCount;
+    const std::string jobFile = run.JobFile(label);
+    const std::string directFolder = run.File("");
+    TimeBesidePeer(
+        state, pages,
+        [&] {
+            std::remove(jobFile.c_str());
+            run.PrintCopy(box);
+        },
+        [&] {
+            DrawDirectPdf(directFolder, texts.size(), [&](cairo_t* cr, std::size_t each) {
+                const int slot = static_cast<int>(each % static_cast<size_t>(slotCount));
+                direct.Draw(cr, layout.First.X, slotInches * slot + layout.First.Y, texts[each]);
+                return slot == slotCount - 1 || each + 1 == texts.size();
+            });
+        });
+    std::error_code error;
+    state.counters["floor_ratio"] = state.counters["ratio"];
+    const double pageNs = state.counters["ns"];
+    state.counters["pages_per_second"] = pageNs > 0 ? 1e9 / pageNs : 0.0;
+    state.counters["pages"] = pages;
+    state.counters["job_bytes"] = static_cast<double>(std::filesystem::file_size(jobFile, error));
+    state.counters["direct_bytes"] = static_cast<double>(std::filesystem::file_size(run.File("direct.pdf"), error));
 }
 
 } // namespace qy_bench
