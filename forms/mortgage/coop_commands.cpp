@@ -19,6 +19,7 @@
 #include "platform/datetime/date_time.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
+#include "quillory/tax_year.h"
 #include "shell/warning_log_window.h"
 
 #include <QObject>
@@ -102,16 +103,38 @@ private:
     datamodel::TQLDM& module_;
 };
 
+// The letters of the File menu's enabling rules: B the returns open and
+// browsing, I the window not busy, M the returns modifiable (a locked
+// form's are not), R a return recorded, N New enabled (B, I and M); and
+// the co-operative's boxes (the period's From box among them) shown, which
+// they are for a client with co-operative shares.
 bool Browsing(const formkit::FormCommandContext& context) {
     return context.returns.Active() && context.returns.State() == platform::dsBrowse;
 }
+bool NotBusy(const formkit::FormCommandContext& context) {
+    return context.window == nullptr || !context.window->Busy().Any();
+}
+bool Recorded(const formkit::FormCommandContext& context) { return !context.returns.IsEmpty(); }
+bool NewEnabled(const formkit::FormCommandContext& context) {
+    return Browsing(context) && NotBusy(context) && context.returns.CanModify();
+}
+bool CoopBoxesShown(const formkit::FormCommandContext& context) {
+    return ClientNumber(context.services, "T98TotalShares") > 0;
+}
+// B, I, R and M.
+bool AddOwnerEnabled(const formkit::FormCommandContext& context) { return NewEnabled(context) && Recorded(context); }
+// N, not a correction client, the client's tax year the program's (a
+// client without a year keeps the program's), the co-operative's boxes
+// shown, and R.
 bool ApportionEnabled(const formkit::FormCommandContext& context) {
-    return Browsing(context) && context.returns.CanModify() && !context.returns.IsEmpty();
+    const std::string year = platform::TrimStr(ClientText(context.services, "TaxYear"));
+    return NewEnabled(context) && !ClientFlag(context.services, "CorrectedReturns") &&
+           (year.empty() || year == quillory::kTaxYear) && CoopBoxesShown(context) && Recorded(context);
 }
-bool ModifiableEnabled(const formkit::FormCommandContext& context) {
-    return context.returns.Active() && context.returns.CanModify();
+// B, R and the co-operative's boxes shown.
+bool ShareAllocationEnabled(const formkit::FormCommandContext& context) {
+    return Browsing(context) && Recorded(context) && CoopBoxesShown(context);
 }
-bool ReturnsOpen(const formkit::FormCommandContext& context) { return context.returns.Active(); }
 
 void Apportion(const formkit::FormCommandContext& context) {
     const formkit::TaxChildServices& services = context.services;
@@ -243,11 +266,11 @@ void ShareAllocation(const formkit::FormCommandContext& context) {
 
 constexpr formkit::FormMenuItem kItems[] = {
     {.menu = formkit::FormMenu::File, .caption = "Add An Additional Owner", .name = "muMainFileAddOwner",
-     .run = &AddOwner, .shortcut = "Ctrl+Ins", .enabled = &ModifiableEnabled},
+     .run = &AddOwner, .shortcut = "Ctrl+Ins", .enabled = &AddOwnerEnabled},
     {.menu = formkit::FormMenu::File, .caption = "Apportion...", .name = "muMainFileApportion", .run = &Apportion,
      .shortcut = "F7", .enabled = &ApportionEnabled},
     {.menu = formkit::FormMenu::File, .caption = "Share Allocation", .name = "muMainFileSharesAllocation",
-     .run = &ShareAllocation, .shortcut = "Ctrl+F7", .enabled = &ReturnsOpen},
+     .run = &ShareAllocation, .shortcut = "Ctrl+F7", .enabled = &ShareAllocationEnabled},
 };
 
 } // namespace

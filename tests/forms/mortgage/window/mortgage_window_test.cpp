@@ -13,6 +13,7 @@
 #include "forms/mortgage/coop_entry_checks.h"
 #include "platform/datetime/date_time.h"
 #include "platform/widgets/qt_text.h"
+#include "quillory/tax_year.h"
 #include "shell/warning_log_window.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <map>
@@ -52,19 +55,24 @@ protected:
         QTest::mouseClick(&Button(button), Qt::LeftButton);
         QApplication::processEvents();
     }
-    // Chooses the menu item `name` as a person does: its menu opened first
-    // (which works out what is enabled), then the item clicked.
-    void ChooseItem(const char* name) {
+    // Whether the menu item `name` is enabled once its menu opens (which
+    // works out what is enabled).
+    bool ItemEnabled(const char* name) {
         QAction* item = window_->findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr) << name;
+        if (item == nullptr) throw std::logic_error(std::string("no menu item ") + name);
         for (QObject* owner : item->associatedObjects())
             if (auto* menu = qobject_cast<QMenu*>(owner)) {
                 menu->popup(QPoint(0, 0));
                 QApplication::processEvents();
                 menu->hide();
             }
-        ASSERT_TRUE(item->isEnabled()) << name;
-        item->trigger();
+        return item->isEnabled();
+    }
+    // Chooses the menu item `name` as a person does: its menu opened first,
+    // then the item clicked.
+    void ChooseItem(const char* name) {
+        ASSERT_TRUE(ItemEnabled(name)) << name;
+        window_->findChild<QAction*>(QString::fromLatin1(name))->trigger();
         QApplication::processEvents();
     }
     // The client of a housing co-operative.
@@ -216,11 +224,9 @@ TEST_F(MortgageWindowTest, ApportionAddAnOwnerAndListTheShares) {
     EXPECT_EQ(form.GetDataSet().FieldByName("Street").AsString(), "1 MAIN ST");
     EXPECT_EQ(form.GetDataSet().FieldByName("TotalShares").AsFloat(), 100);
     EXPECT_TRUE(form.GetDataSet().FieldByName("Name1").AsString().empty());
-    // While the owner is typed, a further owner is refused.
-    dialogs_.ExpectMessageBox(forms::mortgage::kOwnerNotBrowsing, forms::mortgage::kOwnerRefusalCaption,
-                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
-    ChooseItem("muMainFileAddOwner");
-    EXPECT_NO_THROW(dialogs_.Verify());
+    // While the owner is typed, no further owner can be added: the item
+    // needs the form browsing.
+    EXPECT_FALSE(ItemEnabled("muMainFileAddOwner"));
     TypeIntoBox(form, "TIN", "444444444");
     TypeIntoBox(form, "Name1", "JOHN DOE");
     Click("sbOK");
@@ -280,6 +286,62 @@ TEST_F(MortgageWindowTest, TotalsShowTheShareTotalAndHideTheNumberOfProperties) 
     EXPECT_DOUBLE_EQ(shares, 150.27);
     EXPECT_TRUE(Shown(form, "NumProperties"));
     EXPECT_EQ(form.GetDataSet().RecordCount(), 2);
+}
+
+// The co-operative's File items follow the menu's rules each time it
+// opens: Add An Additional Owner while browsing a recorded, modifiable
+// form; Apportion also needs the co-operative's boxes, a client that is not
+// a correction client and whose tax year is the program's; Share
+// Allocation a recorded form of a co-operative.
+TEST_F(MortgageWindowTest, TheCoOperativeItemsAreEnabledByTheirRules) {
+    Start();
+    OpenStateLists();
+    TTaxChild& form = Choose1098();
+    const auto setClient = [this](const char* column, const std::string& text) {
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName(column).SetAsString(text);
+        client.Post();
+    };
+    struct Items {
+        bool addOwner, apportion, shares;
+    };
+    const auto items = [&] {
+        return Items{ItemEnabled("muMainFileAddOwner"), ItemEnabled("muMainFileApportion"),
+                     ItemEnabled("muMainFileSharesAllocation")};
+    };
+    // Nothing recorded yet, not a co-operative.
+    Items now = items();
+    EXPECT_FALSE(now.addOwner);
+    EXPECT_FALSE(now.apportion);
+    EXPECT_FALSE(now.shares);
+    NewPayer(form, "412345678", "4B");
+    TypeIntoBox(form, "Interest", "100.00");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    now = items();
+    EXPECT_TRUE(now.addOwner);
+    EXPECT_FALSE(now.apportion) << "not a co-operative";
+    EXPECT_FALSE(now.shares) << "not a co-operative";
+
+    MakeCoOperative();
+    now = items();
+    EXPECT_TRUE(now.addOwner);
+    EXPECT_TRUE(now.apportion);
+    EXPECT_TRUE(now.shares);
+    setClient("TaxYear", std::to_string(std::stoi(std::string(quillory::kTaxYear)) - 1));
+    now = items();
+    EXPECT_FALSE(now.apportion) << "a client of another tax year";
+    EXPECT_TRUE(now.shares);
+    setClient("TaxYear", std::string(quillory::kTaxYear));
+    EXPECT_TRUE(items().apportion);
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("CorrectedReturns").SetAsBoolean(true);
+    client.Post();
+    now = items();
+    EXPECT_FALSE(now.apportion) << "a correction client";
+    EXPECT_TRUE(now.addOwner);
 }
 
 } // namespace
