@@ -265,7 +265,7 @@ void ShareAllocation(const formkit::FormCommandContext& context) {
 }
 
 constexpr formkit::FormMenuItem kItems[] = {
-    {.menu = formkit::FormMenu::File, .caption = "Add An Additional Owner", .name = "muMainFileAddOwner",
+    {.menu = formkit::FormMenu::File, .caption = "Add An Additional Owner", .name = "muMainFileShareApartment",
      .run = &AddOwner, .shortcut = "Ctrl+Ins", .enabled = &AddOwnerEnabled},
     {.menu = formkit::FormMenu::File, .caption = "Apportion...", .name = "muMainFileApportion", .run = &Apportion,
      .shortcut = "F7", .enabled = &ApportionEnabled},

@@ -215,10 +215,10 @@ TEST_F(MortgageWindowTest, ApportionAddAnOwnerAndListTheShares) {
     form.GetDataSet().Next();
     dialogs_.ExpectMessageBox(forms::mortgage::kOwnerVoid, forms::mortgage::kOwnerRefusalCaption,
                               DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
-    ChooseItem("muMainFileAddOwner");
+    ChooseItem("muMainFileShareApartment");
     EXPECT_NO_THROW(dialogs_.Verify());
     form.GetDataSet().First();
-    ChooseItem("muMainFileAddOwner");
+    ChooseItem("muMainFileShareApartment");
     ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
     EXPECT_EQ(form.GetDataSet().FieldByName("Apartment").AsString(), "1A");
     EXPECT_EQ(form.GetDataSet().FieldByName("Street").AsString(), "1 MAIN ST");
@@ -226,7 +226,7 @@ TEST_F(MortgageWindowTest, ApportionAddAnOwnerAndListTheShares) {
     EXPECT_TRUE(form.GetDataSet().FieldByName("Name1").AsString().empty());
     // While the owner is typed, no further owner can be added: the item
     // needs the form browsing.
-    EXPECT_FALSE(ItemEnabled("muMainFileAddOwner"));
+    EXPECT_FALSE(ItemEnabled("muMainFileShareApartment"));
     TypeIntoBox(form, "TIN", "444444444");
     TypeIntoBox(form, "Name1", "JOHN DOE");
     Click("sbOK");
@@ -307,7 +307,7 @@ TEST_F(MortgageWindowTest, TheCoOperativeItemsAreEnabledByTheirRules) {
         bool addOwner, apportion, shares;
     };
     const auto items = [&] {
-        return Items{ItemEnabled("muMainFileAddOwner"), ItemEnabled("muMainFileApportion"),
+        return Items{ItemEnabled("muMainFileShareApartment"), ItemEnabled("muMainFileApportion"),
                      ItemEnabled("muMainFileSharesAllocation")};
     };
     // Nothing recorded yet, not a co-operative.
