@@ -34,8 +34,11 @@ constexpr std::string_view kTitle[] = {"Certain", "Gambling", "Winnings"};
 // The tops of the window's rows and the bottom of the last: the payer's
 // block beside boxes 1 to 5, the TIN row, the winner's name and street
 // (two lines each), the city line and the state line; the B-notices pane
-// stands in the band below.
-constexpr std::array<uint16_t, 9> kEdges = {24, 60, 96, 132, 168, 222, 276, 310, 346};
+// stands in the band below. Each row is as low as its boxes' captions and
+// editors allow: 33 pixels for a caption over an amount, 34 for the TIN
+// type's list, 52 for the name's and the street's two lines, 32 for the
+// city line.
+constexpr std::array<uint16_t, 9> kEdges = {24, 57, 90, 123, 157, 209, 261, 293, 326};
 constexpr auto kRows = RowsOf(kEdges);
 
 // A box from `left` `width` pixels wide on `rows` rows from `row`: boxes
@@ -47,13 +50,13 @@ constexpr Cell R(int left, int width, int row, int rows = 1) {
 
 // The three columns of the right half, the last one as wide as the OMB
 // box's lines need.
-constexpr int kA = 378;
-constexpr int kB = 503;
-constexpr int kC = 628;
+constexpr int kA = 370;
+constexpr int kB = 495;
+constexpr int kC = 620;
 constexpr int kColumn = 126;
 constexpr int kLastColumn = 133;
 // The window's width.
-constexpr uint16_t kWidth = 760;
+constexpr uint16_t kWidth = 752;
 
 constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell at) {
     return {.caption = caption, .field = field, .kind = Amount, .at = at};
@@ -74,14 +77,14 @@ constexpr Box kBoxes[] = {
     OmbBox(R(kC, kLastColumn, 0, 3)),
     Placed(kTinTypeBox, R(127, 81, 3)),
     Placed(Captioned(kTinBox, "WINNER'S TIN"), R(207, kA - 206, 3)),
-    Placed(Captioned(kNameBox, "WINNER'S name"), R(1, 339, 4)),
-    Placed(kNameControlBox, R(339, 40, 4)),
-    Placed(kStreetBox, R(1, 339, 5)),
-    Placed(kApartmentBox, R(339, 40, 5)),
+    Placed(Captioned(kNameBox, "WINNER'S name"), R(1, kA - 39, 4)),
+    Placed(kNameControlBox, R(kA - 39, 40, 4)),
+    Placed(kStreetBox, R(1, kA - 39, 5)),
+    Placed(kApartmentBox, R(kA - 39, 40, 5)),
     Placed(kCityBox, R(1, 191, 6)),
     Placed(kStateBox, R(191, 51, 6)),
     Placed(kZipBox, R(241, 79, 6)),
-    Placed(kZipExtBox, R(319, 60, 6)),
+    Placed(kZipExtBox, R(319, kA - 318, 6)),
     AmountBox("1 Reportable winnings", "Box1", R(kA, kColumn, 0)),
     {.caption = "2 Date won", .field = "Box2", .kind = Date, .at = R(kB, kColumn, 0), .firstYearBack = 18,
      .latest = formkit::LatestDate::EndOfNextYear},
@@ -118,7 +121,7 @@ constexpr Cell kIncome = R(200, 111, 7);
 constexpr Cell kTax = R(310, 111, 7);
 constexpr Cell kLocalIncome = R(420, 111, 7);
 constexpr Cell kLocalTax = R(530, 111, 7);
-constexpr Cell kLocality = R(640, 121, 7);
+constexpr Cell kLocality = R(640, kWidth - 639, 7);
 constexpr formkit::StateLines kStateLines{
     .row = kState.row, .stateX = kState.x, .stateWidth = kState.width, .withheldX = kTax.x,
     .withheldWidth = kTax.width, .idX = kId.x, .idWidth = kId.width, .incomeX = kIncome.x,

@@ -1,5 +1,5 @@
 // What the 3921 and 3922 windows share around their own boxes: the rows of
-// a 414-pixel-high form (the filer's block over the first three, the TIN
+// a 383-pixel-high form (the filer's block over the first three, the TIN
 // row, the name, the street, the city line, the account line and the
 // e-mail line), the employee's boxes on them, the frame's Copy A layout on
 // a sheet (three forms to a letter sheet, 11/3 inches each) and the
@@ -21,10 +21,14 @@ using formkit::Box;
 using formkit::Cell;
 using enum formkit::BoxKind;
 
+// Each row as low as its boxes' captions and editors allow: the filer's
+// block needs 95 pixels over the first three, box 4's two caption lines
+// over its amount 44, the name's and the street's two lines 52 each, a
+// caption over one editor 32.
 inline constexpr formkit::Row kStockRows[] = {
-    {44, 36}, {80, 36}, {116, 36}, {152, 44}, {196, 54}, {250, 54}, {304, 38}, {342, 38}, {380, 34},
+    {44, 32}, {76, 31}, {107, 32}, {139, 44}, {183, 52}, {235, 52}, {287, 32}, {319, 32}, {351, 32},
 };
-inline constexpr uint16_t kStockHeight = 414;
+inline constexpr uint16_t kStockHeight = 383;
 // The left edge of the form's own boxes.
 inline constexpr uint16_t kOwnLeft = forms::common::kRecipientWidth;
 

@@ -1,6 +1,6 @@
 // The frame's tool buttons and the B-notices pane of the 1099-NEC and
-// 1099-MISC windows (the second B-notice also of the investment, 1099-K
-// and 1099-G windows), clicked as a person clicks them with every prompt
+// 1099-MISC windows (the second B-notice also of the investment, 1099-K,
+// 1099-G and W-2G windows), clicked as a person clicks them with every prompt
 // scripted: the lock button (refused while editing; the table read-only at
 // once and editable again after unlocking), the notes button (captioned
 // with the name, posted at once while browsing, kept in a pending new
@@ -34,7 +34,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,22 @@ using platform::ui::DialogButtons;
 using platform::ui::DialogResult;
 using platform::ui::DialogType;
 
+// What a form's entry rules ask of every return beyond the fixture's
+// columns, filled into each return OpenWith adds.
+struct ReturnFill {
+    int formIndex;
+    void (*fill)(platform::TDataSet& returns);
+};
+constexpr int kFormW2g = 29;
+const ReturnFill kReturnFills[] = {
+    // The W-2G refuses a return without its type of wager and date won.
+    {kFormW2g,
+     [](platform::TDataSet& returns) {
+         returns.FieldByName("Box3Type").SetAsString("5");
+         returns.FieldByName("Box2").SetAsString("03/15/2024");
+     }},
+};
+
 class FrameToolCommandsTest : public TaxChildTest {
 protected:
     // The window of `formIndex` with the returns JANE DOE and JOHN ROE.
@@ -55,10 +73,29 @@ protected:
         Start();
         TTaxChild* form = Open(formIndex);
         if (form == nullptr) throw std::logic_error("no form window");
-        AddReturn(*form, "JANE DOE");
-        AddReturn(*form, "JOHN ROE");
+        AddFilledReturn(*form, formIndex, "JANE DOE");
+        AddFilledReturn(*form, formIndex, "JOHN ROE");
         GoTo(*form, "JANE DOE");
         return *form;
+    }
+
+    // The fixture's return of `name`, posted as an import posts it and then
+    // given what kReturnFills holds for `formIndex` as a person would.
+    static void AddFilledReturn(TTaxChild& form, int formIndex, const std::string& name) {
+        const auto found = std::find_if(std::begin(kReturnFills), std::end(kReturnFills),
+                                        [formIndex](const ReturnFill& f) { return f.formIndex == formIndex; });
+        if (found == std::end(kReturnFills)) {
+            AddReturn(form, name);
+            return;
+        }
+        form.Busy().Importing = true;
+        AddReturn(form, name);
+        form.Busy().Importing = false;
+        GoTo(form, name);
+        platform::TDataSet& returns = form.GetDataSet();
+        returns.Edit();
+        found->fill(returns);
+        returns.Post();
     }
 
     static void GoTo(TTaxChild& form, const std::string& name) {
@@ -246,7 +283,8 @@ TEST_F(FrameToolCommandsTest, OnlyTheMiscAndNecWindowsHaveTheBNoticesPane) {
 }
 
 // The second B-notice of the 1099-NEC window, of the four investment
-// windows and of the 1099-K and 1099-G windows (one window per test).
+// windows, of the 1099-K and 1099-G windows and of the W-2G window (one
+// window per test).
 class SecondBNoticeTest : public FrameToolCommandsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SecondBNoticeTest, TheSecondBNoticeIsRefusedWhereItMayNotPrint) {
@@ -337,6 +375,8 @@ TEST_P(SecondBNoticeTest, TheSecondBNoticePrintsAndDatesTheReturn) {
 INSTANTIATE_TEST_SUITE_P(NecAndInvestmentForms, SecondBNoticeTest, ::testing::Values(kFormNEC, 3, 2, 8, 5));
 // 1099-K and 1099-G.
 INSTANTIATE_TEST_SUITE_P(PaymentCardAndGovernmentForms, SecondBNoticeTest, ::testing::Values(4, 11));
+// W-2G.
+INSTANTIATE_TEST_SUITE_P(GamblingWinnings, SecondBNoticeTest, ::testing::Values(kFormW2g));
 
 TEST_F(FrameToolCommandsTest, ADoubleClickOnTheZipEditOrBoxLooksTheZipCodeUp) {
     TTaxChild& form = OpenWith(kFormNEC);
