@@ -19,7 +19,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
