@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -161,10 +163,17 @@ DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixRet
         {"Name1", kName},     {"Name2", kName}, {"Street", kName}, {"Street2", kName},
         {"City", std::string(15, 'X')}, {"State", "XX"},  {"Zip", "XXXXX"},  {"ZipExt", "XXXX"},
     };
+    for (const DotSampleText& own : form.alignmentTexts) texts.insert_or_assign(std::string(own.field), own.text);
     std::vector<std::string> flags;
     if (!filer.Roles.voided.empty()) flags.emplace_back(filer.Roles.voided);
     for (std::string_view flag : form.alignmentFlags) flags.emplace_back(flag);
     DotMatrixReturn sample = std::move(filer);
+    // The form's own tokens the sample holds print its text; any other
+    // token reads as the filer's.
+    sample.Token = [texts, token = std::move(sample.Token)](std::string_view name) -> std::optional<std::string> {
+        if (const auto found = texts.find(name); found != texts.end() && name.starts_with('~')) return found->second;
+        return token ? token(name) : std::nullopt;
+    };
     sample.Text = [texts = std::move(texts)](std::string_view field) {
         const auto found = texts.find(field);
         return found != texts.end() ? found->second : std::string();

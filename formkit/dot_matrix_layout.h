@@ -11,6 +11,8 @@
 // Constant data; any thread.
 #pragma once
 
+#include "formkit/dot_matrix_lines.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -112,6 +114,10 @@ struct DotMatrixForm {
     uint16_t otherTinColumn = 20;
     // The 1096 page's line 11: the column of the filer's e-mail address.
     uint16_t emailColumn = 6;
+    // The texts the alignment sample holds beyond the fixed ones: of a
+    // column, or of one of the form's own hook tokens ("~...") its items
+    // print (a box 12 type of "XXXXX", and the token that prints it).
+    std::span<const DotSampleText> alignmentTexts = {};
 };
 
 } // namespace formkit

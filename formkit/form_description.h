@@ -250,6 +250,11 @@ struct Box {
     // A click on the box's caption (any of its lines) gives its editor the
     // focus.
     bool captionFocusesEditor = false;
+    // The caption's first line once the focus has been in the box's editor
+    // and left it, where that differs from the caption the box starts with
+    // ("3 Distribution Code" after "3 Distribution code "). Empty: the
+    // caption's own first line.
+    std::string_view focusLeftCaption = {};
 };
 
 // One of the form's rows: its top and height in pixels of the panel.

@@ -512,19 +512,22 @@ void TTaxChild::BuildBoxes() {
         if (previous != nullptr) QWidget::setTabOrder(previous, each);
         previous = each;
     }
-    // A box whose caption reads longer while its editor has the focus. The
+    // A box whose caption reads longer while its editor has the focus, and
+    // reads its left caption once the focus has been in it and gone. The
     // handler reads none of the window: it may run while the window goes.
     struct FocusCaption {
         QPointer<TTaxPanel> panel;
-        std::string shortCaption;
+        std::string leftCaption;
         std::string focusedCaption;
+        bool focused = false;
     };
     auto focusCaptions = std::make_shared<std::vector<FocusCaption>>();
     for (std::size_t index = 0; index < form_.boxes.size() && index < boxes_.size(); ++index) {
         const Box& box = form_.boxes[index];
         if (box.focusCaption.empty() && box.focusCaptionWhole.empty()) continue;
         const std::string first(BoxesSplit(box.caption, '\n').front());
-        focusCaptions->push_back({static_cast<TTaxPanel*>(boxes_[index]), first,
+        focusCaptions->push_back({static_cast<TTaxPanel*>(boxes_[index]),
+                                  box.focusLeftCaption.empty() ? first : std::string(box.focusLeftCaption),
                                   box.focusCaptionWhole.empty() ? first + std::string(box.focusCaption)
                                                                 : std::string(box.focusCaptionWhole)});
     }
@@ -533,9 +536,13 @@ void TTaxChild::BuildBoxes() {
             // Only a move of the focus to a widget: a window that closes
             // takes the focus to none.
             if (now == nullptr) return;
-            for (const FocusCaption& box : *focusCaptions)
-                if (!box.panel.isNull())
-                    box.panel->SetCaption(box.panel->isAncestorOf(now) ? box.focusedCaption : box.shortCaption);
+            for (FocusCaption& box : *focusCaptions) {
+                if (box.panel.isNull()) continue;
+                const bool inside = box.panel->isAncestorOf(now);
+                if (inside) box.panel->SetCaption(box.focusedCaption);
+                else if (box.focused) box.panel->SetCaption(box.leftCaption);
+                box.focused = inside;
+            }
         });
     // A box that holds a check box is drawn in the button-face colour
     // while the focus is inside it.

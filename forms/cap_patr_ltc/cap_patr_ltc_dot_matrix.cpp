@@ -124,6 +124,10 @@ constexpr DotMatrixItem kLtcDotItems[] = {
 };
 
 constexpr std::string_view kPatrAlignmentFlags[] = {"SecondTINNotice"};
+// The sample's box 12 type, and the token that prints it as the form's hook
+// gives it ("/" and the type).
+constexpr formkit::DotSampleText kPatrAlignmentTexts[] = {{"Box12Type", "XXXXX"},
+                                                          {kDotBox12TypeToken, "/XXXXX"}};
 
 } // namespace
 
@@ -147,6 +151,7 @@ const formkit::DotMatrixForm kPatrDotMatrix{
     .typeBoxColumn = 29,
     .withheldOn1096 = true,
     .emailColumn = 7,
+    .alignmentTexts = kPatrAlignmentTexts,
 };
 
 const formkit::DotMatrixForm kLtcDotMatrix{

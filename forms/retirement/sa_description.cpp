@@ -77,7 +77,7 @@ constexpr Box kBoxes[] = {
     AmountBox("2 Earnings on excess contrib.", "Box2", S(506, 134, 1)),
     {.caption = "3 Distribution code ", .field = "DistributionCode", .kind = Code, .at = S(377, 130, 2),
      .help = 470, .hint = "|Double-click for distribution codes", .codes = kCodes,
-     .focusCaptionWhole = "3 F1 for Distribution Codes"},
+     .focusCaptionWhole = "3 F1 for Distribution Codes", .focusLeftCaption = "3 Distribution Code"},
     AmountBox("4 FMV on date of death", "Box4", S(506, 134, 2)),
     AccountType("5  HSA . . . . . . . . ", "Box5HSA", S(377, 130, 3)),
     AccountType("    Archer MSA . . .", "Box5Archer", S(377, 130, 4)),

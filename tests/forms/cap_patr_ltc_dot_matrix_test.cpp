@@ -249,8 +249,8 @@ TEST_F(CapPatrLtcDotMatrixTest, The1096PagesMarkTheirTypeBoxAndOnlyThePatrWithho
 }
 
 // The alignment sample: the 1099-CAP dates its sale today, the 1099-PATR
-// marks its second notice.
-TEST_F(CapPatrLtcDotMatrixTest, TheAlignmentSampleDatesTheSaleAndMarksTheNotice) {
+// marks its second notice and prints a box 12 type of "XXXXX".
+TEST_F(CapPatrLtcDotMatrixTest, TheAlignmentSampleDatesTheSaleMarksTheNoticeAndTypesBoxTwelve) {
     using namespace forms::cap_patr_ltc;
     printer_->LinesPerPage = 22;
     printer_->FormsPerPage = 3;
@@ -265,6 +265,15 @@ TEST_F(CapPatrLtcDotMatrixTest, TheAlignmentSampleDatesTheSaleAndMarksTheNotice)
     lines = Lines(Bytes());
     ASSERT_EQ(lines.size(), 22U);
     EXPECT_EQ(lines[17].substr(35, 1), "X");
+    // Its box 12 type of five "X" after the amount's picture of 8 digits,
+    // "/" first, at column 52: the last text of the line.
+    EXPECT_EQ(lines[17].substr(51, 6), "/XXXXX");
+    EXPECT_EQ(lines[17].find_last_not_of(" \r\n"), 56U);
+    EXPECT_EQ(lines[17].find('/'), 51U);
+    // The 1099-LTC's sample has no such type.
+    printer_->StartJob("ltc");
+    PrintDotMatrixForm(*printer_, kLtcDotMatrix, DotMatrixAlignmentSample(kLtcDotMatrix, DotReturnOf({}), today));
+    EXPECT_EQ(Bytes().find("/XXXXX"), std::string::npos);
 }
 
 } // namespace

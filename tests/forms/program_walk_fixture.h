@@ -1010,6 +1010,60 @@ protected:
         return file;
     }
 
+    // The report preview, once it shows: its pages made, `look` run on it,
+    // then Print (into the PDF printer) and Exit clicked; `title` gets the
+    // report's title.
+    static void AnswerPreview(std::string& title, std::function<void(clients::TrptPreview&)> look,
+                              QDeadlineTimer deadline = QDeadlineTimer(qytest::kModalAnswerWaitMs)) {
+        QTimer::singleShot(0, [&title, look = std::move(look), deadline]() mutable {
+            auto* preview = dynamic_cast<clients::TrptPreview*>(QApplication::activeModalWidget());
+            if (preview == nullptr || !preview->isVisible()) {
+                if (deadline.hasExpired()) ADD_FAILURE() << "no report preview appeared";
+                else AnswerPreview(title, std::move(look), deadline);
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([preview] { return preview->Finished(); }, 10000));
+            title = FromQString(preview->windowTitle()).substr(clients::TrptPreview::kCaptionPrefix.size());
+            if (look) look(*preview);
+            QTest::mouseClick(&Child<QToolButton>(*preview, "sbPrint"), Qt::LeftButton);
+            QTest::mouseClick(&Child<QToolButton>(*preview, "sbClose"), Qt::LeftButton);
+        });
+    }
+
+    // The File item `item` chosen: the report printer confirmed, the
+    // report dialog (captioned `caption`) answered Preview, `questions`
+    // expected after it, the preview printed. The pages of the printed
+    // PDF.
+    std::vector<test_pdf::Page> PreviewAndPrint(shell::TqlMain& main, TTaxChild& form, const char* item,
+                                                const std::string& caption,
+                                                const std::function<void()>& questions = {},
+                                                std::function<void(clients::TrptPreview&)> look = {}) {
+        ExpectPrinterSetup(false);
+        if (questions) questions();
+        std::string title;
+        bool chosen = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the report dialog was expected";
+            chosen = true;
+            EXPECT_EQ(FromQString(dialog->windowTitle()), caption);
+            dialog->Item(TfmControlReportDlg::kPreview).click();
+            AnswerPreview(title, std::move(look));
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        OwnItem(form, item).trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(chosen) << item;
+        EXPECT_NO_THROW(dialogs_.Verify());
+        if (title.empty()) {
+            ADD_FAILURE() << item << " showed no preview";
+            return {};
+        }
+        datamodel::ProgramValues& program = main.Program();
+        return test_pdf::Pages(shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), title));
+    }
+
     platform::testing::TempDir jobs_;
     platform::testing::TempDir files_;
 };

@@ -198,29 +198,48 @@ TEST_F(QSaWindowTest, ACorrectionClientsSaReturnStillNeedsItsDistributionCode) {
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
 }
 
-// The distribution code's caption reads its F1 aid while its editor has
-// the focus and its own caption again after.
-void ExpectFocusCaptions(TTaxChild& form, std::string_view field, std::string_view focused, std::string_view left) {
+// The distribution code's caption: the window's own caption `starting`
+// until the box is first entered, its F1 aid `focused` while its editor has
+// the focus, and `left` once the focus has left it, however often and
+// wherever the focus moves after.
+void ExpectCodeCaptions(TTaxChild& form, std::string_view field, std::string_view starting, std::string_view focused,
+                        std::string_view left) {
     QWidget* editor = form.EditorOf(field);
     ASSERT_NE(editor, nullptr);
     const auto* panel = dynamic_cast<const TTaxPanel*>(editor->parentWidget());
     ASSERT_NE(panel, nullptr);
-    editor->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(panel->Caption(), focused);
-    form.EditorOf("Box1")->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(panel->Caption(), left);
+    // The focus moving between other boxes leaves the caption as it starts.
+    for (const char* other : {"Box2", "Box1"}) {
+        form.EditorOf(other)->setFocus();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(panel->Caption(), starting);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        editor->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->Caption(), focused);
+        form.EditorOf("Box1")->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->Caption(), left);
+        form.EditorOf("Box2")->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->Caption(), left) << "the focus moving on elsewhere keeps it";
+    }
 }
 
 TEST_F(QSaWindowTest, TheQsCodeCaptionNamesF1WhileFocused) {
-    ExpectFocusCaptions(OpenFor(kFormQ, "{00000000-0000-0000-0000-00000000Q002}"), "DistCode",
-                        "F1 for Distribution Codes", "Distribution Code");
+    ExpectCodeCaptions(OpenFor(kFormQ, "{00000000-0000-0000-0000-00000000Q002}"), "DistCode", "Distribution Code",
+                       "F1 for Distribution Codes", "Distribution Code");
 }
 
-TEST_F(QSaWindowTest, TheSasBox3CaptionNamesF1WhileFocused) {
-    ExpectFocusCaptions(OpenFor(kFormSa, "{00000000-0000-0000-0000-0000000SA002}"), "DistributionCode",
-                        "3 F1 for Distribution Codes", "3 Distribution code ");
+// The 1099-SA's box 3 starts as "3 Distribution code " and reads "3
+// Distribution Code" once the focus has been in it and left.
+TEST_F(QSaWindowTest, TheSasBox3CaptionNamesF1WhileFocusedAndItsOwnCaptionAfter) {
+    TTaxChild& form = OpenFor(kFormSa, "{00000000-0000-0000-0000-0000000SA002}");
+    ExpectCodeCaptions(form, "DistributionCode", "3 Distribution code ", "3 F1 for Distribution Codes",
+                       "3 Distribution Code");
+    shell::testing::ExpectWindowLooksRight(form, "retirement_1099sa_box3_left");
 }
 
 } // namespace
