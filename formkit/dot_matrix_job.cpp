@@ -161,6 +161,7 @@ DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixRet
         {"Name1", kName},     {"Name2", kName}, {"Street", kName}, {"Street2", kName},
         {"City", std::string(15, 'X')}, {"State", "XX"},  {"Zip", "XXXXX"},  {"ZipExt", "XXXX"},
     };
+    for (const DotAlignmentText& own : form.alignmentTexts) texts[std::string(own.field)] = std::string(own.text);
     std::vector<std::string> flags;
     if (!filer.Roles.voided.empty()) flags.emplace_back(filer.Roles.voided);
     for (std::string_view flag : form.alignmentFlags) flags.emplace_back(flag);
@@ -251,8 +252,11 @@ void DotAlignmentJob(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
         ReturnControlsOff controls(source.Returns);
         printer.SuppressZeros = false;
         try {
-            PrintDotMatrixForm(printer, source.Form, DotMatrixAlignmentSample(source.Form, source.SampleFiler(),
-                                                                  source.Today ? source.Today() : platform::TDateTime{0}));
+            DotMatrixReturn sample = DotMatrixAlignmentSample(source.Form, source.SampleFiler(),
+                                                              source.Today ? source.Today() : platform::TDateTime{0});
+            if (source.SampleToken)
+                sample.Token = [&source, &sample](std::string_view token) { return source.SampleToken(sample, token); };
+            PrintDotMatrixForm(printer, source.Form, sample);
         } catch (...) {
             printer.SuppressZeros = source.SuppressZeros;
             printer.AbortJob();

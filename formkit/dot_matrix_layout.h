@@ -90,6 +90,12 @@ enum class DotFilerBlock : uint8_t {
     ThreeLines // name, street and city line
 };
 
+// A text column the alignment sample fills beyond the names and address.
+struct DotAlignmentText {
+    std::string_view field = {};
+    std::string_view text = {};
+};
+
 struct DotMatrixForm {
     // Lines of one form and forms on one 66-line page.
     uint16_t linesPerForm = 33;
@@ -112,6 +118,9 @@ struct DotMatrixForm {
     uint16_t otherTinColumn = 20;
     // The 1096 page's line 11: the column of the filer's e-mail address.
     uint16_t emailColumn = 6;
+    // The form's own text columns the alignment sample fills (box 10's
+    // descriptions of the 1098, which its tokens read).
+    std::span<const DotAlignmentText> alignmentTexts = {};
 };
 
 } // namespace formkit
