@@ -431,6 +431,11 @@ public:
     // written; `taxYear` is the import's.
     virtual void CheckImportLine(std::span<const std::string> /*fields*/, const FormDescription& /*form*/,
                                  int32_t /*taxYear*/) const {}
+    // ---- The FIRE payee record of `record` as FireExtras left it, with the
+    // filing client's row `client`: the form writes what the client's own
+    // choices change (the 1098's street without the apartment).
+    virtual void FireClientExtras(const RecordView& /*record*/, const RecordView& /*client*/,
+                                  const FormDescription& /*form*/, efile::TMagBase& /*payee*/) const {}
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

@@ -46,6 +46,10 @@ public:
     std::vector<std::string> ImportMerge(platform::TDataSet& record, const formkit::FormDescription& form,
                                          std::span<const std::string> fields,
                                          const formkit::TextImportMergeContext& context) const override;
+    // The FIRE payee's street without the apartment when the client leaves
+    // it out (form_1098_recipient_tokens.h).
+    void FireClientExtras(const formkit::RecordView& record, const formkit::RecordView& client,
+                          const formkit::FormDescription& form, efile::TMagBase& payee) const override;
     // Box 8's property lines, box 9's count and box 10's lines of the form
     // images (form_1098_print_tokens.cpp).
     std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,

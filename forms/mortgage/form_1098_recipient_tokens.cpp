@@ -1,8 +1,12 @@
-// The 1098 payer's printed address (see form_1098_recipient_tokens.h).
+// The 1098 payer's printed and filed address (see
+// form_1098_recipient_tokens.h).
 #include "forms/mortgage/form_1098_recipient_tokens.h"
 
 #include "formkit/form_hooks.h"
+#include "efile/fire_writer.h"
 #include "formkit/recipient_address.h"
+#include "forms/mortgage/form_1098_hooks.h"
+#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
 #include <cstddef>
@@ -49,6 +53,11 @@ std::optional<std::string> Form1098RecipientTokenValue(const formkit::RecordView
     const formkit::TRecipientAddressRecord block =
         formkit::BuildRecipientAddress(AddressOf(record), /*noApartment=*/true, /*aptOnStreet=*/false);
     return block.Lines[static_cast<std::size_t>(digit - '1')];
+}
+
+void Form1098Hooks::FireClientExtras(const formkit::RecordView& record, const formkit::RecordView& client,
+                                     const formkit::FormDescription& /*form*/, efile::TMagBase& payee) const {
+    if (SuppressesApartment(client)) payee.PayeeAddress = platform::AnsiUpperCase(record.Text("Street"));
 }
 
 } // namespace forms::mortgage

@@ -5,7 +5,9 @@
 // while the choice is set, the every-form block otherwise) and the street
 // line of the preprinted Fed Copy A and of the dot-matrix form ("~98STREET":
 // the trimmed street followed by " #" and the apartment when there is one
-// and it is not left out; each layout cuts it to its width).
+// and it is not left out; each layout cuts it to its width). The FIRE
+// payee's address leaves it out likewise (Form1098Hooks::FireClientExtras,
+// defined beside these).
 //
 // Pure functions of a return and its client; any thread.
 #pragma once
