@@ -260,8 +260,18 @@ void DotAlignmentJob(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
         ReturnControlsOff controls(source.Returns);
         printer.SuppressZeros = false;
         try {
-            PrintDotMatrixForm(printer, source.Form, DotMatrixAlignmentSample(source.Form, source.SampleFiler(),
-                                                                  source.Today ? source.Today() : platform::TDateTime{0}));
+            DotMatrixReturn sample = DotMatrixAlignmentSample(source.Form, source.SampleFiler(),
+                                                              source.Today ? source.Today() : platform::TDateTime{0});
+            // The form's hooks work the sample's tokens out of its values;
+            // what they leave reads as the sample's own texts, then the
+            // filer's.
+            if (source.SampleToken)
+                sample.Token = [&source, &sample, own = sample.Token](std::string_view token) {
+                    std::optional<std::string> value = source.SampleToken(sample, token);
+                    if (!value && own) value = own(token);
+                    return value;
+                };
+            PrintDotMatrixForm(printer, source.Form, sample);
         } catch (...) {
             printer.SuppressZeros = source.SuppressZeros;
             printer.AbortJob();

@@ -137,6 +137,10 @@ struct DotMatrixJobSource {
     // set is passed over, and Mark as printed sets the printed column (a
     // form without one passes over no return and marks none).
     RoleColumns Roles = {};
+    // The value of one of the form's own tokens for the alignment sample
+    // `sample` (worked out from its made-up columns, not the window's
+    // return); empty: the sample's Token items print nothing.
+    std::function<std::optional<std::string>(const DotMatrixReturn& sample, std::string_view token)> SampleToken = {};
 };
 
 // Texts of the run.

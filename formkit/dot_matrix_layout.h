@@ -115,8 +115,9 @@ struct DotMatrixForm {
     // The 1096 page's line 11: the column of the filer's e-mail address.
     uint16_t emailColumn = 6;
     // The texts the alignment sample holds beyond the fixed ones: of a
-    // column, or of one of the form's own hook tokens ("~...") its items
-    // print (a box 12 type of "XXXXX", and the token that prints it).
+    // column (box 10's descriptions of the 1098, which its tokens read), or
+    // of one of the form's own hook tokens ("~...") its items print (a box
+    // 12 type of "XXXXX", and the token that prints it).
     std::span<const DotSampleText> alignmentTexts = {};
 };
 

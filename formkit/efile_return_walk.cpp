@@ -360,6 +360,8 @@ void EfileReturnWalk::HandOver() {
     w.PayeeZip = EfileWalkText(c.zip) + EfileWalkText(c.zipExt);
     // What the form's own fields cannot say.
     if (form_.hooks != nullptr) form_.hooks->FireExtras(DataSetRecordView(returns_), form_, w);
+    if (form_.hooks != nullptr && settings_.Client != nullptr)
+        form_.hooks->FireClientExtras(DataSetRecordView(returns_), DataSetRecordView(*settings_.Client), form_, w);
 }
 
 PaCsvPayee EfileReturnWalk::PaPayee() const {

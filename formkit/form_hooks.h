@@ -424,6 +424,18 @@ public:
     // box (the W-2G's Indiana county message).
     virtual void BoxFocusChanged(const FormCommandContext& /*context*/, std::string_view /*field*/,
                                  bool /*entered*/) const {}
+    // ---- A text import's checking pass read the line `fields` (the
+    // layout's columns as split), which passed the TIN rules: the form's
+    // own checks of the line, before the columns' own. Raises
+    // datamodel::EBadImportData to refuse it, so that nothing of the file is
+    // written; `taxYear` is the import's.
+    virtual void CheckImportLine(std::span<const std::string> /*fields*/, const FormDescription& /*form*/,
+                                 int32_t /*taxYear*/) const {}
+    // ---- The FIRE payee record of `record` as FireExtras left it, with the
+    // filing client's row `client`: the form writes what the client's own
+    // choices change (the 1098's street without the apartment).
+    virtual void FireClientExtras(const RecordView& /*record*/, const RecordView& /*client*/,
+                                  const FormDescription& /*form*/, efile::TMagBase& /*payee*/) const {}
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

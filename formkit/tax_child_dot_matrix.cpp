@@ -13,6 +13,7 @@
 #include "formkit/dot_matrix_job.h"
 #include "formkit/dot_matrix_print_dialog.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/raw_print_setup.h"
@@ -27,6 +28,8 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/warning_log_window.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +41,21 @@ platform::Currency DotReturnAmount(const platform::TDataSet& returns, std::strin
     if (column == nullptr || column->IsNull()) return {};
     return platform::Currency::FromScaled(column->AsCurrency());
 }
+
+// The made-up return of the alignment sample as the form's hooks read a
+// return.
+class DotSampleView final : public RecordView {
+public:
+    explicit DotSampleView(const DotMatrixReturn& sample) : sample_(sample) {}
+    std::string Text(std::string_view field) const override { return sample_.Text ? sample_.Text(field) : std::string(); }
+    bool Flag(std::string_view field) const override { return sample_.Flag && sample_.Flag(field); }
+    int64_t Amount(std::string_view field) const override {
+        return sample_.Amount ? sample_.Amount(field).Scaled() : 0;
+    }
+
+private:
+    const DotMatrixReturn& sample_;
+};
 
 } // namespace
 
@@ -161,6 +179,12 @@ void TTaxChild::PrintFormsDotMatrix() {
         .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
         .Warning = [&log](std::string_view line) { log.AddWarning(line); },
         .Roles = roles,
+    };
+    source.SampleToken = [this, &client](const DotMatrixReturn& sample,
+                                         std::string_view token) -> std::optional<std::string> {
+        const FormDescription& description = Description();
+        if (description.hooks == nullptr) return std::nullopt;
+        return description.hooks->TokenValue(DotSampleView(sample), DataSetRecordView(client), description, token);
     };
     dialog.SetPrintHandler([&dialog, &source] { RunDotMatrixJob(dialog, source); });
     dialog.exec();

@@ -100,8 +100,14 @@ bool CheckTextImportFileShown(TTaxChild& window, const std::string& fileName, co
     platform::ui::Dialogs& dialogs = window.Services().Desktop.dialogs;
     try {
         WaitCursor wait;
+        // The form's own line checks go with its own layout, not a detail
+        // layout's.
+        const FormDescription& form = window.Description();
+        const int32_t taxYear = TaxYearOf(window);
         CheckTextImportFile(fileName, layout, window.Services().Program.ActiveClientID, check,
-                            TextImportContext{.TaxYear = TaxYearOf(window)});
+                            TextImportContext{.TaxYear = taxYear},
+                            &layout == form.textImport ? FormTextImportLineCheck(form, taxYear)
+                                                       : TextImportLineCheck());
         return true;
     } catch (const datamodel::EBadImportFile&) {
         const std::string kind(layout.fileKind.empty() ? std::string_view(window.FormName()) : layout.fileKind);

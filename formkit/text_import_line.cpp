@@ -257,7 +257,7 @@ std::optional<size_t> TextImportColumnOf(const TextImportLayout& layout, TextImp
 }
 
 void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber,
-                         const TextImportContext& context) {
+                         const TextImportContext& context, const TextImportLineCheck& lineCheck) {
     using namespace text_import_line;
     if (fields.size() != layout.columns.size()) {
         if (lineNumber <= 1) throw datamodel::EBadImportFile("UNKNOWN");
@@ -291,6 +291,7 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
     if (hasTin && tinRefused)
         throw datamodel::EBadImportData(
             platform::Format(datamodel::LoadStr(datamodel::kStrTinTypeMismatch), std::string(type), tin));
+    if (lineCheck) lineCheck(fields);
     for (size_t i = 0; i < fields.size(); ++i) {
         if (layout.columns[i].kind != TextImportKind::Amount) continue;
         try {
@@ -325,7 +326,8 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
 }
 
 void CheckTextImportFile(const std::string& fileName, const TextImportLayout& layout, std::string_view clientId,
-                         TextImportCheck& check, const TextImportContext& context) {
+                         TextImportCheck& check, const TextImportContext& context,
+                         const TextImportLineCheck& lineCheck) {
     check = {};
     const std::optional<size_t> client = TextImportColumnOf(layout, TextImportKind::Client);
     clients::ImportTextLines lines(fileName);
@@ -334,7 +336,7 @@ void CheckTextImportFile(const std::string& fileName, const TextImportLayout& la
     while (lines.Next(line)) {
         check.Lines = lines.LineCount();
         datamodel::ParseCsvLine(line, fields);
-        CheckTextImportLine(layout, fields, check.Lines, context);
+        CheckTextImportLine(layout, fields, check.Lines, context, lineCheck);
         if (!client) continue;
         const std::string_view id = fields[*client];
         if (IsTextImportClient(id, clientId)) ++check.ClientLines;

@@ -19,6 +19,7 @@
 #include "platform/datetime/date_time.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -166,14 +167,20 @@ bool IsTextImportClient(std::string_view column, std::string_view clientId);
 // std::nullopt when there is none.
 std::optional<size_t> TextImportColumnOf(const TextImportLayout& layout, TextImportKind kind);
 
+// The form's own check of a whole line (its columns as split), run after
+// the TIN rules and before the columns' own checks; it raises
+// datamodel::EBadImportData to refuse the line. Empty: none.
+using TextImportLineCheck = std::function<void(std::span<const std::string> fields)>;
+
 // Checks the line `fields` (ParseCsvLine's) numbered `lineNumber` (from 1):
 // raises EBadImportFile for a wrong number of columns on line 1,
 // EBadImportData "Bad schema" on a later line, the unknown TIN type
 // (resource 1024), a TIN that does not go with its type (1025), an amount
 // that is no number (the conversion's message), and then, column by column,
-// CheckTextImportColumn's refusals.
+// CheckTextImportColumn's refusals; `lineCheck` (the form's own) runs
+// between the TIN rules and the columns' checks.
 void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber,
-                         const TextImportContext& context = {});
+                         const TextImportContext& context = {}, const TextImportLineCheck& lineCheck = {});
 
 // What the checking pass learnt of a file.
 struct TextImportCheck {
@@ -191,6 +198,7 @@ struct TextImportCheck {
 // CheckTextImportLine does, and the file's errors (platform::EFOpenError,
 // platform::EInOutError).
 void CheckTextImportFile(const std::string& fileName, const TextImportLayout& layout, std::string_view clientId,
-                         TextImportCheck& check, const TextImportContext& context = {});
+                         TextImportCheck& check, const TextImportContext& context = {},
+                         const TextImportLineCheck& lineCheck = {});
 
 } // namespace formkit

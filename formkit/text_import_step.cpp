@@ -5,6 +5,7 @@
 #include "engine/access/table.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "formkit/text_import.h"
 #include "formkit/text_import_layout.h"
 #include "formkit/text_import_layout_check.h"
@@ -13,6 +14,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <fstream>
 #include <system_error>
 #include <string>
@@ -73,10 +75,15 @@ const TextImportLayout& TextImportLayoutOf(const FormDescription& form, std::str
     return *layout;
 }
 
+TextImportLineCheck FormTextImportLineCheck(const FormDescription& form, int32_t taxYear) {
+    if (form.hooks == nullptr) return {};
+    return [&form, taxYear](std::span<const std::string> fields) { form.hooks->CheckImportLine(fields, form, taxYear); };
+}
+
 void CheckTextImport(const std::string& fileName, const FormDescription& form, std::string_view formName,
                      std::string_view clientId, int32_t taxYear, TextImportCheck& check) {
     CheckTextImportFile(fileName, TextImportLayoutOf(form, formName), clientId, check,
-                        TextImportContext{.TaxYear = taxYear});
+                        TextImportContext{.TaxYear = taxYear}, FormTextImportLineCheck(form, taxYear));
 }
 
 TextImportCounts StoreTextImport(const std::string& fileName, const TextImportStepInputs& inputs) {

@@ -55,10 +55,14 @@ public:
 // (its first fault in the message).
 const TextImportLayout& TextImportLayoutOf(const FormDescription& form, std::string_view formName);
 
+// The form's own check of the lines of its layout in `taxYear`: its
+// hooks' CheckImportLine; empty for a form without hooks.
+TextImportLineCheck FormTextImportLineCheck(const FormDescription& form, int32_t taxYear);
+
 // The checking pass over `fileName` for the form's layout into `check`:
 // the lines, the client's lines and whether lines carry client ids (after
-// a refusal, the lines up to the one refused). Raises as
-// CheckTextImportFile (datamodel::EBadImportFile, EBadImportData, the
+// a refusal, the lines up to the one refused), the form's own line checks
+// with them (FormTextImportLineCheck). Raises as CheckTextImportFile (datamodel::EBadImportFile, EBadImportData, the
 // file's errors) and as TextImportLayoutOf.
 void CheckTextImport(const std::string& fileName, const FormDescription& form, std::string_view formName,
                      std::string_view clientId, int32_t taxYear, TextImportCheck& check);

@@ -12,6 +12,7 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"
+#include "forms/mortgage/form_1098_text_import.h"
 #include "forms/mortgage/form_1098_print_layouts.h"
 #include "forms/mortgage/form_1098_tokens.h"
 #include "forms/mortgage/mortgage_control_report.h"
@@ -248,6 +249,7 @@ const formkit::FormDescription k1098Description{
     .reported1096 = form_1098_description::kReported,
     .hooks = &k1098Hooks,
     .controlReport = &Make1098ControlReport,
+    .textImport = &k1098TextImport,
     .searchEditBox = "Interest",
     .locateGrid = form_1098_description::kLocateGrid,
     .orderBy = form_1098_description::kOrderBy,

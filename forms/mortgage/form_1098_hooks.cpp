@@ -5,9 +5,11 @@
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
 #include "forms/mortgage/coop_share.h"
+#include "forms/mortgage/form_1098_import_checks.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
+#include "platform/datetime/number_text.h"
 #include "platform/text/trim.h"
 #include "quillory/tax_year.h"
 
@@ -104,6 +106,27 @@ void Form1098Hooks::RollForwardRecord(const formkit::RecordView& /*prior*/, plat
     const int year = ProgramYear();
     record.FieldByName("OwnedFrom").SetAsDateTime(platform::EncodeDate(year, 1, 1));
     record.FieldByName("OwnedTo").SetAsDateTime(platform::EncodeDate(year, 12, 31));
+}
+
+namespace {
+// The tax year of an import: the client's, else the program's.
+int32_t Form1098ImportYear(int32_t taxYear) { return taxYear > 0 ? taxYear : ProgramYear(); }
+} // namespace
+
+void Form1098Hooks::CheckImportLine(std::span<const std::string> fields, const formkit::FormDescription& /*form*/,
+                                    int32_t taxYear) const {
+    Check1098ImportLine(fields, Form1098ImportYear(taxYear));
+}
+
+std::vector<std::string> Form1098Hooks::ImportMerge(platform::TDataSet& record, const formkit::FormDescription& /*form*/,
+                                                    std::span<const std::string> fields,
+                                                    const formkit::TextImportMergeContext& context) const {
+    if (!context.NewReturn) return {};
+    int32_t clientYear = 0;
+    if (context.Client != nullptr && !platform::TryStrToInt(platform::TrimStr(context.Client->Text("TaxYear")), clientYear))
+        clientYear = 0;
+    Complete1098ImportedReturn(record, fields, Form1098ImportYear(clientYear));
+    return {};
 }
 
 } // namespace forms::mortgage

@@ -9,7 +9,9 @@
 // record; the File items Apportion..., Share Allocation and Add An
 // Additional Owner (coop_commands.h); and the roll forward, which leaves
 // behind a prior-year return not occupied to the end of that year and
-// gives every rolled return the whole program year as its period; and the
+// gives every rolled return the whole program year as its period; the
+// text import's checks of the period occupied and its new returns' start
+// values; and the
 // form images' box 8, 9 and 10 values that are worked out, not stored.
 //
 // Constant object; the user-interface thread.
@@ -37,6 +39,17 @@ public:
     bool RollForwardSkips(const platform::TDataSet& prior, const formkit::FormDescription& form) const override;
     void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,
                            const formkit::FormDescription& form) const override;
+    // The text import's checks of the period occupied, and a new return's
+    // start values and acquisition date (form_1098_import_checks.h).
+    void CheckImportLine(std::span<const std::string> fields, const formkit::FormDescription& form,
+                         int32_t taxYear) const override;
+    std::vector<std::string> ImportMerge(platform::TDataSet& record, const formkit::FormDescription& form,
+                                         std::span<const std::string> fields,
+                                         const formkit::TextImportMergeContext& context) const override;
+    // The FIRE payee's street without the apartment when the client leaves
+    // it out (form_1098_recipient_tokens.h).
+    void FireClientExtras(const formkit::RecordView& record, const formkit::RecordView& client,
+                          const formkit::FormDescription& form, efile::TMagBase& payee) const override;
     // Box 8's property lines, box 9's count and box 10's lines of the form
     // images (form_1098_print_tokens.cpp).
     std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,

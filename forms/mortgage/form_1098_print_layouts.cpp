@@ -1,6 +1,8 @@
 // The 1098 dot-matrix and preprinted layouts (see form_1098_print_layouts.h).
 #include "forms/mortgage/form_1098_print_layouts.h"
 
+#include "forms/mortgage/form_1098_recipient_tokens.h"
+
 #include <string_view>
 
 namespace forms::mortgage {
@@ -24,7 +26,22 @@ using formkit::PreprintedValue;
 constexpr std::string_view kNine = "000000000.00;(00000000.00)";
 constexpr std::string_view kTen = "0000000000.00;(000000000.00)";
 
+// A line of the payer's block on copies other than Fed Copy A, read from
+// its token (form_1098_recipient_tokens.h: without the apartment when the
+// client leaves it out).
+constexpr PreprintedItem RecipientLine(float line, std::string_view token) {
+    return PreprintedItem{.column = 6.45F, .line = line, .value = PreprintedValue::Token, .field = token,
+                          .copy = PreprintedCopy::NotFedCopyA};
+}
+
 // ---- Dot matrix: lines 1 to 27 of the 33; 28 to 33 stay empty.
+
+// The alignment sample's box 10 descriptions, which its lines show
+// through their tokens.
+constexpr std::string_view kAlignmentDescription = "XXXXXXXXXXXXXXXXXXXXXXXXXX";
+static_assert(kAlignmentDescription.size() == 26);
+constexpr formkit::DotSampleText kAlignmentTexts[] = {{"Desc1", kAlignmentDescription},
+                                                         {"Desc2", kAlignmentDescription}};
 
 constexpr DotMatrixItem kDotItems[] = {
     {1, 25, DotValue::Mark, "Void", {}, "X"},
@@ -47,7 +64,7 @@ constexpr DotMatrixItem kDotItems[] = {
     {16, 7, DotValue::Text, "Name2", {}, {}, 32},
     {16, 40, DotValue::Amount, "PointsPaid", kNine},
     {17, 42, DotValue::Mark, "PropertyIndicator", {}, "X"},
-    {18, 7, DotValue::StreetLine, {}, {}, {}, 32},
+    {18, 7, DotValue::Token, k1098StreetLineToken, {}, {}, 32},
     {19, 7, DotValue::Text, "Street2", {}, {}, 32},
     {21, 7, DotValue::CityLine, {}, {}, {}, 32},
     {22, 41, DotValue::Token, "~8.1"},
@@ -82,27 +99,29 @@ constexpr PreprintedItem kPreprintedItems[] = {
     PreprintedAmount(41, 16.1F, "Refund", kTen),
     PreprintedAmount(55, 16.1F, "Insurance", kTen),
     PreprintedText(6.45F, 16.9F, "Name1", PreprintedCopy::FedCopyA),
-    PreprintedOf(6.45F, 17.5F, PreprintedValue::RecipientLine, 1, PreprintedCopy::NotFedCopyA),
+    RecipientLine(17.5F, "~R.1"),
     PreprintedText(6.45F, 17.9F, "Name2", PreprintedCopy::FedCopyA),
     PreprintedAmount(41, 18.1F, "PointsPaid", kTen),
-    PreprintedOf(6.45F, 18.5F, PreprintedValue::RecipientLine, 2, PreprintedCopy::NotFedCopyA),
+    RecipientLine(18.5F, "~R.2"),
     PreprintedMark(41.5F, 19.3F, "PropertyIndicator"),
-    PreprintedOf(6.45F, 19.5F, PreprintedValue::RecipientLine, 3, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.45F, 19.9F, PreprintedValue::StreetLine, 0, PreprintedCopy::FedCopyA),
-    PreprintedOf(6.45F, 20.5F, PreprintedValue::RecipientLine, 4, PreprintedCopy::NotFedCopyA),
+    RecipientLine(19.5F, "~R.3"),
+    PreprintedItem{.column = 6.45F, .line = 19.9F, .value = PreprintedValue::Token, .field = k1098StreetLineToken,
+                   .copy = PreprintedCopy::FedCopyA, .maxLength = 40},
+    RecipientLine(20.5F, "~R.4"),
     PreprintedText(6.45F, 20.9F, "Street2", PreprintedCopy::FedCopyA),
-    PreprintedOf(6.45F, 21.5F, PreprintedValue::RecipientLine, 5, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.45F, 22.5F, PreprintedValue::RecipientLine, 6, PreprintedCopy::NotFedCopyA),
+    RecipientLine(21.5F, "~R.5"),
+    RecipientLine(22.5F, "~R.6"),
     PreprintedOf(6.45F, 23.25F, PreprintedValue::CityLine, 0, PreprintedCopy::FedCopyA),
     PreprintedToken(42, 24, "~8.1"),
     PreprintedToken(42, 25, "~8.2"),
-    // Box 10's first two lines, in 8 points when longer than 20
-    // characters; the third and fourth never reach the preprinted form.
-    PreprintedItem{.column = 22.9F, .line = 25.8F, .value = PreprintedValue::Token, .field = "~10.1",
-                   .longTextLength = 20, .longFontSize = 8},
+    // Box 10's first two lines cut to 25 characters, both in 8 points when
+    // either is longer than 20 characters (the "S" tokens); the third and
+    // fourth never reach the preprinted form.
+    PreprintedToken(22.9F, 25.8F, "~P10.1"),
+    PreprintedItem{.column = 22.9F, .line = 25.8F, .value = PreprintedValue::Token, .field = "~P10.1S", .fontSize = 8},
     PreprintedToken(42, 26, "~8.3"),
-    PreprintedItem{.column = 22.9F, .line = 26.8F, .value = PreprintedValue::Token, .field = "~10.2",
-                   .longTextLength = 20, .longFontSize = 8},
+    PreprintedToken(22.9F, 26.8F, "~P10.2"),
+    PreprintedItem{.column = 22.9F, .line = 26.8F, .value = PreprintedValue::Token, .field = "~P10.2S", .fontSize = 8},
     PreprintedToken(14, 27, "~9"),
     PreprintedToken(42, 27, "~8.4"),
     PreprintedToken(42, 28, "~8.5"),
@@ -120,6 +139,7 @@ const formkit::DotMatrixForm k1098DotMatrix{
     .items = form_1098_print_layouts::kDotItems,
     .typeBoxLine = 17,
     .typeBoxColumn = 16,
+    .alignmentTexts = form_1098_print_layouts::kAlignmentTexts,
 };
 
 const formkit::PreprintedForm k1098Preprinted{

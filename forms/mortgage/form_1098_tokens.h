@@ -1,5 +1,7 @@
 // The form-image tokens of the 1098 return (the filer's and recipient's
-// blocks, TINs, account and corrected box are every form's): the amounts
+// blocks, TINs, account and corrected box are every form's, but for the
+// recipient's block without the apartment, which the hooks give when the
+// client leaves it out, form_1098_recipient_tokens.h): the amounts
 // of boxes 1, 2, 4, 5 and 6 in the 10-digit picture, the origination and
 // acquisition dates "mm/dd/yyyy", the box 7 check box "+" or ",", box 8's
 // five property lines (empty while box 7 is checked; its sixth line always

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace formkit::testing::form_1098_dot_matrix_test {
 namespace {
@@ -56,7 +58,9 @@ Mortgage JaneDoe(bool propertyIsHome) {
     };
     mortgage.values.Filer = {"ACME LENDING", "MORTGAGE DEPT", "9 PIER RD", "SUITE 2", "ALBANY NY 12207"};
     auto& record = *mortgage.record;
-    record.Set("PropertyAddress1", std::string("12 MAPLE ST"))
+    record.Set("Street", std::string("1 MAIN ST"))
+        .Set("Apartment", std::string("4B"))
+        .Set("PropertyAddress1", std::string("12 MAPLE ST"))
         .Set("PropertyAddress2", std::string("SPRINGFIELD IL"))
         .Set("NumProperties", std::string("3"))
         .Set("Desc1", std::string("LOT 7 BLOCK 9 MAPLE ACRES"))
@@ -130,6 +134,56 @@ TEST(Form1098DotMatrixItems, BoxSevenMarksItsBoxAndEmptiesBoxEight) {
     EXPECT_EQ(k1098DotMatrix.typeBoxColumn, 16);
     EXPECT_EQ(k1098DotMatrix.linesPerForm, 33);
     EXPECT_EQ(k1098DotMatrix.formsPerPage, 2);
+}
+
+// Line 18: the street, with " #" and the apartment unless the client's
+// "Suppress printing apartment number" is set, cut to 32 characters.
+TEST(Form1098DotMatrixItems, TheStreetLineCarriesTheApartmentUnlessTheClientLeavesItOut) {
+    const struct {
+        const char* name;
+        const char* street;
+        const char* apartment;
+        bool suppress;
+        const char* line;
+    } cases[] = {
+        {"apartment", "1 MAIN ST", "4B", false, "1 MAIN ST #4B"},
+        {"left out", "1 MAIN ST", "4B", true, "1 MAIN ST"},
+        {"none", "1 MAIN ST ", "", false, "1 MAIN ST"},
+        {"long", "12345 NORTHERN BOULEVARD EXTENSION", "1204", false, "12345 NORTHERN BOULEVARD EXTENSI"},
+        {"long, left out", "12345 NORTHERN BOULEVARD EXTENSION", "1204", true, "12345 NORTHERN BOULEVARD EXTENSI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mortgage mortgage = JaneDoe(false);
+        mortgage.record->Set("Street", std::string(c.street)).Set("Apartment", std::string(c.apartment));
+        mortgage.client->Set("T98SuppressApartment", c.suppress);
+        std::string line = "?";
+        for (const DotMatrixItem& item : k1098DotMatrix.items)
+            if (item.line == 18 && item.column == 7) line = DotMatrixItemText(item, mortgage.values);
+        EXPECT_EQ(line, c.line);
+    }
+}
+
+// The alignment sample fills box 10's two lines with 26 "X" beside the
+// names and address of 32; its tokens, read from the sample's own columns
+// as the print job gives them, put them on line 24 and 25 cut to 17.
+TEST(Form1098DotMatrixItems, TheAlignmentSampleFillsBoxTenWithTwentySixX) {
+    DotMatrixReturn sample = DotMatrixAlignmentSample(k1098DotMatrix, JaneDoe(false).values, 0);
+    EXPECT_EQ(sample.Text("Desc1"), std::string(26, 'X'));
+    EXPECT_EQ(sample.Text("Desc2"), std::string(26, 'X'));
+    EXPECT_EQ(sample.Text("Street"), std::string(32, 'X'));
+    auto view = std::make_shared<forms::w2::testing::MapRecordView>();
+    for (const char* field : {"Desc1", "Desc2", "Street", "Apartment"}) view->Set(field, sample.Text(field));
+    const forms::w2::testing::MapRecordView client;
+    sample.Token = [view, &client](std::string_view token) {
+        return k1098Hooks.TokenValue(*view, client, k1098Description, token);
+    };
+    std::map<std::pair<int, int>, std::string> texts;
+    for (const DotMatrixItem& item : k1098DotMatrix.items)
+        texts[{item.line, item.column}] = DotMatrixItemText(item, sample);
+    EXPECT_EQ((texts[{24, 23}]), std::string(17, 'X'));
+    EXPECT_EQ((texts[{25, 23}]), std::string(17, 'X'));
+    EXPECT_EQ((texts[{18, 7}]), std::string(32, 'X'));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 // form's own hooks, as the print job reads them.
 #include "formkit/preprinted_drawer.h"
 
+#include "formkit/form_image_tokens.h"
+
 #include "forms/mortgage/form_1098_hooks.h"
 #include "forms/mortgage/form_1098_print_layouts.h"
 #include "forms/mortgage/mortgage_descriptions.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +50,7 @@ private:
     const MapRecordView& record_;
 };
 
-MapRecordView JaneDoe(bool propertyIsHome, std::string desc1) {
+MapRecordView JaneDoe(bool propertyIsHome, std::string desc1, std::string desc2 = {}) {
     MapRecordView record;
     record.Set("Name1", std::string("JANE DOE"))
         .Set("Name2", std::string("JOHN DOE"))
@@ -63,6 +66,7 @@ MapRecordView JaneDoe(bool propertyIsHome, std::string desc1) {
         .Set("PropertyAddress2", std::string("SPRINGFIELD IL"))
         .Set("NumProperties", std::string("3"))
         .Set("Desc1", std::move(desc1))
+        .Set("Desc2", std::move(desc2))
         .Set("PropertyIndicator", propertyIsHome)
         .Money("Interest", 50000000)
         .Money("Principal", 1500000000)
@@ -70,8 +74,13 @@ MapRecordView JaneDoe(bool propertyIsHome, std::string desc1) {
     return record;
 }
 
-std::vector<PreprintedPlacement> Placements(const MapRecordView& record, bool fedCopyA) {
+const MapRecordView& PlainClient() {
     static const MapRecordView client;
+    return client;
+}
+
+std::vector<PreprintedPlacement> Placements(const MapRecordView& record, bool fedCopyA,
+                                            const MapRecordView& client = PlainClient()) {
     PreprintedContext context;
     context.Filer = {"ACME LENDING", "MORTGAGE DEPT", "9 PIER RD", "SUITE 2", "TROY NY 12180"};
     context.FilerTelephone = "Telephone: (518) 555-0142";
@@ -81,8 +90,13 @@ std::vector<PreprintedPlacement> Placements(const MapRecordView& record, bool fe
     context.FedCopyA = fedCopyA;
     context.TaxYearText = "2024";
     context.ZeroRules = AmountZeroRules{true, false};
-    context.Token = [&record](std::string_view token) {
-        return k1098Hooks.TokenValue(record, client, k1098Description, token);
+    // The form's own tokens first, then the every-form ones (the recipient
+    // block), as the print job's token fill reads them.
+    CommonTokenValues common;
+    common.Recipient = context.Recipient;
+    context.Token = [&record, &client, common](std::string_view token) -> std::optional<std::string> {
+        if (std::optional<std::string> own = k1098Hooks.TokenValue(record, client, k1098Description, token)) return own;
+        return CommonTokenValue(common, token);
     };
     return PreprintedPlacements(k1098Preprinted, RecordValues(record), context);
 }
@@ -162,18 +176,61 @@ TEST(Form1098Preprinted, BoxSevenMarksItsBoxAndEmptiesBoxEight) {
     EXPECT_EQ(Find(Placements(JaneDoe(false, "LOT 7"), false), "X").Text, "");
 }
 
-TEST(Form1098Preprinted, ALongBoxTenLineIsDrawnInEightPoints) {
+// Box 10's first two lines, cut to 25 characters, are both drawn in 8
+// points when either of them is longer than 20 characters.
+TEST(Form1098Preprinted, BoxTenLinesAreCutAndBothDrawnSmallWhenEitherIsLong) {
     const struct {
         const char* desc1;
+        const char* desc2;
+        const char* drawn1;
+        const char* drawn2;
         int32_t fontSize;
-    } cases[] = {{"LOT 7 BLOCK 9", 10}, {"LOT 7 BLOCK 9 MAPLE ACRES", 8}};
+    } cases[] = {
+        {"LOT 7 BLOCK 9", "SOUTH HALF", "LOT 7 BLOCK 9", "SOUTH HALF", 10},
+        {"LOT 7 BLOCK 9 MAPLE A", "SOUTH HALF", "LOT 7 BLOCK 9 MAPLE A", "SOUTH HALF", 8},
+        {"LOT 7 BLOCK 9", "SOUTH HALF OF THE LOT", "LOT 7 BLOCK 9", "SOUTH HALF OF THE LOT", 8},
+        {"LOT 7 BLOCK 9 MAPLE ACRES EAST", "NORTH HALF OF THE WEST LOTS", "LOT 7 BLOCK 9 MAPLE ACRES",
+         "NORTH HALF OF THE WEST LO", 8},
+        {"12345678901234567890", "SOUTH HALF", "12345678901234567890", "SOUTH HALF", 10},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc1);
-        const PreprintedPlacement line = Find(Placements(JaneDoe(false, c.desc1), false), c.desc1);
-        EXPECT_EQ(line.Column, 22.9F);
-        EXPECT_EQ(line.Line, 25.8F);
-        EXPECT_EQ(line.FontSize, c.fontSize);
+        const std::vector<PreprintedPlacement> placements = Placements(JaneDoe(false, c.desc1, c.desc2), false);
+        std::vector<PreprintedPlacement> box10;
+        for (const PreprintedPlacement& placement : placements)
+            if (placement.Column == 22.9F) box10.push_back(placement);
+        ASSERT_EQ(box10.size(), 2U);
+        EXPECT_EQ(box10[0].Text, c.drawn1);
+        EXPECT_EQ(box10[0].Line, 25.8F);
+        EXPECT_EQ(box10[1].Text, c.drawn2);
+        EXPECT_EQ(box10[1].Line, 26.8F);
+        for (const PreprintedPlacement& line : box10) EXPECT_EQ(line.FontSize, c.fontSize) << line.Text;
     }
+}
+
+// With the client's "Suppress printing apartment number" the apartment
+// reaches neither the address block nor the Fed Copy A street line; the
+// rest of the block stays, in its order.
+TEST(Form1098Preprinted, TheClientsChoiceLeavesTheApartmentOut) {
+    MapRecordView suppressing;
+    suppressing.Set("T98SuppressApartment", true);
+    const MapRecordView jane = JaneDoe(false, "LOT 7");
+    const PreprintedPlacement fedStreet = Find(Placements(jane, true, suppressing), "1 MAIN ST");
+    EXPECT_EQ(fedStreet.Column, 6.45F);
+    EXPECT_EQ(fedStreet.Line, 19.9F);
+    EXPECT_EQ(Find(Placements(jane, true, suppressing), "1 MAIN ST #4B").Text, "");
+
+    const std::vector<PreprintedPlacement> ordinary = Placements(jane, false, suppressing);
+    std::vector<std::string> block;
+    for (const PreprintedPlacement& placement : ordinary) {
+        EXPECT_EQ(placement.Text.find("4B"), std::string::npos) << placement.Text;
+        if (placement.Column == 6.45F && placement.Line >= 17.5F && placement.Line <= 22.5F)
+            block.push_back(placement.Text);
+    }
+    EXPECT_EQ(block, (std::vector<std::string>{"JANE DOE", "JOHN DOE", "1 MAIN ST", "ALBANY NY 12207"}));
+    // Without the choice the apartment prints.
+    EXPECT_EQ(Find(Placements(jane, true), "1 MAIN ST #4B").Line, 19.9F);
+    EXPECT_EQ(Find(Placements(jane, false), "APT 4B").Line, 20.5F);
 }
 
 } // namespace

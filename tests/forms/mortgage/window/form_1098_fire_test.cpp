@@ -298,6 +298,27 @@ TEST_F(Form1098FireTest, EveryPayeeFieldStandsWhereThePublicationPutsIt) {
     }
 }
 
+// The payee's mailing address carries the apartment after the street
+// unless the client's "Suppress printing apartment number" is set.
+TEST_F(Form1098FireTest, TheMailingAddressLeavesTheApartmentOutWhenTheClientSaysSo) {
+    std::vector<ReturnValues> returns = Mortgages();
+    returns[0]["Apartment"] = "4B";
+    TTaxChild& form = OpenWith(returns);
+    for (const bool suppress : {false, true}) {
+        SCOPED_TRACE(suppress ? "left out" : "printed");
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("T98SuppressApartment").SetAsBoolean(suppress);
+        client.Post();
+        const std::string bytes = qytest::ReadFileBytes(WriteFire(form));
+        EXPECT_EQ(efile::testing::CheckFireFile(bytes), std::vector<std::string>{});
+        const std::vector<std::string> records = RecordsOf(bytes);
+        ASSERT_GE(records.size(), 4u);
+        EXPECT_EQ(FieldOf(records[2], kAddress), Left(suppress ? "1 MAIN ST" : "1 MAIN ST 4B", kAddress.length));
+        EXPECT_EQ(FieldOf(records[3], kAddress), Left("2 OAK AVE", kAddress.length));
+    }
+}
+
 // The outstanding principal is filed under code 5, nothing under code 6
 // (the real estate taxes have no code), and the payer record lists codes
 // 1 to 5.

@@ -1,0 +1,172 @@
+// The 1099-R State and Local Distribution report on a year database file,
+// beside a peer measured in the same run: the report over 100,000 1099-Rs
+// (walked through the table, a row per filled state line of a return that
+// is not void, inserted into a memory table of the report's layout, then
+// the report generated in state, locality and recipient order with its
+// footers and grand totals, details suppressed) beside one GROUP BY on the
+// engine giving the counts and sums of the first state line per state and
+// locality. Every return fills its first state line and one in ten its
+// second, so the report handles a tenth more rows than the GROUP BY reads.
+// The report should stay within twice the GROUP BY's time. The counters
+// give both times per return and their ratio (bench/support/beside_peer.h).
+//
+// The database goes under $QY_BENCH_DIR (default: the system's temporary
+// folder) and is made once per run. Run a Release build:
+// build-rel/bench/r_state_distribution_bench.
+#include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
+#include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/query.h"
+#include "engine/access/table.h"
+#include "forms/retirement/r_state_distribution_report.h"
+#include "platform/dataset/field.h"
+#include "quillory/tax_year.h"
+#include "report/report_printer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// 100,000 returns; QY_BENCH_1099R_RETURNS sets another number (a quick run
+// of a sanitized build).
+int ReturnCount() {
+    static const int count = [] {
+        const char* text = std::getenv("QY_BENCH_1099R_RETURNS");
+        const int wanted = text != nullptr ? std::atoi(text) : 0;
+        return wanted > 0 ? wanted : 100000;
+    }();
+    return count;
+}
+constexpr const char* kDatabase = "BenchRYear";
+constexpr const char* kTable = "T009BENCH";
+
+// 100,000 distributions of nine states, seven localities (one blank),
+// varied amounts, one in fifty void, one in ten with a second state line.
+void StoreDistributions(qy_bench::BenchYearDatabase& year) {
+    datamodel::CreateClientTable(kDatabase);
+    zod::TZODTable client;
+    client.SetDatabaseName(kDatabase);
+    client.SetTableName("Client");
+    client.Open();
+    client.Append();
+    client.FieldByName("Id").SetAsString("BENCH");
+    client.FieldByName("Name1").SetAsString("BENCH PENSION PLAN");
+    client.FieldByName("TINType").SetAsString("EIN");
+    client.FieldByName("TIN").SetAsString("987654321");
+    client.FieldByName("TaxYear").SetAsString(std::string(quillory::kTaxYear));
+    client.Post();
+    datamodel::CreateT009Table(year.Name(), "BENCH");
+    zod::TZODTable table;
+    table.SetDatabaseName(year.Name());
+    table.SetTableName(kTable);
+    table.Open();
+    static const char* const kStates[] = {"CA", "NY", "NJ", "PA", "OH", "MI", "MD", "IN", "KY"};
+    static const char* const kLocalities[] = {"", "NEW YORK", "NEWARK", "PHILADELPHIA", "DETROIT", "BALTIMORE",
+                                              "LOUISVILLE"};
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto draw = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<int64_t>(seed % 10000000) * 100;
+    };
+    year.Database().StartTransaction();
+    for (int i = 0; i < ReturnCount(); ++i) {
+        table.Append();
+        table.FieldByName("Id").SetAsString("BENCH");
+        table.FieldByName("Name1").SetAsString("RECIPIENT NUMBER " + std::to_string(i));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
+        table.FieldByName("TIN").SetAsString(digits);
+        table.FieldByName("TINType").SetAsString("SSN");
+        table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
+        for (const char line : {'1', '2'}) {
+            if (line == '2' && i % 10 != 3) continue;
+            const std::string state = std::string("State") + line;
+            const std::string local = std::string("Local") + line;
+            table.FieldByName(state).SetAsString(kStates[(i + (line - '1')) % 9]);
+            table.FieldByName(local).SetAsString(kLocalities[(i / 10) % 7]);
+            for (const std::string& amount : {state + "Dist", state + "Tax", local + "Dist", local + "Tax"})
+                table.FieldByName(amount).SetAsCurrency(draw());
+        }
+        table.Post();
+        if (i % 10000 == 9999) {
+            year.Database().Commit(true);
+            year.Database().StartTransaction();
+        }
+    }
+    year.Database().Commit(true);
+}
+
+qy_bench::BenchYearDatabase& Shared() {
+    static qy_bench::BenchYearDatabase year("r_state", kDatabase);
+    static const bool stored = (StoreDistributions(year), true);
+    (void)stored;
+    return year;
+}
+
+zod::TZODTable& OpenTable(zod::TZODTable& table, const char* name) {
+    table.SetDatabaseName(kDatabase);
+    table.SetTableName(name);
+    table.Open();
+    return table;
+}
+
+void BM_DistributionReportBesideOneGroupBy(benchmark::State& state) {
+    Shared();
+    zod::TZODTable clients;
+    zod::TZODTable returns;
+    OpenTable(clients, "Client");
+    OpenTable(returns, kTable);
+    datamodel::ProgramValues program;
+    program.ActiveClientID = "BENCH";
+    zod::TZODQuery groups;
+    groups.SetDatabaseName(kDatabase);
+    groups.SetSQL(std::string("SELECT State1, Local1, COUNT(*), SUM(State1Dist), SUM(State1Tax), SUM(Local1Dist), "
+                              "SUM(Local1Tax) FROM ") +
+                  kTable + " WHERE Void = FALSE AND State1 <> '' GROUP BY State1, Local1 ORDER BY State1, Local1");
+    int32_t pages = 0;
+    int64_t groupsRead = 0;
+    qy_bench::TimeBesidePeer(
+        state, ReturnCount(),
+        [&] {
+            zod::TZODTable memory;
+            memory.SetInMemory(true);
+            memory.SetTableName("00000001R");
+            forms::retirement::DefineDistributionTable(memory);
+            memory.CreateTable();
+            memory.Open();
+            forms::retirement::FillDistributionTable(memory, forms::retirement::CollectDistributionRows(returns));
+            memory.Close();
+            memory.SetIndexName(std::string(forms::retirement::kDistributionIndex));
+            memory.Open();
+            {
+                forms::retirement::Trpt1099RStateDistribution reportForm(clients, program, memory);
+                reportForm.SetSuppressDetails(true);
+                const std::unique_ptr<report::ReportPrinter> printer = reportForm.MakePrinter();
+                printer->GenerateAll();
+                pages = printer->PageCount();
+            }
+            memory.Close();
+            memory.DeleteTable();
+        },
+        [&] {
+            groups.Open();
+            groupsRead = 0;
+            for (groups.First(); !groups.Eof(); groups.Next()) ++groupsRead;
+            groups.Close();
+        });
+    state.counters["pages"] = pages;
+    state.counters["groups"] = static_cast<double>(groupsRead);
+}
+BENCHMARK(BM_DistributionReportBesideOneGroupBy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
