@@ -13,17 +13,14 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/r_state_distribution_bench.
-#include "bench/support/beside_peer.h"
+#include "bench/support/state_local_report_bench.h"
 #include "bench/support/year_database_fixture.h"
-#include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
-#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "forms/retirement/r_state_distribution_report.h"
 #include "platform/dataset/field.h"
 #include "quillory/tax_year.h"
-#include "report/report_printer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,59 +110,24 @@ qy_bench::BenchYearDatabase& Shared() {
     return year;
 }
 
-zod::TZODTable& OpenTable(zod::TZODTable& table, const char* name) {
-    table.SetDatabaseName(kDatabase);
-    table.SetTableName(name);
-    table.Open();
-    return table;
-}
-
 void BM_DistributionReportBesideOneGroupBy(benchmark::State& state) {
     Shared();
-    zod::TZODTable clients;
-    zod::TZODTable returns;
-    OpenTable(clients, "Client");
-    OpenTable(returns, kTable);
-    datamodel::ProgramValues program;
-    program.ActiveClientID = "BENCH";
-    zod::TZODQuery groups;
-    groups.SetDatabaseName(kDatabase);
-    groups.SetSQL(std::string("SELECT State1, Local1, COUNT(*), SUM(State1Dist), SUM(State1Tax), SUM(Local1Dist), "
-                              "SUM(Local1Tax) FROM ") +
-                  kTable + " WHERE Void = FALSE AND State1 <> '' GROUP BY State1, Local1 ORDER BY State1, Local1");
-    int32_t pages = 0;
-    int64_t groupsRead = 0;
-    qy_bench::TimeBesidePeer(
-        state, ReturnCount(),
-        [&] {
-            zod::TZODTable memory;
-            memory.SetInMemory(true);
-            memory.SetTableName("00000001R");
-            forms::retirement::DefineDistributionTable(memory);
-            memory.CreateTable();
-            memory.Open();
-            forms::retirement::FillDistributionTable(memory, forms::retirement::CollectDistributionRows(returns));
-            memory.Close();
-            memory.SetIndexName(std::string(forms::retirement::kDistributionIndex));
-            memory.Open();
-            {
-                forms::retirement::Trpt1099RStateDistribution reportForm(clients, program, memory);
-                reportForm.SetSuppressDetails(true);
-                const std::unique_ptr<report::ReportPrinter> printer = reportForm.MakePrinter();
-                printer->GenerateAll();
-                pages = printer->PageCount();
-            }
-            memory.Close();
-            memory.DeleteTable();
-        },
-        [&] {
-            groups.Open();
-            groupsRead = 0;
-            for (groups.First(); !groups.Eof(); groups.Next()) ++groupsRead;
-            groups.Close();
-        });
-    state.counters["pages"] = pages;
-    state.counters["groups"] = static_cast<double>(groupsRead);
+    qy_bench::TimeStateLocalReportBesideGroupBy<forms::retirement::Trpt1099RStateDistribution>(
+        state, {.Database = kDatabase,
+                .Table = kTable,
+                .GroupBySql = std::string("SELECT State1, Local1, COUNT(*), SUM(State1Dist), SUM(State1Tax), "
+                                          "SUM(Local1Dist), SUM(Local1Tax) FROM ") +
+                              kTable +
+                              " WHERE Void = FALSE AND State1 <> '' GROUP BY State1, Local1 ORDER BY State1, Local1",
+                .Returns = ReturnCount(),
+                .MemoryTable = "00000001R",
+                .Define = forms::retirement::DefineDistributionTable,
+                .Fill =
+                    [](zod::TZODTable& memory, platform::TDataSet& returns) {
+                        forms::retirement::FillDistributionTable(memory,
+                                                                 forms::retirement::CollectDistributionRows(returns));
+                    },
+                .Index = forms::retirement::kDistributionIndex});
 }
 BENCHMARK(BM_DistributionReportBesideOneGroupBy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -11,16 +11,13 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/w2g_bench.
-#include "bench/support/beside_peer.h"
+#include "bench/support/state_local_report_bench.h"
 #include "bench/support/year_database_fixture.h"
-#include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
-#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "forms/gambling/state_winnings_report.h"
 #include "platform/dataset/field.h"
-#include "report/report_printer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,58 +102,22 @@ qy_bench::BenchYearDatabase& Shared() {
     return year;
 }
 
-zod::TZODTable& OpenTable(zod::TZODTable& table, const char* name) {
-    table.SetDatabaseName(kDatabase);
-    table.SetTableName(name);
-    table.Open();
-    return table;
-}
-
 void BM_WinningsReportBesideOneGroupBy(benchmark::State& state) {
     Shared();
-    zod::TZODTable clients;
-    zod::TZODTable returns;
-    OpenTable(clients, "Client");
-    OpenTable(returns, kTable);
-    datamodel::ProgramValues program;
-    program.ActiveClientID = "BENCH";
-    zod::TZODQuery groups;
-    groups.SetDatabaseName(kDatabase);
-    groups.SetSQL(std::string("SELECT Box13, Box18, COUNT(*), SUM(Box14), SUM(Box15), SUM(Box16), SUM(Box17) FROM ") +
-                  kTable + " WHERE Void = FALSE AND Box13 <> '' GROUP BY Box13, Box18 ORDER BY Box13, Box18");
-    int32_t pages = 0;
-    int64_t groupsRead = 0;
-    qy_bench::TimeBesidePeer(
-        state, ReturnCount(),
-        [&] {
-            zod::TZODTable memory;
-            memory.SetInMemory(true);
-            memory.SetTableName("00000001G");
-            forms::gambling::DefineWinningsTable(memory);
-            memory.CreateTable();
-            memory.Open();
-            forms::gambling::FillWinningsTable(memory, forms::gambling::CollectWinningsRows(returns));
-            memory.Close();
-            memory.SetIndexName(std::string(forms::gambling::kWinningsIndex));
-            memory.Open();
-            {
-                forms::gambling::TrptW2GStateWinnings reportForm(clients, program, memory);
-                reportForm.SetSuppressDetails(true);
-                const std::unique_ptr<report::ReportPrinter> printer = reportForm.MakePrinter();
-                printer->GenerateAll();
-                pages = printer->PageCount();
-            }
-            memory.Close();
-            memory.DeleteTable();
-        },
-        [&] {
-            groups.Open();
-            groupsRead = 0;
-            for (groups.First(); !groups.Eof(); groups.Next()) ++groupsRead;
-            groups.Close();
-        });
-    state.counters["pages"] = pages;
-    state.counters["groups"] = static_cast<double>(groupsRead);
+    qy_bench::TimeStateLocalReportBesideGroupBy<forms::gambling::TrptW2GStateWinnings>(
+        state, {.Database = kDatabase,
+                .Table = kTable,
+                .GroupBySql =
+                    std::string("SELECT Box13, Box18, COUNT(*), SUM(Box14), SUM(Box15), SUM(Box16), SUM(Box17) FROM ") +
+                    kTable + " WHERE Void = FALSE AND Box13 <> '' GROUP BY Box13, Box18 ORDER BY Box13, Box18",
+                .Returns = ReturnCount(),
+                .MemoryTable = "00000001G",
+                .Define = forms::gambling::DefineWinningsTable,
+                .Fill =
+                    [](zod::TZODTable& memory, platform::TDataSet& returns) {
+                        forms::gambling::FillWinningsTable(memory, forms::gambling::CollectWinningsRows(returns));
+                    },
+                .Index = forms::gambling::kWinningsIndex});
 }
 BENCHMARK(BM_WinningsReportBesideOneGroupBy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
