@@ -719,6 +719,15 @@ struct RegisterListingTexts {
     // Vehicle Identification Number"); empty: none.
     std::string_view OwnIndex = {};
     std::string_view OwnSubtitle = {};
+    // The type sizes of the listing's lines (rows and summary) and of its
+    // column heads, in points; 0: the shared 8 and 9.
+    double LineFontSize = 0;
+    double HeaderFontSize = 0;
+    // The last column prints a text longer than `AccountShrinkAfter`
+    // characters in `AccountShrinkFontSize` points (the 1098-F's long case
+    // numbers); 0: always in the lines' size.
+    std::size_t AccountShrinkAfter = 0;
+    double AccountShrinkFontSize = 0;
 };
 
 // The form's own columns a roll forward carries (roll_forward_run.h)

@@ -302,6 +302,29 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
         const std::string_view text = SubtitleOf(Returns().GetIndexName(), texts_);
         if (!text.empty()) print.Text = std::string(text);
     };
+    ApplyTypeSizes();
+}
+
+void Trpt1099Register::ApplyTypeSizes() {
+    using namespace register_report;
+    const auto resize = [](report::ReportBand& band, double size) {
+        for (report::ReportElement& element : band.Elements) element.Font.Size = size;
+        for (report::ReportBand& child : band.Children)
+            for (report::ReportElement& element : child.Elements) element.Font.Size = size;
+    };
+    if (texts_.HeaderFontSize > 0) resize(*FindBand(definition_, "ColumnHeaderBand1"), texts_.HeaderFontSize);
+    if (texts_.LineFontSize > 0) {
+        resize(*FindBand(definition_, "DetailBand1"), texts_.LineFontSize);
+        resize(*FindBand(definition_, "SummaryBand1"), texts_.LineFontSize);
+    }
+    report::ReportElement* account = FindElement(definition_, "AccountNo");
+    if (account == nullptr || texts_.AccountShrinkAfter == 0 || texts_.AccountShrinkFontSize <= 0) return;
+    account->BeforePrint = [text = std::move(account->BeforePrint), after = texts_.AccountShrinkAfter,
+                            size = texts_.AccountShrinkFontSize](report::ReportContext& context,
+                                                                 report::ElementPrint& print) {
+        text(context, print);
+        if (print.Text.size() > after) print.Font.Size = size;
+    };
 }
 
 Trpt1099Register::~Trpt1099Register() {

@@ -185,6 +185,9 @@ public:
 
 private:
     void ApplyVariant(std::string_view suffix, std::string_view filter);
+    // The form's own type sizes of the lines, the column heads and the
+    // last column's long texts, where it sets them.
+    void ApplyTypeSizes();
 
     RegisterListingTexts texts_;
     bool missingTin_ = false;

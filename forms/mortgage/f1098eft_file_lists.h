@@ -121,6 +121,8 @@ inline constexpr formkit::RegisterListingTexts k1098ERegisterListing{
     .NaturalOrderSubtitle = true,
     .TotalCaption = "Total borrowers recorded:",
     .NameSubtitle = "Sorted by Borrower Name",
+    .LineFontSize = 8,
+    .HeaderFontSize = 9,
 };
 inline constexpr formkit::RegisterListingTexts k1098FRegisterListing{
     .NameCaption = "                 Payer's Name                ",
@@ -130,6 +132,11 @@ inline constexpr formkit::RegisterListingTexts k1098FRegisterListing{
     .NameSubtitle = "Sorted by Payer Name",
     // The 1098-F has no account: its case number stands in the column.
     .AccountColumn = "CaseNumber",
+    .LineFontSize = 9,
+    .HeaderFontSize = 10,
+    // A case number longer than 16 characters prints a size smaller.
+    .AccountShrinkAfter = 16,
+    .AccountShrinkFontSize = 8,
 };
 inline constexpr formkit::RegisterListingTexts k1098TRegisterListing{
     .NameCaption = "                 Student's Name                   ",
@@ -137,6 +144,8 @@ inline constexpr formkit::RegisterListingTexts k1098TRegisterListing{
     .NaturalOrderSubtitle = true,
     .TotalCaption = "Total students recorded:",
     .NameSubtitle = "Sorted by Student Name",
+    .LineFontSize = 8,
+    .HeaderFontSize = 9,
 };
 
 // ---- Roll forward: the form's own columns always, the amounts and flags

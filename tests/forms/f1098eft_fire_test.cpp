@@ -447,6 +447,21 @@ TEST_F(F1098EftFireTest, AWritten1098FFileReadsBackIntoItsWindowAndNotIntoAnothe
     EXPECT_EQ(students.GetDataSet().RecordCount(), 0);
 }
 
+// A file of borrowers' 1098-E returns has none for the court's window: the
+// 1098-F window's RIRIDE import refuses it by the form's name and adds
+// nothing.
+TEST_F(F1098EftFireTest, AWritten1098EFileIsRefusedByThe1098FWindow) {
+    TTaxChild& borrowers = OpenForm(kForm1098E, {JaneDoe({{"Box1", "1234.56"}, {"Account", "LN-77"}})});
+    ExpectSuccess(borrowers);
+    PressCtrlE(borrowers);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    MakeImportDialog();
+    TTaxChild& payers = *Open(kForm1098F);
+    EXPECT_EQ(ImportRiride(payers, "1098-F"), "EAbort");
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_EQ(payers.GetDataSet().RecordCount(), 0);
+}
+
 // The 1098-F's amount codes changed with 2024: a record of 2023 carries the
 // restitution in code 2 and the compliance in code 3.
 TEST(F1098FRirideTest, AmountCodesAreReadByTheRecordsPaymentYear) {

@@ -9,9 +9,12 @@
 #include "formkit/register_report_run.h"
 #include "tests/forms/control_report_fixture.h"
 #include "tests/formkit/register_listing_fixture.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/report_first_page.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,65 @@ TEST_F(F1098EftRegisterTest, TheLastColumnListsTheAccountOrThe1098FCaseNumber) {
         const std::string printed = ::testing::PrintToString(all);
         EXPECT_TRUE(ListingMentions(all, c.head)) << printed;
         EXPECT_EQ(ListedNames(all, {"CV-2024-0042"}), std::vector<std::string>{"CV-2024-0042"}) << printed;
+        window_->MdiArea().closeAllSubWindows();
+    }
+}
+
+// The listings' type, read back from the printed page: the 1098-E and
+// 1098-T print their lines in 8-point type and their column heads in 9,
+// the 1098-F in 9 and 10, and its case number a size smaller once longer
+// than 16 characters. pdftotext gives a word the height of its type, so
+// each word's height over its size is the same on every page.
+TEST_F(F1098EftRegisterTest, EachListingPrintsInItsOwnTypeSizes) {
+    constexpr const char* kCase16 = "CV-2024-00000042";
+    constexpr const char* kCase17 = "CV-2024-000000042";
+    struct Sized {
+        const char* word;
+        double points;
+    };
+    const struct {
+        const char* name;
+        const char* file;
+        int form;
+        const char* table;
+        const char* column;
+        std::vector<Sized> words;
+    } cases[] = {
+        {"1098-E", "1098E", 19, "T002ACME", "Account",
+         {{"JANE", 8}, {"Street", 9}, {"Total", 8}, {kCase16, 8}, {kCase17, 8}}},
+        {"1098-F", "1098F", 20, "T0FPACME", "CaseNumber",
+         {{"JANE", 9}, {"Street", 10}, {"Total", 9}, {kCase16, 9}, {kCase17, 8}}},
+        {"1098-T", "1098T", 21, "T008ACME", "Account",
+         {{"JANE", 8}, {"Street", 9}, {"Total", 8}, {kCase16, 8}, {kCase17, 8}}},
+    };
+    const platform::testing::TempDir scratch;
+    double perPoint = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ReturnValues> returns = {
+            {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Street", "12 MAIN ST"},
+             {"City", "HARTFORD"}, {"State", "CT"}, {"Zip", "06103"}, {c.column, kCase16}},
+            {{"TINType", "SSN"}, {"TIN", "412345679"}, {"Name1", "JOHN ROE"}, {"Street", "14 MAIN ST"},
+             {"City", "HARTFORD"}, {"State", "CT"}, {"Zip", "06103"}, {c.column, kCase17}},
+        };
+        TTaxChild& form = OpenWithReturns(c.form, c.table, returns);
+        std::vector<report::GeneratedPage> pages;
+        RunRegister(form, RegisterVariant::All, [&pages](report::ReportPrinter& printer) {
+            printer.GenerateAll();
+            pages = printer.Pages();
+        });
+        const test_report_page::FirstPage page{std::string("ReportPage_") + c.file + "_RegisterListing",
+                                               {c.name, "Register", "Listing"}, {"Taxpayer", "Street"}};
+        test_report_page::ExpectFirstPage(pages, page, scratch.Path(), QY_SHELL_TEST_OUTPUT_DIR);
+        const std::vector<test_pdf::Page> read = test_pdf::Pages((scratch.Path() / (page.File + ".pdf")).string());
+        ASSERT_FALSE(read.empty());
+        for (const Sized& sized : c.words) {
+            const test_pdf::Word* word = read.front().Find(sized.word);
+            ASSERT_NE(word, nullptr) << sized.word;
+            const double height = (word->YMax - word->YMin) / sized.points;
+            if (perPoint == 0) perPoint = height;
+            EXPECT_NEAR(height, perPoint, perPoint * 0.03) << sized.word << " in " << sized.points << " points";
+        }
         window_->MdiArea().closeAllSubWindows();
     }
 }
