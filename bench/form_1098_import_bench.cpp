@@ -12,29 +12,20 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/form_1098_import_bench.
+#include "bench/formkit/text_import_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
-#include "datamodel/text_routines.h"
-#include "engine/access/database.h"
-#include "engine/access/table.h"
-#include "formkit/text_import_line.h"
 #include "formkit/text_import_pass.h"
 #include "formkit/text_import_step.h"
 #include "forms/mortgage/mortgage_descriptions.h"
-#include "platform/dataset/field.h"
-#include "platform/variant/variant.h"
 #include "quillory/tax_year.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -102,167 +93,22 @@ MortgageShared& Shared() {
     return shared;
 }
 
-void EmptyTable(const char* name) {
-    zod::TZODTable table;
-    table.SetDatabaseName(kDatabase);
-    table.SetTableName(name);
-    table.EmptyTable();
-}
-
-// A line's values as the import stores them on a new return, typed.
-struct PeerValue {
-    enum class Kind : uint8_t { Text, Flag, Amount, Date, Number, Count } kind = Kind::Text;
-    std::string text;
-    bool flag = false;
-    int64_t amount = 0;
-    double date = 0;
-};
-struct PeerRows {
-    std::vector<std::string> fieldNames;
-    std::vector<std::vector<PeerValue>> rows;
-    std::vector<std::string> tins;
-};
-
-PeerRows ReadPeerRows(const std::string& file) {
-    const formkit::TextImportLayout& layout = *forms::mortgage::k1098Description.textImport;
-    PeerRows peer;
-    peer.rows.reserve(static_cast<size_t>(LineCount()));
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    std::vector<std::string> fields;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        datamodel::ParseCsvLine(line, fields);
-        const bool first = peer.rows.empty();
-        std::vector<PeerValue> row;
-        const auto add = [&](std::string_view name, PeerValue value) {
-            if (first) peer.fieldNames.emplace_back(name);
-            row.push_back(std::move(value));
-        };
-        using Kind = PeerValue::Kind;
-        for (const char* name : {"CorrectedG", "CorrectedC", "Void"}) add(name, {Kind::Flag, {}, false, 0, 0});
-        for (const char* name : {"Summary", "Mag"}) add(name, {Kind::Flag, {}, true, 0, 0});
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const formkit::TextImportColumn& column = layout.columns[i];
-            using formkit::TextImportKind;
-            switch (column.kind) {
-            case TextImportKind::Client: break;
-            case TextImportKind::Flag:
-                add(column.field, {Kind::Flag, {}, formkit::TextImportFlag(fields[i]), 0, 0});
-                break;
-            case TextImportKind::Amount:
-                add(column.field, {Kind::Amount, {}, false, formkit::TextImportAmount(fields[i]), 0});
-                break;
-            case TextImportKind::Tin:
-                add(column.field, {Kind::Text, formkit::TextImportTin(fields[i]), false, 0, 0});
-                break;
-            case TextImportKind::Date:
-                add(column.field, {Kind::Date, {}, false, 0, formkit::TextImportDate(fields[i]).value_or(0)});
-                break;
-            case TextImportKind::Float:
-                add(column.field, {Kind::Number, {}, false, 0, formkit::TextImportFloat(fields[i]).value_or(0)});
-                break;
-            case TextImportKind::Integer:
-                add(column.field, {Kind::Count, {}, false, formkit::TextImportInteger(fields[i]).value_or(1), 0});
-                break;
-            case TextImportKind::Zip: {
-                const formkit::TextImportZip zip = formkit::TextImportZipOf(fields[i], false);
-                add("Zip", {Kind::Text, zip.Zip.value_or(""), false, 0, 0});
-                add("ZipExt", {Kind::Text, zip.ZipExt, false, 0, 0});
-                break;
-            }
-            default: add(column.field, {Kind::Text, fields[i], false, 0, 0}); break;
-            }
-        }
-        peer.tins.push_back(formkit::TextImportTin(fields[12]));
-        peer.rows.push_back(std::move(row));
-    }
-    return peer;
-}
-
 void RollupImportBesideInsertAndUpdate(benchmark::State& state) {
     MortgageShared& shared = Shared();
-    zod::TZODDatabase& database = shared.year.Database();
-    formkit::TextImportHooks hooks;
-    hooks.OnNewRecord = [](platform::TDataSet& target) { target.FieldByName("Id").SetAsString("C001"); };
-    hooks.Form = &forms::mortgage::k1098Description;
-    formkit::TextImportOptions options;
-    options.Rollup = true;
-    const PeerRows rows = ReadPeerRows(shared.file);
-
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0;
-    double peerSeconds = 0;
-    formkit::TextImportCounts counts;
-    int64_t peerRolled = 0;
-    for (auto _ : state) {
-        EmptyTable(kImportTable);
-        EmptyTable(kPeerTable);
-        const Clock::time_point start = Clock::now();
-        {
-            zod::TZODTable target;
-            target.SetDatabaseName(kDatabase);
-            target.SetTableName(kImportTable);
-            target.Open();
-            database.StartTransaction();
-            counts = formkit::ImportTextReturns(shared.file, target, *forms::mortgage::k1098Description.textImport,
-                                                options, hooks);
-            database.Commit(true);
-        }
-        const Clock::time_point middle = Clock::now();
-        peerRolled = 0;
-        {
-            zod::TZODTable peer;
-            peer.SetDatabaseName(kDatabase);
-            peer.SetTableName(kPeerTable);
-            peer.Open();
-            peer.SetIndexName("IX_TIN");
-            platform::TField& id = peer.FieldByName("Id");
-            std::vector<platform::TField*> targets;
-            for (const std::string& name : rows.fieldNames) targets.push_back(&peer.FieldByName(name));
-            database.StartTransaction();
-            for (size_t r = 0; r < rows.rows.size(); ++r) {
-                const std::vector<PeerValue>& row = rows.rows[r];
-                const std::array<platform::Variant, 1> key{platform::Variant::FromString(rows.tins[r])};
-                if (!rows.tins[r].empty() && peer.FindKey(key)) {
-                    ++peerRolled;
-                    peer.Edit();
-                    for (size_t i = 0; i < row.size(); ++i)
-                        if (row[i].kind == PeerValue::Kind::Amount)
-                            targets[i]->SetAsCurrency(targets[i]->AsCurrency() + row[i].amount);
-                    peer.Post();
-                    continue;
-                }
-                peer.Append();
-                id.SetAsString("C001");
-                for (size_t i = 0; i < row.size(); ++i) {
-                    const PeerValue& value = row[i];
-                    switch (value.kind) {
-                    case PeerValue::Kind::Text: targets[i]->SetAsString(value.text); break;
-                    case PeerValue::Kind::Flag: targets[i]->SetAsBoolean(value.flag); break;
-                    case PeerValue::Kind::Amount: targets[i]->SetAsCurrency(value.amount); break;
-                    case PeerValue::Kind::Date:
-                        if (value.date != 0) targets[i]->SetAsDateTime(value.date);
-                        break;
-                    case PeerValue::Kind::Number: targets[i]->SetAsFloat(value.date); break;
-                    case PeerValue::Kind::Count: targets[i]->SetAsInteger(static_cast<int32_t>(value.amount)); break;
-                    }
-                }
-                peer.Post();
-            }
-            database.Commit(true);
-        }
-        const Clock::time_point end = Clock::now();
-        engineSeconds += std::chrono::duration<double>(middle - start).count();
-        peerSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    const double operations = static_cast<double>(state.iterations()) * static_cast<double>(LineCount());
-    state.counters["ns"] = engineSeconds * 1e9 / operations;
-    state.counters["peer_ns"] = peerSeconds * 1e9 / operations;
-    state.counters["ratio"] = peerSeconds > 0 ? engineSeconds / peerSeconds : 0.0;
-    state.counters["rolled_up"] = counts.RolledUp;
-    state.counters["peer_rolled_up"] = static_cast<double>(peerRolled);
+    qy_bench::TextImportBenchRun run;
+    run.options.Rollup = true;
+    run.form = &forms::mortgage::k1098Description;
+    run.id = "C001";
+    // The payer's TIN in column 12 is the peer's key; the 1098 layout has
+    // no foreign flag, and an empty count of properties stores 1.
+    run.reading = {.foreignColumn = -1, .emptyApartment = false, .emptyInteger = 1, .keyColumn = 12};
+    run.keyIndex = "IX_TIN";
+    run.onKey = qy_bench::TextImportPeerOnKey::AddAmounts;
+    const qy_bench::TextImportBenchResult result = qy_bench::TimeTextImportBesideInsert(
+        state, {shared.year.Database(), kDatabase, kImportTable, kPeerTable, shared.file, LineCount()},
+        *forms::mortgage::k1098Description.textImport, run);
+    state.counters["rolled_up"] = result.counts.RolledUp;
+    state.counters["peer_rolled_up"] = static_cast<double>(result.peerKeyHits);
 }
 BENCHMARK(RollupImportBesideInsertAndUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,10 +1,13 @@
 // The peer of the text import benchmarks: the values every line of a file
 // gives a new return, read and typed beforehand from the form's import
 // layout, then appended to the same fields of another table through the
-// same table component; and the timed run of the import beside that peer,
-// each in one transaction of the same year database, each run of either
-// side from an empty table (emptying is not timed). Counters: ns and
-// peer_ns a line, their ratio, and the returns imported.
+// same table component (a keyed peer first looks the line up on an index
+// and, when found, adds its amounts to that row or leaves the line out, as
+// the import's rollup or unique choice does); and the timed run of the
+// import beside that peer, each in one transaction of the same year
+// database, each run of either side from an empty table (emptying is not
+// timed). Counters: ns and peer_ns a line, their ratio, and the returns
+// imported.
 #pragma once
 
 #include "datamodel/text_routines.h"
@@ -13,9 +16,11 @@
 #include "formkit/text_import_line.h"
 #include "formkit/text_import_pass.h"
 #include "platform/dataset/field.h"
+#include "platform/variant/variant.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -28,24 +33,40 @@ namespace qy_bench {
 
 // One value as the import stores it, typed.
 struct TextImportPeerValue {
-    enum class Kind : uint8_t { Text, Flag, Amount, Integer } kind = Kind::Text;
+    enum class Kind : uint8_t { Text, Flag, Amount, Integer, Date, Number } kind = Kind::Text;
     std::string text;
     bool flag = false;
     int64_t amount = 0;
+    // A Date's date (0: the field left as the new record has it) or a
+    // Number's value.
+    double number = 0;
+};
+
+// How the lines of a layout are read; the defaults are the 1099 layouts'.
+struct TextImportPeerReading {
+    // The column of the foreign flag; negative: none, every ZIP domestic.
+    int foreignColumn = 8;
+    // Every new return gets an empty Apartment, as the 1099 imports give it.
+    bool emptyApartment = true;
+    // What an empty Integer column stores.
+    int32_t emptyInteger = 0;
+    // The column a keyed peer looks each line up by (cleaned as a TIN when
+    // the layout reads it as one); negative: none.
+    int keyColumn = -1;
 };
 
 // The values of every line as ImportTextReturns stores them on a new
 // return; every line has them for the same fields, in the order of
-// `fieldNames`.
+// `fieldNames`; `keys` holds each line's key when the reading names one.
 struct TextImportPeerRows {
     std::vector<std::string> fieldNames;
     std::vector<std::vector<TextImportPeerValue>> rows;
+    std::vector<std::string> keys;
 };
 
-// The rows the lines of `file` give under `layout` (the foreign flag in
-// column 8, as the 1099 layouts keep it).
+// The rows the lines of `file` give under `layout`.
 inline TextImportPeerRows ReadTextImportPeerRows(const std::string& file, const formkit::TextImportLayout& layout,
-                                                 int lines) {
+                                                 int lines, const TextImportPeerReading& reading = {}) {
     TextImportPeerRows peer;
     peer.rows.reserve(static_cast<std::size_t>(lines));
     std::ifstream in(file, std::ios::binary);
@@ -61,32 +82,50 @@ inline TextImportPeerRows ReadTextImportPeerRows(const std::string& file, const 
             row.push_back(std::move(value));
         };
         using Kind = TextImportPeerValue::Kind;
-        for (const char* name : {"CorrectedG", "CorrectedC", "Void"}) add(name, {Kind::Flag, {}, false, 0});
-        for (const char* name : {"Summary", "Mag"}) add(name, {Kind::Flag, {}, true, 0});
-        add("Apartment", {Kind::Text, {}, false, 0});
-        const bool foreign = formkit::TextImportFlag(fields[8]);
+        for (const char* name : {"CorrectedG", "CorrectedC", "Void"}) add(name, {Kind::Flag, {}, false, 0, 0});
+        for (const char* name : {"Summary", "Mag"}) add(name, {Kind::Flag, {}, true, 0, 0});
+        if (reading.emptyApartment) add("Apartment", {Kind::Text, {}, false, 0, 0});
+        const bool foreign = reading.foreignColumn >= 0 &&
+                             formkit::TextImportFlag(fields[static_cast<std::size_t>(reading.foreignColumn)]);
         for (size_t i = 0; i < fields.size(); ++i) {
             const formkit::TextImportColumn& column = layout.columns[i];
             using formkit::TextImportKind;
             switch (column.kind) {
             case TextImportKind::Client:
             case TextImportKind::Cfsp: break;
-            case TextImportKind::Flag: add(column.field, {Kind::Flag, {}, formkit::TextImportFlag(fields[i]), 0}); break;
+            case TextImportKind::Flag:
+                add(column.field, {Kind::Flag, {}, formkit::TextImportFlag(fields[i]), 0, 0});
+                break;
             case TextImportKind::Amount:
-                add(column.field, {Kind::Amount, {}, false, formkit::TextImportAmount(fields[i])});
+                add(column.field, {Kind::Amount, {}, false, formkit::TextImportAmount(fields[i]), 0});
                 break;
             case TextImportKind::Integer:
-                add(column.field, {Kind::Integer, {}, false, fields[i].empty() ? 0 : std::atoll(fields[i].c_str())});
+                add(column.field, {Kind::Integer, {}, false,
+                                   formkit::TextImportInteger(fields[i]).value_or(reading.emptyInteger), 0});
                 break;
-            case TextImportKind::Tin: add(column.field, {Kind::Text, formkit::TextImportTin(fields[i]), false, 0}); break;
+            case TextImportKind::Date:
+                add(column.field, {Kind::Date, {}, false, 0, formkit::TextImportDate(fields[i]).value_or(0)});
+                break;
+            case TextImportKind::Float:
+                add(column.field, {Kind::Number, {}, false, 0, formkit::TextImportFloat(fields[i]).value_or(0)});
+                break;
+            case TextImportKind::Tin:
+                add(column.field, {Kind::Text, formkit::TextImportTin(fields[i]), false, 0, 0});
+                break;
             case TextImportKind::Zip: {
                 const formkit::TextImportZip zip = formkit::TextImportZipOf(fields[i], foreign);
-                add("Zip", {Kind::Text, zip.Zip.value_or(""), false, 0});
-                add("ZipExt", {Kind::Text, zip.ZipExt, false, 0});
+                add("Zip", {Kind::Text, zip.Zip.value_or(""), false, 0, 0});
+                add("ZipExt", {Kind::Text, zip.ZipExt, false, 0, 0});
                 break;
             }
-            default: add(column.field, {Kind::Text, fields[i], false, 0}); break;
+            default: add(column.field, {Kind::Text, fields[i], false, 0, 0}); break;
             }
+        }
+        if (reading.keyColumn >= 0) {
+            const auto key = static_cast<std::size_t>(reading.keyColumn);
+            peer.keys.push_back(layout.columns[key].kind == formkit::TextImportKind::Tin
+                                    ? formkit::TextImportTin(fields[key])
+                                    : fields[key]);
         }
         peer.rows.push_back(std::move(row));
     }
@@ -104,13 +143,84 @@ struct TextImportBenchTables {
     int lines = 0;
 };
 
-// ImportTextReturns (append, no filter) of the file into the import table
-// under `layout`, timed beside the peer appending the same values.
-inline void TimeTextImportBesideInsert(benchmark::State& state, const TextImportBenchTables& tables,
-                                       const formkit::TextImportLayout& layout) {
+// What a keyed peer does with a line whose key is stored already.
+enum class TextImportPeerOnKey : uint8_t { AddAmounts, Skip };
+
+// How the import runs and what its peer does; the defaults append every
+// line under the id "IMPORT".
+struct TextImportBenchRun {
+    formkit::TextImportOptions options = {};
+    const formkit::FormDescription* form = nullptr;
+    std::string id = "IMPORT";
+    TextImportPeerReading reading = {};
+    // The peer's index its keys are looked up on; empty: every line appended.
+    std::string keyIndex = {};
+    TextImportPeerOnKey onKey = TextImportPeerOnKey::Skip;
+};
+
+// The last run's counts of the import and how many lines the peer found
+// stored already.
+struct TextImportBenchResult {
+    formkit::TextImportCounts counts;
+    int64_t peerKeyHits = 0;
+};
+
+// The peer's part of a run: every row appended to `peer` (the open peer
+// table) with `run`'s id, or, when keyed, a row whose key is stored already
+// added to that row or left out; answers how many rows met a stored key.
+inline int64_t AppendTextImportPeerRows(zod::TZODTable& peer, const TextImportPeerRows& rows,
+                                        const TextImportBenchRun& run) {
+    using Kind = TextImportPeerValue::Kind;
+    platform::TField& id = peer.FieldByName("Id");
+    std::vector<platform::TField*> targets;
+    for (const std::string& name : rows.fieldNames) targets.push_back(&peer.FieldByName(name));
+    int64_t hits = 0;
+    const bool keyed = !run.keyIndex.empty();
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+        const std::vector<TextImportPeerValue>& row = rows.rows[r];
+        if (keyed && !rows.keys[r].empty()) {
+            const std::array<platform::Variant, 1> key{platform::Variant::FromString(rows.keys[r])};
+            if (peer.FindKey(key)) {
+                ++hits;
+                if (run.onKey == TextImportPeerOnKey::Skip) continue;
+                peer.Edit();
+                for (size_t i = 0; i < row.size(); ++i)
+                    if (row[i].kind == Kind::Amount)
+                        targets[i]->SetAsCurrency(targets[i]->AsCurrency() + row[i].amount);
+                peer.Post();
+                continue;
+            }
+        }
+        peer.Append();
+        id.SetAsString(run.id);
+        for (size_t i = 0; i < row.size(); ++i) {
+            const TextImportPeerValue& value = row[i];
+            switch (value.kind) {
+            case Kind::Text: targets[i]->SetAsString(value.text); break;
+            case Kind::Flag: targets[i]->SetAsBoolean(value.flag); break;
+            case Kind::Amount: targets[i]->SetAsCurrency(value.amount); break;
+            case Kind::Integer: targets[i]->SetAsInteger(static_cast<int32_t>(value.amount)); break;
+            case Kind::Date:
+                if (value.number != 0) targets[i]->SetAsDateTime(value.number);
+                break;
+            case Kind::Number: targets[i]->SetAsFloat(value.number); break;
+            }
+        }
+        peer.Post();
+    }
+    return hits;
+}
+
+// ImportTextReturns (`run`'s options, no filter by default) of the file
+// into the import table under `layout`, timed beside the peer storing the
+// same values.
+inline TextImportBenchResult TimeTextImportBesideInsert(benchmark::State& state, const TextImportBenchTables& tables,
+                                                        const formkit::TextImportLayout& layout,
+                                                        const TextImportBenchRun& run = {}) {
     formkit::TextImportHooks hooks;
-    hooks.OnNewRecord = [](platform::TDataSet& target) { target.FieldByName("Id").SetAsString("IMPORT"); };
-    const TextImportPeerRows rows = ReadTextImportPeerRows(tables.file, layout, tables.lines);
+    hooks.OnNewRecord = [&run](platform::TDataSet& target) { target.FieldByName("Id").SetAsString(run.id); };
+    hooks.Form = run.form;
+    const TextImportPeerRows rows = ReadTextImportPeerRows(tables.file, layout, tables.lines, run.reading);
     const auto empty = [&tables](const std::string& name) {
         zod::TZODTable table;
         table.SetDatabaseName(tables.databaseName);
@@ -126,7 +236,7 @@ inline void TimeTextImportBesideInsert(benchmark::State& state, const TextImport
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0;
     double peerSeconds = 0;
-    formkit::TextImportCounts counts;
+    TextImportBenchResult result;
     for (auto _ : state) {
         empty(tables.importTable);
         empty(tables.peerTable);
@@ -135,33 +245,16 @@ inline void TimeTextImportBesideInsert(benchmark::State& state, const TextImport
             zod::TZODTable target;
             open(target, tables.importTable);
             tables.database.StartTransaction();
-            counts = formkit::ImportTextReturns(tables.file, target, layout, formkit::TextImportOptions{}, hooks);
+            result.counts = formkit::ImportTextReturns(tables.file, target, layout, run.options, hooks);
             tables.database.Commit(true);
         }
         const Clock::time_point middle = Clock::now();
         {
             zod::TZODTable peer;
             open(peer, tables.peerTable);
-            platform::TField& id = peer.FieldByName("Id");
-            std::vector<platform::TField*> targets;
-            for (const std::string& name : rows.fieldNames) targets.push_back(&peer.FieldByName(name));
+            if (!run.keyIndex.empty()) peer.SetIndexName(run.keyIndex);
             tables.database.StartTransaction();
-            for (const std::vector<TextImportPeerValue>& row : rows.rows) {
-                peer.Append();
-                id.SetAsString("IMPORT");
-                for (size_t i = 0; i < row.size(); ++i) {
-                    const TextImportPeerValue& value = row[i];
-                    switch (value.kind) {
-                    case TextImportPeerValue::Kind::Text: targets[i]->SetAsString(value.text); break;
-                    case TextImportPeerValue::Kind::Flag: targets[i]->SetAsBoolean(value.flag); break;
-                    case TextImportPeerValue::Kind::Amount: targets[i]->SetAsCurrency(value.amount); break;
-                    case TextImportPeerValue::Kind::Integer:
-                        targets[i]->SetAsInteger(static_cast<int32_t>(value.amount));
-                        break;
-                    }
-                }
-                peer.Post();
-            }
+            result.peerKeyHits = AppendTextImportPeerRows(peer, rows, run);
             tables.database.Commit(true);
         }
         const Clock::time_point end = Clock::now();
@@ -173,7 +266,8 @@ inline void TimeTextImportBesideInsert(benchmark::State& state, const TextImport
     state.counters["ns"] = engineSeconds * 1e9 / operations;
     state.counters["peer_ns"] = peerSeconds * 1e9 / operations;
     state.counters["ratio"] = peerSeconds > 0 ? engineSeconds / peerSeconds : 0.0;
-    state.counters["imported"] = counts.Inserted;
+    state.counters["imported"] = result.counts.Inserted;
+    return result;
 }
 
 } // namespace qy_bench
