@@ -35,11 +35,7 @@ namespace {
 // 100,000 returns; QY_BENCH_1099R_RETURNS sets another number (a quick run
 // of a sanitized build).
 int ReturnCount() {
-    static const int count = [] {
-        const char* text = std::getenv("QY_BENCH_1099R_RETURNS");
-        const int wanted = text != nullptr ? std::atoi(text) : 0;
-        return wanted > 0 ? wanted : 100000;
-    }();
+    static const int count = qy_bench::StateLocalReturnCount("QY_BENCH_1099R_RETURNS");
     return count;
 }
 constexpr const char* kDatabase = "BenchRYear";
@@ -48,59 +44,27 @@ constexpr const char* kTable = "T009BENCH";
 // 100,000 distributions of nine states, seven localities (one blank),
 // varied amounts, one in fifty void, one in ten with a second state line.
 void StoreDistributions(qy_bench::BenchYearDatabase& year) {
-    datamodel::CreateClientTable(kDatabase);
-    zod::TZODTable client;
-    client.SetDatabaseName(kDatabase);
-    client.SetTableName("Client");
-    client.Open();
-    client.Append();
-    client.FieldByName("Id").SetAsString("BENCH");
-    client.FieldByName("Name1").SetAsString("BENCH PENSION PLAN");
-    client.FieldByName("TINType").SetAsString("EIN");
-    client.FieldByName("TIN").SetAsString("987654321");
-    client.FieldByName("TaxYear").SetAsString(std::string(quillory::kTaxYear));
-    client.Post();
     datamodel::CreateT009Table(year.Name(), "BENCH");
-    zod::TZODTable table;
-    table.SetDatabaseName(year.Name());
-    table.SetTableName(kTable);
-    table.Open();
     static const char* const kStates[] = {"CA", "NY", "NJ", "PA", "OH", "MI", "MD", "IN", "KY"};
     static const char* const kLocalities[] = {"", "NEW YORK", "NEWARK", "PHILADELPHIA", "DETROIT", "BALTIMORE",
                                               "LOUISVILLE"};
-    uint64_t seed = 0x9E3779B97F4A7C15ull;
-    const auto draw = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return static_cast<int64_t>(seed % 10000000) * 100;
-    };
-    year.Database().StartTransaction();
-    for (int i = 0; i < ReturnCount(); ++i) {
-        table.Append();
-        table.FieldByName("Id").SetAsString("BENCH");
-        table.FieldByName("Name1").SetAsString("RECIPIENT NUMBER " + std::to_string(i));
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
-        table.FieldByName("TIN").SetAsString(digits);
-        table.FieldByName("TINType").SetAsString("SSN");
-        table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
-        for (const char line : {'1', '2'}) {
-            if (line == '2' && i % 10 != 3) continue;
-            const std::string state = std::string("State") + line;
-            const std::string local = std::string("Local") + line;
-            table.FieldByName(state).SetAsString(kStates[(i + (line - '1')) % 9]);
-            table.FieldByName(local).SetAsString(kLocalities[(i / 10) % 7]);
-            for (const std::string& amount : {state + "Dist", state + "Tax", local + "Dist", local + "Tax"})
-                table.FieldByName(amount).SetAsCurrency(draw());
-        }
-        table.Post();
-        if (i % 10000 == 9999) {
-            year.Database().Commit(true);
-            year.Database().StartTransaction();
-        }
-    }
-    year.Database().Commit(true);
+    qy_bench::StoreStateLocalReturns(
+        year, {.ClientName = "BENCH PENSION PLAN",
+               .TaxYear = std::string(quillory::kTaxYear),
+               .Table = kTable,
+               .Count = ReturnCount(),
+               .NamePrefix = "RECIPIENT NUMBER ",
+               .Fill = [](zod::TZODTable& table, int i, qy_bench::BenchAmountDraw& draw) {
+                   for (const char line : {'1', '2'}) {
+                       if (line == '2' && i % 10 != 3) continue;
+                       const std::string state = std::string("State") + line;
+                       const std::string local = std::string("Local") + line;
+                       table.FieldByName(state).SetAsString(kStates[(i + (line - '1')) % 9]);
+                       table.FieldByName(local).SetAsString(kLocalities[(i / 10) % 7]);
+                       for (const std::string& amount : {state + "Dist", state + "Tax", local + "Dist", local + "Tax"})
+                           table.FieldByName(amount).SetAsCurrency(draw());
+                   }
+               }});
 }
 
 qy_bench::BenchYearDatabase& Shared() {

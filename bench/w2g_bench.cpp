@@ -32,11 +32,7 @@ namespace {
 // 100,000 returns; QY_BENCH_W2G_RETURNS sets another number (a quick run
 // of a sanitized build).
 int ReturnCount() {
-    static const int count = [] {
-        const char* text = std::getenv("QY_BENCH_W2G_RETURNS");
-        const int wanted = text != nullptr ? std::atoi(text) : 0;
-        return wanted > 0 ? wanted : 100000;
-    }();
+    static const int count = qy_bench::StateLocalReturnCount("QY_BENCH_W2G_RETURNS");
     return count;
 }
 constexpr const char* kDatabase = "BenchW2gYear";
@@ -45,54 +41,22 @@ constexpr const char* kTable = "T00WBENCH";
 // 100,000 winnings of eight states (one in ten without box 13), seven
 // localities (one blank), varied amounts, one in fifty void.
 void StoreWinnings(qy_bench::BenchYearDatabase& year) {
-    datamodel::CreateClientTable(kDatabase);
-    zod::TZODTable client;
-    client.SetDatabaseName(kDatabase);
-    client.SetTableName("Client");
-    client.Open();
-    client.Append();
-    client.FieldByName("Id").SetAsString("BENCH");
-    client.FieldByName("Name1").SetAsString("BENCH CASINO");
-    client.FieldByName("TINType").SetAsString("EIN");
-    client.FieldByName("TIN").SetAsString("987654321");
-    client.FieldByName("TaxYear").SetAsString("2024");
-    client.Post();
     datamodel::CreateT00WTable(year.Name(), "BENCH");
-    zod::TZODTable table;
-    table.SetDatabaseName(year.Name());
-    table.SetTableName(kTable);
-    table.Open();
     static const char* const kStates[] = {"CA", "NV", "NJ", "IN", "WI", "NY", "MS", "LA", "", "PA"};
     static const char* const kLocalities[] = {"", "07 CLARK", "RENO", "ATLANTIC", "GARY", "BUFFALO", "BILOXI"};
-    uint64_t seed = 0x9E3779B97F4A7C15ull;
-    const auto draw = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return static_cast<int64_t>(seed % 10000000) * 100;
-    };
-    year.Database().StartTransaction();
-    for (int i = 0; i < ReturnCount(); ++i) {
-        table.Append();
-        table.FieldByName("Id").SetAsString("BENCH");
-        table.FieldByName("Name1").SetAsString("WINNER NUMBER " + std::to_string(i));
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
-        table.FieldByName("TIN").SetAsString(digits);
-        table.FieldByName("TINType").SetAsString("SSN");
-        table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
-        table.FieldByName("Box3Type").SetAsString(std::to_string(1 + i % 9));
-        table.FieldByName("Box13").SetAsString(kStates[i % 10]);
-        table.FieldByName("Box18").SetAsString(kLocalities[(i / 10) % 7]);
-        for (const char* amount : {"Box1", "Box14", "Box15", "Box16", "Box17"})
-            table.FieldByName(amount).SetAsCurrency(draw());
-        table.Post();
-        if (i % 10000 == 9999) {
-            year.Database().Commit(true);
-            year.Database().StartTransaction();
-        }
-    }
-    year.Database().Commit(true);
+    qy_bench::StoreStateLocalReturns(
+        year, {.ClientName = "BENCH CASINO",
+               .TaxYear = "2024",
+               .Table = kTable,
+               .Count = ReturnCount(),
+               .NamePrefix = "WINNER NUMBER ",
+               .Fill = [](zod::TZODTable& table, int i, qy_bench::BenchAmountDraw& draw) {
+                   table.FieldByName("Box3Type").SetAsString(std::to_string(1 + i % 9));
+                   table.FieldByName("Box13").SetAsString(kStates[i % 10]);
+                   table.FieldByName("Box18").SetAsString(kLocalities[(i / 10) % 7]);
+                   for (const char* amount : {"Box1", "Box14", "Box15", "Box16", "Box17"})
+                       table.FieldByName(amount).SetAsCurrency(draw());
+               }});
 }
 
 qy_bench::BenchYearDatabase& Shared() {

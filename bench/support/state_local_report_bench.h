@@ -4,20 +4,28 @@
 // of the report's layout, then the report generated in state, locality
 // and name order with its footers and grand totals, details suppressed)
 // timed beside one GROUP BY on the engine giving the same counts and sums
-// (bench/support/beside_peer.h).
+// (bench/support/beside_peer.h); and the year database both report over:
+// their number of returns read from the environment, the client BENCH and
+// the returns stored in one loop, the form filling its own columns.
 //
 // Benchmark threads only.
 #pragma once
 
 #include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
 #include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
+#include "platform/dataset/field.h"
 #include "report/report_printer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +46,83 @@ struct StateLocalReportRun {
     std::function<void(zod::TZODTable& memory, platform::TDataSet& returns)> Fill;
     std::string_view Index;
 };
+
+// The number of returns the environment's `variable` gives when it is a
+// positive number (a quick run of a sanitized build), else 100,000.
+inline int StateLocalReturnCount(const char* variable) {
+    const char* text = std::getenv(variable);
+    const int wanted = text != nullptr ? std::atoi(text) : 0;
+    return wanted > 0 ? wanted : 100000;
+}
+
+// Amounts in whole dollars below 100,000, the same series every run.
+class BenchAmountDraw {
+public:
+    int64_t operator()() {
+        seed_ ^= seed_ << 13;
+        seed_ ^= seed_ >> 7;
+        seed_ ^= seed_ << 17;
+        return static_cast<int64_t>(seed_ % 10000000) * 100;
+    }
+
+private:
+    uint64_t seed_ = 0x9E3779B97F4A7C15ull;
+};
+
+// The client BENCH and the returns of a state and local report.
+struct StateLocalReturns {
+    std::string ClientName;
+    std::string TaxYear;
+    // The return table (made already) and its number of returns.
+    std::string Table;
+    int Count = 0;
+    // Return i's Name1 is this followed by i.
+    std::string NamePrefix;
+    // The form's own columns of return i, its amounts from `draw`.
+    std::function<void(zod::TZODTable& table, int i, BenchAmountDraw& draw)> Fill;
+};
+
+// Stores the client BENCH (an EIN filer of `returns`' name and year) and
+// the returns into `year`, committed every 10,000: each with the id BENCH,
+// its name, an SSN varied by its number, one in fifty void, then the form's
+// own columns.
+inline void StoreStateLocalReturns(BenchYearDatabase& year, const StateLocalReturns& returns) {
+    datamodel::CreateClientTable(year.Name());
+    zod::TZODTable client;
+    client.SetDatabaseName(year.Name());
+    client.SetTableName("Client");
+    client.Open();
+    client.Append();
+    client.FieldByName("Id").SetAsString("BENCH");
+    client.FieldByName("Name1").SetAsString(returns.ClientName);
+    client.FieldByName("TINType").SetAsString("EIN");
+    client.FieldByName("TIN").SetAsString("987654321");
+    client.FieldByName("TaxYear").SetAsString(returns.TaxYear);
+    client.Post();
+    zod::TZODTable table;
+    table.SetDatabaseName(year.Name());
+    table.SetTableName(returns.Table);
+    table.Open();
+    BenchAmountDraw draw;
+    year.Database().StartTransaction();
+    for (int i = 0; i < returns.Count; ++i) {
+        table.Append();
+        table.FieldByName("Id").SetAsString("BENCH");
+        table.FieldByName("Name1").SetAsString(returns.NamePrefix + std::to_string(i));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
+        table.FieldByName("TIN").SetAsString(digits);
+        table.FieldByName("TINType").SetAsString("SSN");
+        table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
+        returns.Fill(table, i, draw);
+        table.Post();
+        if (i % 10000 == 9999) {
+            year.Database().Commit(true);
+            year.Database().StartTransaction();
+        }
+    }
+    year.Database().Commit(true);
+}
 
 template <class Report>
 void TimeStateLocalReportBesideGroupBy(benchmark::State& state, const StateLocalReportRun& run) {
