@@ -127,4 +127,13 @@ StateLocalReportLayout StateLocalAmountLayout(const StateLocalAmountWords& words
     return layout;
 }
 
+TrptStateLocalAmount::TrptStateLocalAmount(zod::TZODTable& clients, const datamodel::ProgramValues& program,
+                                           platform::TDataSet& rows, const StateLocalAmountWords& words)
+    : report_(clients, program, rows, StateLocalAmountLayout(words)) {}
+
+std::string TrptStateLocalAmount::LocalityFooter(const StateLocalAmountWords& words, std::string_view count,
+                                                 std::string_view state, std::string_view locality) {
+    return StateLocalFooterText(count, state, locality, StateLocalAmountLayout(words));
+}
+
 } // namespace formkit

@@ -2,17 +2,21 @@
 // (the W-2G's winnings, the 1099-R's distributions): the row each return's
 // state line gives, the memory table the rows are gathered in, and the
 // report's layout (state, name, truncated TIN, the state amount and tax,
-// the locality, the local amount and tax), all alike but for the words
-// each form gives in a StateLocalAmountWords.
+// the locality, the local amount and tax) and the report form printing it,
+// all alike but for the words each form gives in a StateLocalAmountWords.
 //
 // User-interface thread only.
 #pragma once
 
 #include "formkit/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
+#include "report/report_definition.h"
+#include "report/report_printer.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -71,5 +75,36 @@ void FillStateLocalAmountTable(zod::TZODTable& memory, const StateLocalAmountWor
 // The report's layout in the words given (which it keeps: they must
 // outlive it).
 StateLocalReportLayout StateLocalAmountLayout(const StateLocalAmountWords& words);
+
+// The report form in a form's words: each row's amounts (blank when zero),
+// a footer per locality (its count and the words' noun, "LOCAL" for a
+// blank locality, and its local sums), a footer per state and the grand
+// totals; with details suppressed only the footers and totals print.
+//
+// Definition() hands out the layout with events bound to the object, so
+// the object must outlive every report printer made from it.
+class TrptStateLocalAmount {
+public:
+    // Borrows the Client table, the run's values, `rows` (the work table
+    // over the memory table in kStateLocalAmountIndex order) and `words`.
+    TrptStateLocalAmount(zod::TZODTable& clients, const datamodel::ProgramValues& program, platform::TDataSet& rows,
+                         const StateLocalAmountWords& words);
+
+    void SetSuppressDetails(bool value) { report_.SetSuppressDetails(value); }
+
+    report::ReportDefinition Definition() const { return report_.Definition(); }
+    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const {
+        return report_.MakePrinter(std::move(clock));
+    }
+
+    // The locality footer: count + " " + state + " / " + locality (or
+    // "LOCAL") + the words' plural noun (the singular for a count of 1 or
+    // less).
+    static std::string LocalityFooter(const StateLocalAmountWords& words, std::string_view count,
+                                      std::string_view state, std::string_view locality);
+
+private:
+    StateLocalReport report_;
+};
 
 } // namespace formkit

@@ -60,8 +60,6 @@ constexpr formkit::StateLocalAmountWords kWinningsWords{
     .LocalAmountSum = "localwinnings",
 };
 
-formkit::StateLocalReportLayout WinningsLayout() { return formkit::StateLocalAmountLayout(kWinningsWords); }
-
 } // namespace
 } // namespace winnings_report
 
@@ -75,12 +73,11 @@ void FillWinningsTable(zod::TZODTable& memory, const std::vector<WinningsRow>& r
 
 std::string TrptW2GStateWinnings::LocalityFooter(std::string_view count, std::string_view state,
                                                  std::string_view locality) {
-    static const formkit::StateLocalReportLayout layout = winnings_report::WinningsLayout();
-    return formkit::StateLocalFooterText(count, state, locality, layout);
+    return TrptStateLocalAmount::LocalityFooter(winnings_report::kWinningsWords, count, state, locality);
 }
 
 TrptW2GStateWinnings::TrptW2GStateWinnings(zod::TZODTable& clients, const datamodel::ProgramValues& program,
                                            platform::TDataSet& rows)
-    : report_(clients, program, rows, winnings_report::WinningsLayout()) {}
+    : TrptStateLocalAmount(clients, program, rows, winnings_report::kWinningsWords) {}
 
 } // namespace forms::gambling

@@ -57,7 +57,8 @@ void DefineWinningsTable(zod::TZODTable& memory);
 // Appends `rows` to `memory` (open).
 void FillWinningsTable(zod::TZODTable& memory, const std::vector<WinningsRow>& rows);
 
-class TrptW2GStateWinnings {
+// The report form in the W-2G's words.
+class TrptW2GStateWinnings : public formkit::TrptStateLocalAmount {
 public:
     static constexpr std::string_view kCaption = "State and Local Winnings";
     static constexpr std::string_view kTitle = "State and Local Winnings Report";
@@ -69,19 +70,9 @@ public:
     // over the memory table in kWinningsIndex order).
     TrptW2GStateWinnings(zod::TZODTable& clients, const datamodel::ProgramValues& program, platform::TDataSet& rows);
 
-    void SetSuppressDetails(bool value) { report_.SetSuppressDetails(value); }
-
-    report::ReportDefinition Definition() const { return report_.Definition(); }
-    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const {
-        return report_.MakePrinter(std::move(clock));
-    }
-
     // The locality footer: count + " " + state + " / " + locality (or
     // "LOCAL") + " WINNERS" (" WINNER" for a count of 1 or less).
     static std::string LocalityFooter(std::string_view count, std::string_view state, std::string_view locality);
-
-private:
-    formkit::StateLocalReport report_;
 };
 
 } // namespace forms::gambling

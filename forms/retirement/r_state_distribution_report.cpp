@@ -94,8 +94,6 @@ constexpr formkit::StateLocalAmountWords kDistributionWords{
     .LocalAmountSum = "localdist",
 };
 
-formkit::StateLocalReportLayout DistributionLayout() { return formkit::StateLocalAmountLayout(kDistributionWords); }
-
 } // namespace
 } // namespace distribution_report
 
@@ -109,14 +107,13 @@ void FillDistributionTable(zod::TZODTable& memory, const std::vector<Distributio
 
 std::string Trpt1099RStateDistribution::LocalityFooter(std::string_view count, std::string_view state,
                                                        std::string_view locality) {
-    static const formkit::StateLocalReportLayout layout = distribution_report::DistributionLayout();
-    return formkit::StateLocalFooterText(count, state, locality, layout);
+    return TrptStateLocalAmount::LocalityFooter(distribution_report::kDistributionWords, count, state, locality);
 }
 
 Trpt1099RStateDistribution::Trpt1099RStateDistribution(zod::TZODTable& clients,
                                                        const datamodel::ProgramValues& program,
                                                        platform::TDataSet& rows)
-    : report_(clients, program, rows, distribution_report::DistributionLayout()) {}
+    : TrptStateLocalAmount(clients, program, rows, distribution_report::kDistributionWords) {}
 
 bool RunDistributionReport(const formkit::FormCommandContext& context,
                            const formkit::MemoryTableReportCommand& command) {

@@ -65,7 +65,8 @@ void DefineDistributionTable(zod::TZODTable& memory);
 // Appends `rows` to `memory` (open).
 void FillDistributionTable(zod::TZODTable& memory, const std::vector<DistributionRow>& rows);
 
-class Trpt1099RStateDistribution {
+// The report form in the 1099-R's words.
+class Trpt1099RStateDistribution : public formkit::TrptStateLocalAmount {
 public:
     static constexpr std::string_view kTitle = "State and Local Distribution";
 
@@ -74,19 +75,9 @@ public:
     Trpt1099RStateDistribution(zod::TZODTable& clients, const datamodel::ProgramValues& program,
                                platform::TDataSet& rows);
 
-    void SetSuppressDetails(bool value) { report_.SetSuppressDetails(value); }
-
-    report::ReportDefinition Definition() const { return report_.Definition(); }
-    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const {
-        return report_.MakePrinter(std::move(clock));
-    }
-
     // The locality footer: count + " " + state + " / " + locality (or
     // "LOCAL") + " RECIPIENTS" (" RECIPIENT" for a count of 1 or less).
     static std::string LocalityFooter(std::string_view count, std::string_view state, std::string_view locality);
-
-private:
-    formkit::StateLocalReport report_;
 };
 
 inline constexpr std::string_view kDistributionReportCaption = "State and Local Distribution Report";
