@@ -31,25 +31,20 @@ constexpr double kLiableLeft = 7.04 * kInch;
 constexpr double kDescriptionLeft = 4.69 * kInch;
 // The count and the hash in the totals.
 constexpr double kSummaryValueLeft = 2.12 * kInch;
+constexpr formkit::DatedReturnHeads kHeads{.addressBlanks = 10,
+                                           .addressWidth = kColumns.TinLeft - ControlReport::kAddressLeft,
+                                           .date = "   Date   ", .dateLeft = 3.97 * kInch, .dateWidth = 0.72 * kInch};
 
 } // namespace
 } // namespace a_control
 
 TrptA::TrptA(const formkit::ControlReportSources& sources)
-    : ControlReport(sources, std::string(kTitle), {"Balance", "FairMarket"}, a_control::kHeaderHeight) {
+    : DatedReturnControlReport(sources, std::string(kTitle), {"Balance", "FairMarket"}, a_control::kHeaderHeight,
+                               kNameSubtitle, a_control::kColumns, a_control::kHeads) {
     using namespace a_control;
     const report::ReportFont text = clients::ClientReportFont(9);
-    SetNameSubtitle(kNameSubtitle);
-    SetClientTinPrefix("TIN ");
-    TrimAddressLines();
 
     report::ReportBand& header = ColumnHeaderBand();
-    header.Elements.push_back(HeaderLabel("lbName", "Name", kMarkerLeft, kMarkerWidth));
-    header.Elements.push_back(HeaderLabel("lbNameAndAddress",
-                                          std::string(10, ' ') + "Name and Address" + std::string(10, ' '),
-                                          kAddressLeft, kColumns.TinLeft - kAddressLeft));
-    header.Elements.push_back(HeaderLabel("lbTaxpayerID", "Taxpayer ID", kColumns.TinLeft, kColumns.TinWidth));
-    header.Elements.push_back(HeaderLabel("lbDate", "   Date   ", 3.97 * kInch, 0.72 * kInch));
     header.Elements.push_back(HeaderLabel("lbBalance", "Balance Outstanding", 4.69 * kInch, 1.40 * kInch));
     header.Elements.push_back(HeaderLabel("lbFairMarket", "  Fair Market  ", 6.09 * kInch, 0.95 * kInch));
     header.Elements.push_back(HeaderLabel("lbLiable", "Liable", kLiableLeft, kRight - kLiableLeft));

@@ -10,13 +10,14 @@
 #pragma once
 
 #include "formkit/control_report.h"
+#include "formkit/dated_return_control_report.h"
 
 #include <memory>
 #include <string_view>
 
 namespace forms::acs {
 
-class TrptA final : public formkit::ControlReport {
+class TrptA final : public formkit::DatedReturnControlReport {
 public:
     static constexpr std::string_view kTitle = "1099-A Control Report";
     static constexpr std::string_view kTotalCaption = "Total borrowers recorded:";

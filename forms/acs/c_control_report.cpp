@@ -31,25 +31,22 @@ constexpr double kCodeLeft = 7.17 * kInch;
 constexpr double kCodeWidth = 0.23 * kInch;
 // The count and the hash in the totals.
 constexpr double kSummaryValueLeft = 2.06 * kInch;
+constexpr formkit::DatedReturnHeads kHeads{.addressBlanks = 13,
+                                           .addressWidth = kColumns.TinLeft - ControlReport::kAddressLeft,
+                                           .date = "    Date    ",
+                                           .dateLeft = kRightPartLeft,
+                                           .dateWidth = 0.83 * kInch};
 
 } // namespace
 } // namespace c_control
 
 TrptC::TrptC(const formkit::ControlReportSources& sources)
-    : ControlReport(sources, std::string(kTitle), {"Amount", "Interest", "FairMarket"}, c_control::kHeaderHeight) {
+    : DatedReturnControlReport(sources, std::string(kTitle), {"Amount", "Interest", "FairMarket"},
+                               c_control::kHeaderHeight, kNameSubtitle, c_control::kColumns, c_control::kHeads) {
     using namespace c_control;
     const report::ReportFont text = clients::ClientReportFont(9);
-    SetNameSubtitle(kNameSubtitle);
-    SetClientTinPrefix("TIN ");
-    TrimAddressLines();
 
     report::ReportBand& header = ColumnHeaderBand();
-    header.Elements.push_back(HeaderLabel("lbName", "Name", kMarkerLeft, kMarkerWidth));
-    header.Elements.push_back(HeaderLabel("lbNameAndAddress",
-                                          std::string(13, ' ') + "Name and Address" + std::string(13, ' '),
-                                          kAddressLeft, kColumns.TinLeft - kAddressLeft));
-    header.Elements.push_back(HeaderLabel("lbTaxpayerID", "Taxpayer ID", kColumns.TinLeft, kColumns.TinWidth));
-    header.Elements.push_back(HeaderLabel("lbDate", "    Date    ", kRightPartLeft, 0.83 * kInch));
     header.Elements.push_back(HeaderLabel("lbAmount", "  Amount  ", 4.75 * kInch, 0.76 * kInch));
     header.Elements.push_back(HeaderLabel("lbInterest", "   Interest   ", 5.51 * kInch, 0.79 * kInch));
     header.Elements.push_back(HeaderLabel("lbFairMarket", "Fair Market", 6.30 * kInch, 0.78 * kInch));

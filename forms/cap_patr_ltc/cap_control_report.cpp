@@ -30,21 +30,19 @@ constexpr double kSharesWidth = 0.70 * kInch;
 constexpr double kClassesLeft = 6.56 * kInch;
 // The count and the hash in the totals.
 constexpr double kSummaryValueLeft = 2.36 * kInch;
+constexpr formkit::DatedReturnHeads kHeads{.addressBlanks = 14, .addressWidth = kColumns.AddressWidth,
+                                           .date = "   Date   ", .dateLeft = kDateLeft, .dateWidth = kDateWidth};
 
 } // namespace
 } // namespace cap_control
 
 TrptCAP::TrptCAP(const formkit::ControlReportSources& sources)
-    : ControlReport(sources, std::string(kTitle), {"Receipts"}, cap_control::kHeaderHeight) {
+    : DatedReturnControlReport(sources, std::string(kTitle), {"Receipts"}, cap_control::kHeaderHeight, kNameSubtitle,
+                               cap_control::kColumns, cap_control::kHeads) {
     using namespace cap_control;
     const report::ReportFont text = clients::ClientReportFont(9);
-    SetNameSubtitle(kNameSubtitle);
-    SetClientTinPrefix("TIN ");
-    TrimAddressLines();
 
     report::ReportBand& header = ColumnHeaderBand();
-    AddNameHeaders(kColumns);
-    header.Elements.push_back(HeaderLabel("lbDate", "   Date   ", kDateLeft, kDateWidth));
     header.Elements.push_back(
         HeaderLabel("lbReceipts", "   Receipts   ", kReceiptsRight - kReceiptsWidth, kReceiptsWidth));
     header.Elements.push_back(HeaderLabel("lbShares", " Shares ", kSharesRight - kSharesWidth, kSharesWidth));

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "formkit/control_report.h"
+#include "formkit/dated_return_control_report.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ struct ProgramValues;
 
 namespace forms::cap_patr_ltc {
 
-class TrptCAP final : public formkit::ControlReport {
+class TrptCAP final : public formkit::DatedReturnControlReport {
 public:
     static constexpr std::string_view kTitle = "1099-CAP Control Report";
     static constexpr std::string_view kTotalCaption = "Total shareholders recorded:";
