@@ -51,25 +51,8 @@ using IntPdfValues = qy_bench::DirectTokenValues;
 
 IntPdfValues IntPdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
-    const auto amount = [&table](const char* field) {
-        return formkit::FormatAmount(formkit::AmountZeroRules{true, false}, kIntPdfAmount,
-                                     platform::Currency::FromScaled(table.FieldByName(field).AsCurrency()));
-    };
-    IntPdfValues values;
-    formkit::CommonTokenValues& common = values.Common;
-    common.FormName = "1099-INT";
-    common.TINType = text("TINType");
-    common.TIN = text("TIN");
-    common.Counter = table.FieldByName("Counter").AsInteger();
-    common.Account = text("Account");
-    common.Zip = text("Zip");
-    common.Recipient = {text("Name1"), text("Street"), text("City") + ", " + text("State") + " " + text("Zip"), "", "",
-                        ""};
-    common.Filer = {"QUILLORY SAMPLE SAVINGS BANK", "1200 COMMERCE PARKWAY SUITE 400", "SPRINGFIELD, IL 62701", "",
-                    ""};
-    common.FilerTelephone = "(217) 555-0100";
-    common.ClientTINType = "EIN";
-    common.ClientTIN = "371234567";
+    const auto amount = [&table](const char* field) { return qy_bench::DirectAmount(table, kIntPdfAmount, field); };
+    IntPdfValues values = qy_bench::SpringfieldDirectValues(table, "1099-INT", "QUILLORY SAMPLE SAVINGS BANK");
     values.Boxes = {
         {"~RTN", "071000013"},
         {"~FFI", formkit::CheckBoxText(false)},

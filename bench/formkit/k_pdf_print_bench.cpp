@@ -50,26 +50,9 @@ using KPdfValues = qy_bench::DirectTokenValues;
 
 KPdfValues KPdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
-    const auto amount = [&table](const char* field) {
-        return formkit::FormatAmount(formkit::AmountZeroRules{true, false}, kKPdfAmount,
-                                     platform::Currency::FromScaled(table.FieldByName(field).AsCurrency()));
-    };
+    const auto amount = [&table](const char* field) { return qy_bench::DirectAmount(table, kKPdfAmount, field); };
     const auto tick = [&table](const char* field) { return formkit::CheckBoxText(table.FieldByName(field).AsBoolean()); };
-    KPdfValues values;
-    formkit::CommonTokenValues& common = values.Common;
-    common.FormName = "1099-K";
-    common.TINType = text("TINType");
-    common.TIN = text("TIN");
-    common.Counter = table.FieldByName("Counter").AsInteger();
-    common.Account = text("Account");
-    common.Zip = text("Zip");
-    common.Recipient = {text("Name1"), text("Street"), text("City") + ", " + text("State") + " " + text("Zip"), "", "",
-                        ""};
-    common.Filer = {"QUILLORY SAMPLE PAYMENTS LLC", "1200 COMMERCE PARKWAY SUITE 400", "SPRINGFIELD, IL 62701", "",
-                    ""};
-    common.FilerTelephone = "(217) 555-0100";
-    common.ClientTINType = "EIN";
-    common.ClientTIN = "371234567";
+    KPdfValues values = qy_bench::SpringfieldDirectValues(table, "1099-K", "QUILLORY SAMPLE PAYMENTS LLC");
     const int64_t count = table.FieldByName("NumTrx").AsInteger();
     values.Boxes = {
         {"~P", formkit::CheckBoxText(false)},

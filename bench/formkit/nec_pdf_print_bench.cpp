@@ -94,25 +94,9 @@ using NecPdfValues = qy_bench::DirectTokenValues;
 // gathers them.
 NecPdfValues NecPdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
-    const auto amount = [&table](const char* field) {
-        return formkit::FormatAmount(formkit::AmountZeroRules{true, false}, kNecPdfAmount,
-                                     platform::Currency::FromScaled(table.FieldByName(field).AsCurrency()));
-    };
-    NecPdfValues values;
-    formkit::CommonTokenValues& common = values.Common;
-    common.FormName = "1099-NEC";
-    common.TINType = text("TINType");
-    common.TIN = text("TIN");
-    common.Counter = table.FieldByName("Counter").AsInteger();
-    common.Account = text("Account");
-    common.Zip = text("Zip");
-    common.Recipient = {text("Name1"), text("Street"), text("City") + ", " + text("State") + " " + text("Zip"), "", "",
-                        ""};
-    common.Filer = {"QUILLORY SAMPLE PAYER INC", "1200 COMMERCE PARKWAY SUITE 400", "SPRINGFIELD, IL 62701", "", ""};
-    common.FilerTelephone = "(217) 555-0100";
-    common.ClientTINType = "EIN";
-    common.ClientTIN = "371234567";
-    common.TruncateTINs = true;
+    const auto amount = [&table](const char* field) { return qy_bench::DirectAmount(table, kNecPdfAmount, field); };
+    NecPdfValues values = qy_bench::SpringfieldDirectValues(table, "1099-NEC", "QUILLORY SAMPLE PAYER INC");
+    values.Common.TruncateTINs = true;
     values.Boxes = {
         {"~1", amount("Nonemployee")},
         {"~2", formkit::CheckBoxText(table.FieldByName("DirectSalesIndicator").AsBoolean())},

@@ -18,6 +18,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "formkit/detail_return_printer.h"
+#include "formkit/form_amounts.h"
 #include "formkit/form_description.h"
 #include "formkit/form_hooks.h"
 #include "formkit/form_image_tokens.h"
@@ -29,6 +30,7 @@
 #include "platform/clock/clock.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/launcher/recording_launcher.h"
+#include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_reader.h"
@@ -88,6 +90,38 @@ struct DirectTokenValues {
         return formkit::CommonTokenValue(Common, token);
     }
 };
+
+// The direct values of the return at the table's cursor, one that
+// SetSpringfieldRecipient stored: the tokens every form knows (its name and
+// address block, TIN, counter, account and ZIP) on `formName`'s copy of the
+// sample filer `filerName` of Springfield (EIN 371234567); the caller adds
+// the form's own boxes.
+inline DirectTokenValues SpringfieldDirectValues(platform::TDataSet& table, std::string_view formName,
+                                                 std::string_view filerName) {
+    const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
+    DirectTokenValues values;
+    formkit::CommonTokenValues& common = values.Common;
+    common.FormName = std::string(formName);
+    common.TINType = text("TINType");
+    common.TIN = text("TIN");
+    common.Counter = table.FieldByName("Counter").AsInteger();
+    common.Account = text("Account");
+    common.Zip = text("Zip");
+    common.Recipient = {text("Name1"), text("Street"), text("City") + ", " + text("State") + " " + text("Zip"), "", "",
+                        ""};
+    common.Filer = {std::string(filerName), "1200 COMMERCE PARKWAY SUITE 400", "SPRINGFIELD, IL 62701", "", ""};
+    common.FilerTelephone = "(217) 555-0100";
+    common.ClientTINType = "EIN";
+    common.ClientTIN = "371234567";
+    return values;
+}
+
+// The box text of the currency column `field` at the table's cursor in
+// `picture`, blank when zero.
+inline std::string DirectAmount(platform::TDataSet& table, std::string_view picture, const char* field) {
+    return formkit::FormatAmount(formkit::AmountZeroRules{true, false}, picture,
+                                 platform::Currency::FromScaled(table.FieldByName(field).AsCurrency()));
+}
 
 // ---- The direct drawing ----------------------------------------------------
 
