@@ -877,6 +877,60 @@ TEST_F(TextImportCommandTest, TheLongTermCareWindowReadsTheInsuredAndItsCodes) {
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
+// The 1098-E, 1098-F and 1098-T windows' refusals beyond the short 1098-E
+// file above: a later 1098-E line's TIN type named with its line, a 1098-F
+// order date after the last day the window takes named with its line and
+// that day, a 1098-T file of 25 columns named as no 1098-T import file;
+// none stores a return.
+TEST_F(TextImportCommandTest, The1098WindowsRefuseABadLineALateOrderDateAndAShort1098TFile) {
+    const std::string payee = "JANE DOE,,12 MAIN ST,,HARTFORD,CT,06103,,,,";
+    const auto eLine = [&payee](const std::string& tinType) {
+        return payee + tinType + ",412345678,DOE,LN-1,100.00,X,,,ACME";
+    };
+    const auto fLine = [&payee](const std::string& date) {
+        return payee + "SSN,412345678,DOE,500.00,200.00,150.00,150.00," + date +
+               ",SUPERIOR COURT,CV-17,STATE V DOE,cab,,,ACME";
+    };
+    // The 1098-T's 26 columns cut to 25.
+    const std::string t25 = payee + "SSN,412345678,X,DOE,ST-9,9000.00,-150.00,2500.00,0,X,X,,75.00,,";
+    enum class Box { NotAnImportFile, BadData, TooLate };
+    const struct {
+        const char* name;
+        int form;
+        const char* table;
+        Texts lines;
+        Box box;
+        std::string error;
+    } cases[] = {
+        {"ESSN.TXT", 19, "T002ACME", {eLine("SSN"), eLine("ssn")}, Box::BadData,
+         "Unknown TIN Type \"ssn\"\r(SSN, EIN, or N/A required)"},
+        {"FLATE.TXT", 20, "T0FPACME", {fLine("010524"), fLine("01/01/2026")}, Box::TooLate,
+         "Date 01/01/2026 on record 2 exceeds maximum 12/31/2025."},
+        {"T25.TXT", 21, "T008ACME", {t25}, Box::NotAnImportFile, ""},
+    };
+    OpenWindow(19);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaxChild* form = Open(c.form);
+        ASSERT_NE(form, nullptr);
+        const std::string file = WriteFile(c.name, c.lines);
+        ExpectOpen(file);
+        switch (c.box) {
+        case Box::NotAnImportFile:
+            dialogs_.ExpectMessageBox("File specification\r\r" + file + "\r\ris not a valid 1098-T import file!",
+                                      "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+            break;
+        case Box::BadData: ExpectBadData(file, c.error, 2); break;
+        case Box::TooLate:
+            dialogs_.ExpectMessageBox(c.error, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+            break;
+        }
+        EXPECT_EQ(Run(*form), c.box == Box::TooLate ? "EAbort" : "");
+        EXPECT_EQ(testing::StoredReturnCount(c.table), 0);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+}
+
 // The 1099-PATR window: an imported return with box 12 at 0 loses its
 // type code, one with 25.00 keeps it; N/A with a TIN is refused.
 TEST_F(TextImportCommandTest, TheCooperativesWindowEmptiesTheTypeOfAZeroBoxTwelve) {
