@@ -45,23 +45,11 @@ using QPdfValues = qy_bench::DirectTokenValues;
 
 QPdfValues QPdfValuesOf(platform::TDataSet& table) {
     const auto text = [&table](const char* field) { return table.FieldByName(field).AsString(); };
-    const auto amount = [&table](const char* field) {
-        return formkit::FormatAmount(formkit::AmountZeroRules{true, false}, kQPdfAmount,
-                                     platform::Currency::FromScaled(table.FieldByName(field).AsCurrency()));
-    };
+    const auto amount = [&table](const char* field) { return qy_bench::DirectAmount(table, kQPdfAmount, field); };
     const auto tick = [&table](const char* field) { return formkit::CheckBoxText(table.FieldByName(field).AsBoolean()); };
-    QPdfValues values;
-    formkit::CommonTokenValues& common = values.Common;
-    common.FormName = "1099-Q";
-    common.TINType = text("TINType");
-    common.TIN = text("TIN");
-    common.Counter = table.FieldByName("Counter").AsInteger();
-    common.Account = text("Account");
-    common.Zip = text("Zip");
-    common.Filer = {"QUILLORY SAMPLE PAYER INC", "1200 COMMERCE PARKWAY SUITE 400", "SPRINGFIELD, IL 62701", "", ""};
-    common.FilerTelephone = "(217) 555-0100";
-    common.ClientTINType = "EIN";
-    common.ClientTIN = "371234567";
+    QPdfValues values = qy_bench::SpringfieldDirectValues(table, "1099-Q", "QUILLORY SAMPLE PAYER INC");
+    // Copy A names the recipient in its own boxes.
+    values.Common.Recipient = {};
     values.Boxes = {
         {"~Y", "24"},
         {"~S.1", text("Name1")},
