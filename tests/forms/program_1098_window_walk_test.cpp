@@ -4,8 +4,8 @@
 // 0.10, the other three 1,000.00) and box 7's indicator, Forms > 1098, three
 // owners typed by keys (each refused once for its period, its shares or its
 // percentage of maintenance, then mended), File > Apportion... (box 7 left
-// as typed) checked against cents worked out by hand, File > Add An
-// Additional Owner on an apartment, File > Share Allocation, Totals with the
+// as typed) checked against cents worked out by hand, Add An Additional
+// Owner (Ctrl+Ins) on an apartment, File > Share Allocation, Totals with the
 // share total, Verify naming the return without its property after its TIN,
 // and the control report printed into the PDF printer and read back; then
 // a plain client's window without the co-operative's boxes. Every prompt is
@@ -174,17 +174,17 @@ TEST_F(Program1098WindowWalkTest, ACoOperativesOwnersAreRefusedMendedApportioned
         EXPECT_EQ(Stored(kTable, {"PropertyIndicator"}), (std::vector<std::string>{"True", "False", "False"}))
             << "box 7 kept as typed";
 
-        // 5. File > Add An Additional Owner on Jane's apartment: the new
-        // return starts with her address, holding, period, maintenance and
-        // box 7, no name; Mary typed and saved.
+        // 5. Add An Additional Owner (Ctrl+Ins, pressed in the name box) on
+        // Jane's apartment: the new return starts with her address,
+        // holding, period, maintenance and box 7, no name; Mary typed and
+        // saved.
         Click(*main, "sbFirst");
         ASSERT_EQ(Current(*form), "JANE DOE");
         QAction& addOwner = OwnItem(*form, "muMainFileShareApartment");
         EXPECT_EQ(addOwner.text(), QStringLiteral("Add An Additional Owner"));
         EXPECT_EQ(addOwner.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
         ASSERT_TRUE(addOwner.isEnabled());
-        addOwner.trigger();
-        QCoreApplication::processEvents();
+        PressCtrl(*form, Qt::Key_Insert);
         ASSERT_EQ(form->EditState(), kEditStateInsert);
         platform::TDataSet& owner = form->GetDataSet();
         EXPECT_EQ(owner.FieldByName("Apartment").AsString(), "1A");

@@ -12,6 +12,7 @@
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
 #include "forms/mortgage/mortgage_descriptions.h"
+#include "forms/mortgage/owner_button.h"
 #include "datamodel/form_registry.h"
 #include "platform/datetime/date_time.h"
 #include "platform/widgets/qt_text.h"
@@ -26,9 +27,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -378,6 +382,93 @@ TEST_F(MortgageWindowTest, ALockedFormListsTheSharesButTakesNoOwnerNorApportionm
     EXPECT_FALSE(enabled("muMainFileShareApartment"));
     EXPECT_FALSE(enabled("muMainFileApportion"));
     EXPECT_TRUE(enabled("muMainFileSharesAllocation"));
+}
+
+// The APT. box's button adds an owner as the File item does: enabled while
+// the window browses (its refusals then shown as a person meets them),
+// disabled while a return is typed, and not shown on a locked form.
+TEST_F(MortgageWindowTest, TheApartmentButtonAddsAnOwnerWhileBrowsing) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    auto* button = form.findChild<QToolButton*>(QStringLiteral("sbNewOwner"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(form.EditorOf("Apartment")->parentWidget()->isAncestorOf(button)) << "in the APT. box";
+    EXPECT_TRUE(button->isVisibleTo(&form));
+    EXPECT_EQ(button->toolTip().toStdString().find(forms::mortgage::kOwnerButtonHint), 0U);
+    const auto clickRefused = [&](std::string_view refusal) {
+        dialogs_.ExpectMessageBox(refusal, forms::mortgage::kOwnerRefusalCaption, DialogButtons::Ok,
+                                  DialogIcon::Warning, DialogResult::Ok);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    };
+    clickRefused(forms::mortgage::kOwnerNoReturns);
+
+    NewPayer(form, "412345678", "4B");
+    EXPECT_FALSE(button->isEnabled()) << "a return being typed";
+    TypeIntoBox(form, "Interest", "100.00");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    clickRefused(forms::mortgage::kOwnerNoShares);
+    TypeIntoBox(form, "TotalShares", "100");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Apartment").AsString(), "4B");
+    EXPECT_EQ(form.GetDataSet().FieldByName("TotalShares").AsFloat(), 100);
+    EXPECT_FALSE(button->isEnabled());
+    shell::testing::ExpectWindowLooksRight(form, "mortgage_1098_owner_button");
+    Click("sbCancel");
+    EXPECT_TRUE(button->isEnabled());
+
+    // A locked form: no button.
+    window_->FormWindow(kForm1098)->close();
+    QApplication::processEvents();
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("LockedForms").SetAsString(std::string(kForm1098, '0') + "1");
+    client.Post();
+    TTaxChild& locked = Choose1098();
+    auto* lockedButton = locked.findChild<QToolButton*>(QStringLiteral("sbNewOwner"));
+    ASSERT_NE(lockedButton, nullptr);
+    EXPECT_FALSE(lockedButton->isVisibleTo(&locked));
+}
+
+// Ctrl+Ins pressed in a text box is Add An Additional Owner (the box keeps
+// Ctrl+C for copying), as it is with the focus elsewhere.
+TEST_F(MortgageWindowTest, CtrlInsInATextBoxAddsAnOwnerWhileCtrlCCopies) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    NewPayer(form, "412345678", "4B");
+    TypeIntoBox(form, "TotalShares", "100");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    auto* name = qobject_cast<QLineEdit*>(form.EditorOf("Name1"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    name->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("JANE DOE"));
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Apartment").AsString(), "4B");
+    EXPECT_TRUE(form.GetDataSet().FieldByName("Name1").AsString().empty());
 }
 
 // What the 1098's description makes of its window: the form's size, its
