@@ -337,8 +337,11 @@ private:
 
 // Whether `key` is an edit key that the text box `widget` keeps for itself
 // (as its own ShortcutOverride would): Copy and Select All in any text
-// box, Paste, Cut, Undo and Redo in one that may be written.
+// box, Paste, Cut, Undo and Redo in one that may be written. Ctrl+Ins,
+// Copy's older key, is left to an item that owns it (the 1098's Add An
+// Additional Owner); the box copies with it otherwise.
 bool MenusTextBoxKeepsKey(const QObject& widget, const QKeyEvent& key) {
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Insert)) return false;
     bool readOnly = false;
     if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) readOnly = edit->isReadOnly();
     else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(&widget)) readOnly = memo->isReadOnly();

@@ -296,6 +296,8 @@ void ApplyOwnerStartValues(formkit::TTaxChild& window, platform::TDataSet& recor
     state.pending.reset();
 }
 
+void AddAdditionalOwner(formkit::TTaxChild& window) { AddOwner(window.OwnCommandContext()); }
+
 bool AddingOwnerRecord(const formkit::TTaxChild& window) {
     auto* state =
         window.findChild<OwnerState*>(QStringLiteral("fmt98OwnerState"), Qt::FindDirectChildrenOnly);

@@ -43,5 +43,9 @@ std::span<const formkit::FormMenuItem> CoopMenuItems();
 void ApplyOwnerStartValues(formkit::TTaxChild& window, platform::TDataSet& record);
 // Whether the return being inserted in `window` is an additional owner's.
 bool AddingOwnerRecord(const formkit::TTaxChild& window);
+// Add An Additional Owner in `window`: refused (a warning box) unless the
+// window browses a recorded return with shares that is not void; else a
+// new return starts with the owner's values.
+void AddAdditionalOwner(formkit::TTaxChild& window);
 
 } // namespace forms::mortgage

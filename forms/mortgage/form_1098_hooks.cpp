@@ -6,6 +6,7 @@
 #include "forms/mortgage/coop_entry_checks.h"
 #include "forms/mortgage/coop_share.h"
 #include "forms/mortgage/form_1098_import_checks.h"
+#include "forms/mortgage/owner_button.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
@@ -88,6 +89,10 @@ void Form1098Hooks::TotalsShown(platform::TDataSet& returns, platform::TDataSet&
 void Form1098Hooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const {
     ApplyOwnerStartValues(window, record);
 }
+
+void Form1098Hooks::Created(formkit::TTaxChild& window) const { AddOwnerButton(window); }
+
+void Form1098Hooks::WindowStateChanged(formkit::TTaxChild& window) const { FollowOwnerButton(window); }
 
 bool Form1098Hooks::SaveStartsNext(const formkit::TTaxChild& window) const { return !AddingOwnerRecord(window); }
 

@@ -7,7 +7,8 @@
 // further return); Verify's check that the property securing the mortgage
 // is given; the co-operative's apportioned share total on the Totals
 // record; the File items Apportion..., Share Allocation and Add An
-// Additional Owner (coop_commands.h); and the roll forward, which leaves
+// Additional Owner (coop_commands.h) with its button in the APT. box
+// (owner_button.h); and the roll forward, which leaves
 // behind a prior-year return not occupied to the end of that year and
 // gives every rolled return the whole program year as its period; the
 // text import's checks of the period occupied and its new returns' start
@@ -55,6 +56,9 @@ public:
     std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
                                           const formkit::FormDescription& form,
                                           std::string_view token) const override;
+    // The additional-owner button in the APT. box (owner_button.h).
+    void Created(formkit::TTaxChild& window) const override;
+    void WindowStateChanged(formkit::TTaxChild& window) const override;
 };
 
 extern const Form1098Hooks k1098Hooks;

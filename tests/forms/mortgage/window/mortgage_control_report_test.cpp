@@ -1,5 +1,5 @@
 // The 1098 control report printed at once from the File item over three
-// stored returns: the property column (the payer's own address when box 7
+// stored returns, sorted by payer name: the property column (the payer's own address when box 7
 // is checked, the lines of box 8 given, the notice when none is), the
 // loan dates, the eight amounts in their rows without thousands
 // separators, and the summary's count of payers, its hash and its totals
@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
+#include <algorithm>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,12 @@ bool Contains(const std::vector<std::string>& lines, std::string_view part) {
 TEST_F(ControlReportTest, TheMortgageReportPrintsPropertyAmountsAndTotals) {
     CapturedReport report;
     TTaxChild& form = OpenWindow(kForm1098, kTable, MortgageReturns(), "2024", report.Show());
+    // Order By > Payer Name first: the report follows the window's order.
+    form.OrderByMenuOpened();
+    QAction* byName = form.Menus().OrderBy->findChild<QAction*>(QStringLiteral("muMainOrderByPayerName"));
+    ASSERT_NE(byName, nullptr);
+    byName->trigger();
+    QCoreApplication::processEvents();
     ExpectReportPrinter();
     AnswerReportDialog(TfmControlReportDlg::kPrintNow);
     form.FileMenuOpened();
@@ -59,6 +69,7 @@ TEST_F(ControlReportTest, TheMortgageReportPrintsPropertyAmountsAndTotals) {
     const std::vector<std::string>& lines = report.lines;
     const std::string all = ::testing::PrintToString(lines);
     EXPECT_TRUE(Contains(lines, "1098 Control Report (2024)")) << all;
+    EXPECT_TRUE(Contains(lines, "Sorted by Payer Name")) << all;
     EXPECT_TRUE(Contains(lines, "SAME AS THE PAYER / BORROWER")) << all;
     EXPECT_FALSE(Contains(lines, "IGNORED WHEN BOX 7")) << all;
     EXPECT_TRUE(Contains(lines, "LOT 3")) << all;

@@ -11,6 +11,9 @@
 #include "formkit/tax_child_frame.h"
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
+#include "forms/mortgage/mortgage_descriptions.h"
+#include "forms/mortgage/owner_button.h"
+#include "datamodel/form_registry.h"
 #include "platform/datetime/date_time.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
@@ -24,9 +27,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -342,6 +351,221 @@ TEST_F(MortgageWindowTest, TheCoOperativeItemsAreEnabledByTheirRules) {
     now = items();
     EXPECT_FALSE(now.apportion) << "a correction client";
     EXPECT_TRUE(now.addOwner);
+}
+
+// A locked 1098 form of a co-operative: its returns are not modifiable, so
+// neither Add An Additional Owner nor Apportion is enabled; Share
+// Allocation, which only reads them, is.
+TEST_F(MortgageWindowTest, ALockedFormListsTheSharesButTakesNoOwnerNorApportionment) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& open = Choose1098();
+    NewPayer(open, "412345678", "4B");
+    TypeIntoBox(open, "TotalShares", "100");
+    Click("sbOK");
+    ASSERT_EQ(open.GetDataSet().RecordCount(), 1);
+    window_->FormWindow(kForm1098)->close();
+    QApplication::processEvents();
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    // The lock string has a "1" at each locked form's type.
+    client.FieldByName("LockedForms").SetAsString(std::string(kForm1098, '0') + "1");
+    client.Post();
+    TTaxChild& locked = Choose1098();
+    const auto enabled = [&locked](const char* name) {
+        locked.FileMenuOpened();
+        QAction* item = locked.Menus().File->findChild<QAction*>(QString::fromLatin1(name));
+        if (item == nullptr) throw std::logic_error(std::string("no menu item ") + name);
+        return item->isEnabled();
+    };
+    EXPECT_FALSE(enabled("muMainFileShareApartment"));
+    EXPECT_FALSE(enabled("muMainFileApportion"));
+    EXPECT_TRUE(enabled("muMainFileSharesAllocation"));
+}
+
+// The APT. box's button adds an owner as the File item does: enabled while
+// the window browses (its refusals then shown as a person meets them),
+// disabled while a return is typed, and not shown on a locked form.
+TEST_F(MortgageWindowTest, TheApartmentButtonAddsAnOwnerWhileBrowsing) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    auto* button = form.findChild<QToolButton*>(QStringLiteral("sbNewOwner"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(form.EditorOf("Apartment")->parentWidget()->isAncestorOf(button)) << "in the APT. box";
+    EXPECT_TRUE(button->isVisibleTo(&form));
+    EXPECT_EQ(button->toolTip().toStdString().find(forms::mortgage::kOwnerButtonHint), 0U);
+    const auto clickRefused = [&](std::string_view refusal) {
+        dialogs_.ExpectMessageBox(refusal, forms::mortgage::kOwnerRefusalCaption, DialogButtons::Ok,
+                                  DialogIcon::Warning, DialogResult::Ok);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    };
+    clickRefused(forms::mortgage::kOwnerNoReturns);
+
+    NewPayer(form, "412345678", "4B");
+    EXPECT_FALSE(button->isEnabled()) << "a return being typed";
+    TypeIntoBox(form, "Interest", "100.00");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    clickRefused(forms::mortgage::kOwnerNoShares);
+    TypeIntoBox(form, "TotalShares", "100");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Apartment").AsString(), "4B");
+    EXPECT_EQ(form.GetDataSet().FieldByName("TotalShares").AsFloat(), 100);
+    EXPECT_FALSE(button->isEnabled());
+    shell::testing::ExpectWindowLooksRight(form, "mortgage_1098_owner_button");
+    Click("sbCancel");
+    EXPECT_TRUE(button->isEnabled());
+
+    // A locked form: no button.
+    window_->FormWindow(kForm1098)->close();
+    QApplication::processEvents();
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("LockedForms").SetAsString(std::string(kForm1098, '0') + "1");
+    client.Post();
+    TTaxChild& locked = Choose1098();
+    auto* lockedButton = locked.findChild<QToolButton*>(QStringLiteral("sbNewOwner"));
+    ASSERT_NE(lockedButton, nullptr);
+    EXPECT_FALSE(lockedButton->isVisibleTo(&locked));
+}
+
+// Ctrl+Ins pressed in a text box is Add An Additional Owner (the box keeps
+// Ctrl+C for copying), as it is with the focus elsewhere.
+TEST_F(MortgageWindowTest, CtrlInsInATextBoxAddsAnOwnerWhileCtrlCCopies) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    NewPayer(form, "412345678", "4B");
+    TypeIntoBox(form, "TotalShares", "100");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    auto* name = qobject_cast<QLineEdit*>(form.EditorOf("Name1"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    name->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("JANE DOE"));
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Apartment").AsString(), "4B");
+    EXPECT_TRUE(form.GetDataSet().FieldByName("Name1").AsString().empty());
+}
+
+// What the 1098's description makes of its window: the form's size, its
+// OMB box, the table of its returns, its Order By item for the payer's
+// name, and the number of returns from which Totals is announced.
+TEST_F(MortgageWindowTest, TheWindowIsWhatItsDescriptionSays) {
+    const FormDescription& description = forms::mortgage::k1098Description;
+    EXPECT_EQ(description.formType, kForm1098);
+    EXPECT_EQ(description.className, "TqlT98");
+    EXPECT_EQ(description.recordNoun, "payer");
+    EXPECT_EQ(description.returnTypeCode, "3");
+    EXPECT_EQ(description.frame.width, 756);
+    EXPECT_EQ(description.frame.height, 508);
+    EXPECT_EQ(description.frame.ombCaption, "OMB No. 1545-1380");
+    EXPECT_EQ(description.totalsAnnounceFrom, 200);
+    const datamodel::TFormTypeInfo* registry = datamodel::FormTypeByNumber(kForm1098);
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(std::string(registry->TablePrefix) + "C001", "T003C001");
+
+    Start();
+    OpenStateLists();
+    TTaxChild& form = Choose1098();
+    EXPECT_EQ(form.ReturnTable().GetTableName(), std::string("T003") + kClient);
+    bool omb = false;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        omb = omb || label->text().contains(QStringLiteral("OMB No. 1545-1380"));
+    EXPECT_TRUE(omb) << "the OMB box";
+    std::vector<std::string> orderBy;
+    for (const QAction* item : form.Menus().OrderBy->actions())
+        orderBy.push_back(platform::ui::FromQString(item->text().remove(QLatin1Char('&'))));
+    EXPECT_NE(std::find(orderBy.begin(), orderBy.end(), "Payer Name"), orderBy.end())
+        << ::testing::PrintToString(orderBy);
+}
+
+// Add An Additional Owner refuses for the first reason that holds, in the
+// order: not browsing, nothing recorded, no shares, a void return. The
+// command runs as its item would, also where the menu has disabled the
+// item (a return being typed).
+TEST_F(MortgageWindowTest, AnAdditionalOwnerIsRefusedForTheFirstReasonThatHolds) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    const std::span<const FormMenuItem> items = forms::mortgage::CoopMenuItems();
+    const auto addOwner = std::find_if(items.begin(), items.end(), [](const FormMenuItem& item) {
+        return item.name == "muMainFileShareApartment";
+    });
+    ASSERT_NE(addOwner, items.end());
+    platform::TDataSet& returns = form.GetDataSet();
+    struct Step {
+        const char* what;
+        std::function<void()> arrange;
+        std::string_view refusal;
+    };
+    const Step steps[] = {
+        {"nothing recorded, browsing", [] {}, forms::mortgage::kOwnerNoReturns},
+        {"nothing recorded, a return being typed", [&] { Click("sbNewRecipient"); },
+         forms::mortgage::kOwnerNotBrowsing},
+        {"a void return without shares",
+         [&] {
+             NewPayer(form, "412345678", "4B");
+             TypeIntoBox(form, "TotalShares", "0");
+             returns.FieldByName("Void").SetAsBoolean(true);
+             Click("sbOK");
+         },
+         forms::mortgage::kOwnerNoShares},
+        {"a void return with shares",
+         [&] {
+             TypeIntoBox(form, "TotalShares", "100");
+             Click("sbOK");
+         },
+         forms::mortgage::kOwnerVoid},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.arrange();
+        dialogs_.ExpectMessageBox(step.refusal, forms::mortgage::kOwnerRefusalCaption, DialogButtons::Ok,
+                                  DialogIcon::Warning, DialogResult::Ok);
+        const platform::TDataSetState before = returns.State();
+        const int32_t count = returns.RecordCount();
+        addOwner->run(form.OwnCommandContext());
+        QApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        // Refused: the window stays as it was.
+        EXPECT_EQ(returns.State(), before);
+        EXPECT_EQ(returns.RecordCount(), count);
+    }
+    // The return made good takes its owner.
+    returns.Edit();
+    returns.FieldByName("Void").SetAsBoolean(false);
+    returns.Post();
+    addOwner->run(form.OwnCommandContext());
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_EQ(returns.FieldByName("Apartment").AsString(), "4B");
+    EXPECT_EQ(returns.FieldByName("TotalShares").AsFloat(), 100);
 }
 
 } // namespace
