@@ -2,6 +2,7 @@
 #include "datamodel/comma_text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace datamodel {
 
@@ -26,12 +27,22 @@ std::string JoinCommaText(const Values& values) {
     return std::string(line.Text());
 }
 
+// Per byte: whether it calls for quotes (a blank or control character, the
+// quote, the separator); one look-up per character of every value written.
+constexpr std::array<bool, 256> kCommaTextQuoted = [] {
+    std::array<bool, 256> quoted{};
+    for (int c = 0; c <= ' '; ++c) quoted[static_cast<size_t>(c)] = true;
+    quoted[static_cast<unsigned char>(kCommaTextQuote)] = true;
+    quoted[static_cast<unsigned char>(kCommaTextSeparator)] = true;
+    return quoted;
+}();
+
 } // namespace
 
 bool CommaTextNeedsQuotes(std::string_view value) noexcept {
-    return std::any_of(value.begin(), value.end(), [](char c) {
-        return IsCommaTextSpace(c) || c == kCommaTextQuote || c == kCommaTextSeparator;
-    });
+    bool quoted = false;
+    for (const char c : value) quoted |= kCommaTextQuoted[static_cast<unsigned char>(c)];
+    return quoted;
 }
 
 void AppendCommaTextValue(std::string& out, std::string_view value) {

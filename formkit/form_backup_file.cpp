@@ -13,13 +13,19 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
+#include "platform/dataset/numeric_fields.h"
+#include "platform/dataset/string_fields.h"
+#include "platform/dataset/variant_values.h"
 #include "platform/datetime/date_time.h"
+#include "platform/datetime/currency_chars.h"
 #include "platform/datetime/date_time_text.h"
+#include "platform/datetime/format_settings.h"
 #include "platform/datetime/number_text.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
 #include <array>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 
@@ -146,6 +152,60 @@ std::string ValueText(const platform::TField& field, BackupKind kind, BackupCurr
 
 std::string HeaderName(std::string_view column) { return platform::AnsiUpperCase(column); }
 
+// The stored text of a plain text column is read into the stack up to this
+// size; longer columns go the general way.
+constexpr int kStackTextSize = 256;
+
+// How a row's column is read, fixed once per run: a text or currency column
+// of the data set's own classes is read once from the record and written
+// straight into the line; any other through ValueText.
+enum class BackupRead : uint8_t { Missing, PlainText, PlainCurrency, General };
+
+BackupRead ReadOf(const platform::TField* field, BackupKind kind) {
+    using namespace platform;
+    if (field == nullptr) return BackupRead::Missing;
+    if (kind == BackupKind::Text && (field->DataType() == ftString || field->DataType() == ftFixedChar) &&
+        typeid(*field) == typeid(TStringField) && field->DataSize() < kStackTextSize)
+        return BackupRead::PlainText;
+    if (kind == BackupKind::Currency &&
+        (typeid(*field) == typeid(TFloatField) || typeid(*field) == typeid(TCurrencyField)))
+        return BackupRead::PlainCurrency;
+    return BackupRead::General;
+}
+
+// A text column's value as ReadableValue writes it (no-break spaces made
+// blanks, then trimmed), appended to `line` as comma text.
+void AppendPlainText(std::string& line, const platform::TField& field) {
+    char buffer[kStackTextSize + 1];
+    std::memset(buffer, 0, static_cast<size_t>(field.DataSize()) + 1);
+    try {
+        if (!field.GetData(buffer)) return;
+    } catch (const std::exception&) {
+        return; // a text that cannot be read is written empty
+    }
+    const size_t length = strnlen(buffer, static_cast<size_t>(field.Size()));
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(buffer[i]) == 160) buffer[i] = ' ';
+    datamodel::AppendCommaTextValue(line, platform::TrimView(std::string_view(buffer, length)));
+}
+
+// A currency column's value as ReadableValue writes it (0 when null,
+// rounded to cents for the returns), appended to `line` as comma text.
+void AppendPlainCurrency(std::string& line, const platform::TField& field, BackupCurrency currency) {
+    int64_t amount = 0;
+    try {
+        double stored = 0;
+        if (field.GetData(&stored)) amount = platform::DoubleToCurrency(stored);
+    } catch (const std::exception&) {
+        line += kUnreadableAmount;
+        return;
+    }
+    if (currency == BackupCurrency::Rounded) amount = RoundToCents(amount);
+    char digits[platform::kCurrCharsSize];
+    const char* end = platform::CurrToChars(digits, amount, platform::USFormatSettings().DecimalSeparator);
+    datamodel::AppendCommaTextValue(line, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
 void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, BackupCurrency currency,
                std::string_view voidColumn, const FormFileStep& step, clients::ExportFileWriter& file, FormFileTotals& totals) {
     datamodel::CommaTextLine line;
@@ -155,12 +215,14 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
     struct Column {
         const platform::TField* Field;
         BackupKind Kind;
+        BackupRead Read;
     };
     std::vector<Column> plan;
     plan.reserve(columns.size());
     for (const std::string& column : columns) {
         const platform::TField* field = rows.FindField(column);
-        plan.push_back({field, field != nullptr ? KindOf(*field) : BackupKind::Unknown});
+        const BackupKind kind = field != nullptr ? KindOf(*field) : BackupKind::Unknown;
+        plan.push_back({field, kind, ReadOf(field, kind)});
     }
 
     // The void flag found once, as the columns are (IsVoidRow's test on it).
@@ -168,6 +230,9 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
     // A flag field reads false when null: one read answers both questions.
     const bool voidIsFlag = voidField != nullptr && typeid(*voidField) == typeid(platform::TBooleanField);
 
+    // Each row's line is built in this one buffer, as CommaTextLine joins
+    // the values.
+    std::string text;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         if (step && !step(totals)) {
             totals.Cancelled = true;
@@ -177,11 +242,26 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
             ++totals.Excluded;
             continue;
         }
-        line.Clear();
-        for (const Column& column : plan)
-            line.Add(column.Field != nullptr ? ValueText(*column.Field, column.Kind, currency)
-                                             : std::string(kUnknownValue));
-        file.WriteLine(line.Text());
+        text.clear();
+        bool first = true;
+        for (const Column& column : plan) {
+            if (!first) text += ',';
+            first = false;
+            switch (column.Read) {
+            case BackupRead::Missing: text += kUnknownValue; break;
+            case BackupRead::PlainText: AppendPlainText(text, *column.Field); break;
+            case BackupRead::PlainCurrency: AppendPlainCurrency(text, *column.Field, currency); break;
+            case BackupRead::General:
+                datamodel::AppendCommaTextValue(text, ValueText(*column.Field, column.Kind, currency));
+                break;
+            }
+        }
+        // A line of one empty value is written as two double quotes
+        // (datamodel/comma_text.h).
+        if (plan.size() == 1 && text.empty())
+            file.WriteLine("\"\"");
+        else
+            file.WriteLine(text);
         ++totals.Processed;
     }
 }

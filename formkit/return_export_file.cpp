@@ -4,7 +4,7 @@
 #include "clients/client_export_file.h"
 #include "datamodel/comma_text.h"
 #include "formkit/form_text_file.h"
-#include "formkit/return_export_values.h"
+#include "formkit/return_export_line.h"
 #include "formkit/role_fields.h"
 #include "platform/dataset/boolean_field.h"
 #include "platform/dataset/data_set.h"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view kClientIdColumn = "ClientID";
 constexpr std::string_view kFormIdColumn = "FormID";
-constexpr std::string_view kUnknownField = "?";
 
 ReturnExportTotals ExportTotals(const FormFileTotals& totals) {
     return ReturnExportTotals{totals.Processed, totals.Excluded, totals.Cancelled};
@@ -32,9 +31,8 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
         line.Add(kFormIdColumn);
         file.WriteLine(line.Text());
     }
-    std::vector<const platform::TField*> columns;
-    columns.reserve(request.Fields.size());
-    for (const std::string& name : request.Fields) columns.push_back(returns.FindField(name));
+    const std::string_view trailing[] = {request.ClientId, request.FormName};
+    ReturnExportLine values(returns, request.Fields, trailing, request.HideZeroAmounts);
     const platform::TField* voidField = FindRoleField(returns, request.VoidColumn);
     // A flag field reads false when null: one read answers both questions.
     const bool voidIsFlag = voidField != nullptr && typeid(*voidField) == typeid(platform::TBooleanField);
@@ -50,13 +48,7 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
             continue;
         }
         ++totals.Processed;
-        line.Clear();
-        for (const platform::TField* column : columns)
-            line.Add(column != nullptr ? ReturnExportValueText(*column, request.HideZeroAmounts)
-                                       : std::string(kUnknownField));
-        line.Add(request.ClientId);
-        line.Add(request.FormName);
-        file.WriteLine(line.Text());
+        file.WriteLine(values.Build());
     }
 }
 

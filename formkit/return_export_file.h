@@ -5,7 +5,8 @@
 //     "FormID";
 //   - per return, the chosen fields' values in the chosen order
 //     (return_export_values.h; a name the table lacks writes "?"), then the
-//     client id and the form's name.
+//     client id and the form's name, built in one buffer
+//     (return_export_line.h).
 // A return whose void role (the request's VoidColumn) is set is left out,
 // and counted as excluded, unless voids are included.
 //

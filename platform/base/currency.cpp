@@ -4,19 +4,31 @@
 #include "platform/base/exception.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
 Currency Currency::FromDouble(double value) {
     if (std::isnan(value)) throw EInvalidOp();
     const double scaled = value * static_cast<double>(kScale);
-    double rounded = std::round(scaled); // halves away from zero ...
-    if (std::fabs(scaled - std::trunc(scaled)) == 0.5)
-        rounded = 2.0 * std::round(scaled / 2.0); // ... except exact halves: to even
+    // Below 2^52 the whole part and the rest are exact in integers and
+    // doubles, so the rounding needs no library call: to the nearest, exact
+    // halves to the even neighbour. From 2^52 on every double is whole.
+    constexpr double kEveryDoubleWhole = 4503599627370496.0; // 2^52
+    if (scaled < kEveryDoubleWhole && scaled > -kEveryDoubleWhole) {
+        int64_t rounded = static_cast<int64_t>(scaled); // toward zero
+        const double rest = scaled - static_cast<double>(rounded);
+        const bool odd = (rounded & 1) != 0;
+        if (rest > 0.5 || (rest == 0.5 && odd))
+            ++rounded;
+        else if (rest < -0.5 || (rest == -0.5 && odd))
+            --rounded;
+        return Currency(rounded);
+    }
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     constexpr double kLimit = 9223372036854775808.0;
-    if (!(rounded < kLimit && rounded >= -kLimit)) throw EOverflow();
-    return Currency(static_cast<int64_t>(rounded));
+    if (!(scaled < kLimit && scaled >= -kLimit)) throw EOverflow();
+    return Currency(static_cast<int64_t>(scaled));
 }
 
 } // namespace platform

@@ -77,6 +77,8 @@ private:
     int64_t size_ = 0;
     bool committed_ = false;
     std::optional<std::chrono::system_clock::time_point> modified_;
+    // The start of the bytes not yet handed to the disk's writeback.
+    int64_t writebackFrom_ = 0;
 };
 
 // Renames `from` over `to` in one step and syncs the folder that holds `to`

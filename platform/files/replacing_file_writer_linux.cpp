@@ -50,6 +50,9 @@ int ReplacingRenameNoReplace(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// Bytes written between two starts of the disk's writeback.
+constexpr int64_t kReplacingWritebackStep = int64_t{1} << 20;
+
 // How many numbered names MoveToFreeName tries before it gives up.
 constexpr int32_t kReplacingMostNumberedNames = 10000;
 
@@ -110,6 +113,14 @@ int32_t ReplacingFileWriter::Write(const void* buffer, int32_t count) {
         done += static_cast<int32_t>(n);
     }
     size_ += count;
+    // Each step of written bytes starts on its way to the disk while the
+    // writing goes on, so that the flush at Commit waits only for the last
+    // of them. Only a hint: a file system that refuses it is flushed whole
+    // at Commit all the same.
+    if (size_ - writebackFrom_ >= kReplacingWritebackStep) {
+        (void)::sync_file_range(fd_, writebackFrom_, size_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = size_;
+    }
     return count;
 }
 
