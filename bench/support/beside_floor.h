@@ -14,13 +14,16 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
+#include "platform/dataset/string_fields.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace qy_bench {
@@ -64,9 +67,22 @@ inline std::vector<const platform::TField*> BareScanFields(const platform::TData
     return fields;
 }
 
+// The length of a text field's stored value, read into the stack without
+// an allocation when the field is a plain one of at most 255 characters
+// (the fastest way the data set gives its text); through AsString else.
+inline int64_t BareTextLength(const platform::TField& field) {
+    constexpr int kStackText = 256;
+    if (typeid(field) != typeid(platform::TStringField) || field.DataSize() >= kStackText)
+        return static_cast<int64_t>(field.AsString().size());
+    char buffer[kStackText + 1];
+    std::memset(buffer, 0, static_cast<size_t>(field.DataSize()) + 1);
+    if (!field.GetData(buffer)) return 0;
+    return static_cast<int64_t>(strnlen(buffer, static_cast<size_t>(field.Size())));
+}
+
 // A walk over every row of `table` reading each of `fields` once through
 // its fastest accessor (a whole-cent amount for currency, a number for a
-// number, the text for the rest).
+// number, the stored text without a copy to the heap for the rest).
 inline void BareScan(platform::TDataSet& table, const std::vector<const platform::TField*>& fields) {
     int64_t seen = 0;
     for (table.First(); !table.Eof(); table.Next()) {
@@ -80,7 +96,7 @@ inline void BareScan(platform::TDataSet& table, const std::vector<const platform
             case platform::ftSmallint:
             case platform::ftInteger:
             case platform::ftWord: seen += field->AsInteger(); break;
-            default: seen += static_cast<int64_t>(field->AsString().size()); break;
+            default: seen += BareTextLength(*field); break;
             }
         }
     }
