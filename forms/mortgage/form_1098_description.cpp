@@ -264,6 +264,7 @@ const formkit::FormDescription k1098Description{
     .filing = kForm1099Filing,
     .hiddenWhileTotals = form_1098_description::kHiddenWhileTotals,
     .totalsAnnounceFrom = 200,
+    .asksRestoreCurrency = true,
 };
 
 } // namespace forms::mortgage
