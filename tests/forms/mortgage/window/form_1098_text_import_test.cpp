@@ -4,7 +4,9 @@
 // each with its own words and the table row for row as it was; a file
 // imported with rollup, where a second line of a TIN adds its amounts into
 // the first line's return, an empty period is the whole tax year, an empty
-// number of properties one, and an acquisition outside the tax year none.
+// number of properties one, and an acquisition outside the tax year none;
+// a table of date columns cut by their length alone (six characters
+// MMDDYY, eight MMDDYYYY whatever they are), 01/15/24 refused.
 #include "formkit/asc_import_dialog.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/tax_child.h"
