@@ -185,7 +185,7 @@ private:
                 amount = 0;
                 if (!text.empty()) NotStored(column, value);
             }
-            column.Field->SetAsCurrency(amount);
+            column.Field->SetAsCurrency(request_.ZeroCurrency ? 0 : amount);
             return;
         }
         case ValueKind::Date: {

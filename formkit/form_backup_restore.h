@@ -11,7 +11,8 @@
 //      with the backup seed (a print-and-mail file, whose header starts
 //      with "FormType", holds them in clear); other strings are taken as
 //      they are. Integers: the decimal text. Booleans: true exactly for
-//      "X". Floats and currency: every "," removed, then the decimal text.
+//      "X". Floats and currency: every "," removed, then the decimal text
+//      (currency 0 when the request says ZeroCurrency).
 //      Dates: "mm/dd/yyyy". Memos: "^~^~" back to CR LF.
 //   4. The column "Id" always takes the current client's id, so a backup
 //      of one client restores into any other; the auto-increment key and
@@ -81,6 +82,8 @@ struct RestoreRequest {
     std::string ClientId;
     // Deletes the table's rows first, inside the restore's transaction.
     bool EmptyFirst = false;
+    // Every currency column restored as 0, whatever the file holds.
+    bool ZeroCurrency = false;
 };
 
 struct RestoreTotals {

@@ -1111,6 +1111,10 @@ struct FormDescription {
     // (FormHooks::BeforeSummaryPrint) and its own status texts; nullptr:
     // the shared texts of the transmittal.
     const SummaryPrintTexts* summaryTexts = nullptr;
+    // ---- File > Restore asks "Do you want to restore currency values?"
+    // after the question of deleting the client's returns: No restores
+    // every currency column as 0 (floats such as share counts as written).
+    bool asksRestoreCurrency = false;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -237,6 +237,7 @@ void RestoreReturnsCommand(TTaxChild& form) {
     const int32_t empty = datamodel::AskYesNoCancel(
         dialogs, "Delete the " + form.FormName() + " returns of this client before restoring");
     if (empty != datamodel::IDYES && empty != datamodel::IDNO) return;
+    const bool zeroCurrency = form.Description().asksRestoreCurrency && !datamodel::ConfirmRestoreCurrency(dialogs);
 
     RestoreRequest request;
     request.FileName = *file;
@@ -244,6 +245,7 @@ void RestoreReturnsCommand(TTaxChild& form) {
     request.TableName = form.ReturnTable().GetTableName();
     request.ClientId = form.Fields().ClientId;
     request.EmptyFirst = empty == datamodel::IDYES;
+    request.ZeroCurrency = zeroCurrency;
     datamodel::TQLDM& module = services.DataModule;
     const RestoreTransaction transaction{[&module] { module.StartTransaction(); }, [&module] { module.Commit(); },
                                          [&module] { module.Rollback(); }};

@@ -171,6 +171,11 @@ struct TextImportColumn {
     // order, then those of rank 1, and so on (a layout checks all its offer
     // codes before any cost).
     uint8_t checkRank = 0;
+    // Date: the text is cut by its length alone, whatever its characters:
+    // exactly six as MMDDYY (20YY), exactly eight as MMDDYYYY (characters
+    // 1-2 "/" 3-4 "/" 5-8), so "01/15/24" becomes "01//1/5/24", no date.
+    // Without it only six or eight digits are cut.
+    bool cutsEveryEightCharacters = false;
 };
 
 // What a line does with a return already on file (or imported earlier in

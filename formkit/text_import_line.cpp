@@ -100,7 +100,7 @@ std::string TextImportSsnOf(const TextImportColumn& column, std::string_view tex
 
 std::string TextImportStoredDateText(const TextImportColumn& column, std::string_view text) {
     using namespace text_import_line;
-    std::string date = TextImportDateText(text);
+    std::string date = TextImportDateText(column, text);
     if (!column.centuryPivot || text.size() != kShortDate || date == text) return date;
     const int32_t year = 2000 + std::stoi(std::string(text.substr(4, 2)));
     if (year > std::stoi(std::string(quillory::kTaxYear))) date.replace(6, 2, "19");
@@ -155,6 +155,21 @@ std::optional<platform::TDateTime> TextImportDate(std::string_view column) {
     return value;
 }
 
+std::string TextImportDateText(const TextImportColumn& column, std::string_view text) {
+    using namespace text_import_line;
+    if (!column.cutsEveryEightCharacters) return TextImportDateText(text);
+    const std::string date(text);
+    if (date.size() == kShortDate) return date.substr(0, 2) + "/" + date.substr(2, 2) + "/20" + date.substr(4, 2);
+    if (date.size() == kLongDate) return date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4, 4);
+    return date;
+}
+
+std::optional<platform::TDateTime> TextImportDate(const TextImportColumn& column, std::string_view text) {
+    platform::TDateTime value = 0;
+    if (!platform::TryStrToDate(TextImportDateText(column, text), value)) return std::nullopt;
+    return value;
+}
+
 std::optional<int32_t> TextImportInteger(std::string_view column) {
     const bool signedText = !column.empty() && (column[0] == '-' || column[0] == '+');
     const std::string_view digits = signedText ? column.substr(1) : column;
@@ -198,12 +213,12 @@ void CheckTextImportColumn(const TextImportColumn& column, std::string_view text
             if (column.required) Refuse(column.message, kTextImportBadDate, text);
             return;
         }
-        const std::optional<platform::TDateTime> date = TextImportDate(text);
+        const std::optional<platform::TDateTime> date = TextImportDate(column, text);
         if (!date && column.centuryPivot)
-            throw ETextImportRefused("'" + TextImportDateText(text) + "' is not a valid date");
+            throw ETextImportRefused("'" + TextImportDateText(column, text) + "' is not a valid date");
         if (!date) Refuse(column.message, kTextImportBadDate, text);
         if (column.endsNextYear && *date > TextImportLatestDate())
-            throw ETextImportDateTooLate(TextImportDateText(text),
+            throw ETextImportDateTooLate(TextImportDateText(column, text),
                                          platform::FormatDateTime("mm/dd/yyyy", TextImportLatestDate()));
         if (!column.years.bounded) return;
         int year = 0;

@@ -122,7 +122,7 @@ public:
 // keeping its rightmost nine; for any other, TextImportTin.
 std::string TextImportSsnOf(const TextImportColumn& column, std::string_view text);
 
-// A Date column's text as stored: TextImportDateText, where a
+// A Date column's text as stored: TextImportDateText(column, text), where a
 // `centuryPivot` column's six digits MMDDYY take 19YY when 20YY is after
 // the program's tax year.
 std::string TextImportStoredDateText(const TextImportColumn& column, std::string_view text);
@@ -139,6 +139,15 @@ std::string TextImportDateText(std::string_view column);
 // The date of a non-empty date column (TextImportDateText read as
 // month/day/year); std::nullopt when it is no date.
 std::optional<platform::TDateTime> TextImportDate(std::string_view column);
+
+// A Date column's text as the date format reads it: TextImportDateText,
+// or, for a column that `cutsEveryEightCharacters`, any six characters cut
+// as MMDDYY and any eight as MMDDYYYY whatever they are.
+std::string TextImportDateText(const TextImportColumn& column, std::string_view text);
+
+// The date of a non-empty Date column's text as
+// TextImportDateText(column, text) reads it; std::nullopt when it is no date.
+std::optional<platform::TDateTime> TextImportDate(const TextImportColumn& column, std::string_view text);
 
 // A whole number: an optional sign and digits; std::nullopt otherwise.
 std::optional<int32_t> TextImportInteger(std::string_view column);

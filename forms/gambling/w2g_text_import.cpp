@@ -40,7 +40,7 @@ constexpr std::array<Column, 32> kColumns = {{
     {.field = "Box3Type", .kind = Code, .message = "Invalid Type of Wager Code = ", .codes = kCodes,
      .emptyMessage = "You must specify a Type of Wager Code!"},
     {"Box3Amount", Amount},
-    {.field = "Box2", .kind = Date, .required = true, .endsNextYear = true},
+    {.field = "Box2", .kind = Date, .required = true, .endsNextYear = true, .cutsEveryEightCharacters = true},
     {"Box6", Text},
     {"Box7", Amount},
     {"Box8", Text},

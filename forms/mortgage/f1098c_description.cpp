@@ -286,6 +286,7 @@ const formkit::FormDescription k1098CDescription{
     .filing = kForm1099Filing,
     .controlReportFilter = &k1098CDateRanges,
     .accountUnused = true,
+    .asksRestoreCurrency = true,
 };
 
 } // namespace forms::mortgage

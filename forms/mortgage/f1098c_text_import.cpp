@@ -20,14 +20,14 @@ constexpr auto kDonorColumns = [] {
 }();
 
 constexpr auto kColumns = forms::common::JoinedColumns(kDonorColumns, std::array<Column, 19>{{
-    {.field = "Box1", .kind = Date, .message = "Invalid Contribution Date (%s)"},
+    {.field = "Box1", .kind = Date, .message = "Invalid Contribution Date (%s)", .cutsEveryEightCharacters = true},
     {"Box2a", Text},
     {"Box2b", Text},
     {"Box2c", Text},
     {"Box2d", Text},
     {"Box3", Text},
     {"Box4a", Flag},
-    {.field = "Box4b", .kind = Date, .message = "Invalid Date of Sale (%s)"},
+    {.field = "Box4b", .kind = Date, .message = "Invalid Date of Sale (%s)", .cutsEveryEightCharacters = true},
     {"Box4c", Amount},
     {"Box5a", Flag},
     {"Box5b", Flag},

@@ -149,6 +149,11 @@ constexpr formkit::OrderByItem kOrderBy[] = {
     {"Zip Code", "muMainOrderByZip", "IX_ZIP"},
 };
 
+// The register listing under the payer's own captions.
+constexpr formkit::RegisterListingTexts kRegisterListing{.NameCaption = "Payer's Name",
+                                                         .AccountCaption = "Account Number",
+                                                         .TotalCaption = "Total payers recorded:",
+                                                         .NameSubtitle = "Sorted by Payer Name"};
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Payer's Name", .nameWidth = 25, .accountWidth = 15};
 
 // Two forms a letter sheet, each 7.3 x 4.833 inches 0.35 inch below its
@@ -253,6 +258,7 @@ const formkit::FormDescription k1098Description{
     .searchEditBox = "Interest",
     .locateGrid = form_1098_description::kLocateGrid,
     .orderBy = form_1098_description::kOrderBy,
+    .registerListing = form_1098_description::kRegisterListing,
     .rollForward = {.own = form_1098_description::kRollOwn,
                     .amounts = form_1098_description::kRollAmounts,
                     .unlessOther = form_1098_description::kRollUnlessOther},
@@ -264,6 +270,7 @@ const formkit::FormDescription k1098Description{
     .filing = kForm1099Filing,
     .hiddenWhileTotals = form_1098_description::kHiddenWhileTotals,
     .totalsAnnounceFrom = 200,
+    .asksRestoreCurrency = true,
 };
 
 } // namespace forms::mortgage

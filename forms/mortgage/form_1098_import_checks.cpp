@@ -3,6 +3,7 @@
 
 #include "datamodel/bad_import_errors.h"
 #include "formkit/text_import_line.h"
+#include "forms/mortgage/form_1098_text_import.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/dataset/data_set.h"
@@ -23,14 +24,17 @@ constexpr size_t kNumPropertiesColumn = 34;
 constexpr size_t kAcquisitionColumn = 37;
 constexpr size_t kColumnCount = 41;
 
+// The layout's column `index`, whose kind says how its date text is cut.
+const formkit::TextImportColumn& ColumnAt(size_t index) { return k1098TextImport.columns[index]; }
+
 bool InYear(platform::TDateTime date, int32_t taxYear) {
     return date >= platform::EncodeDate(taxYear, 1, 1) && date <= platform::EncodeDate(taxYear, 12, 31);
 }
 
 // The date of a column of the period occupied, checked; std::nullopt when
 // it is empty.
-std::optional<platform::TDateTime> OccupiedDate(std::string_view column, int32_t taxYear) {
-    const std::string text = formkit::TextImportDateText(column);
+std::optional<platform::TDateTime> OccupiedDate(size_t index, std::string_view column, int32_t taxYear) {
+    const std::string text = formkit::TextImportDateText(ColumnAt(index), column);
     if (text.empty()) return std::nullopt;
     platform::TDateTime date = 0;
     try {
@@ -49,17 +53,18 @@ std::optional<platform::TDateTime> OccupiedDate(std::string_view column, int32_t
 void Check1098ImportLine(std::span<const std::string> fields, int32_t taxYear) {
     using namespace form_1098_import_checks;
     if (fields.size() != kColumnCount) return;
-    const std::optional<platform::TDateTime> from = OccupiedDate(fields[kOwnedFromColumn], taxYear);
-    const std::optional<platform::TDateTime> to = OccupiedDate(fields[kOwnedToColumn], taxYear);
+    const std::optional<platform::TDateTime> from = OccupiedDate(kOwnedFromColumn, fields[kOwnedFromColumn], taxYear);
+    const std::optional<platform::TDateTime> to = OccupiedDate(kOwnedToColumn, fields[kOwnedToColumn], taxYear);
     if (to.value_or(platform::EncodeDate(taxYear, 12, 31)) < from.value_or(platform::EncodeDate(taxYear, 1, 1)))
         throw datamodel::EBadImportData(std::string(kOccupancyPeriodStart) +
-                                        formkit::TextImportDateText(fields[kOwnedFromColumn]) + " to " +
-                                        formkit::TextImportDateText(fields[kOwnedToColumn]) + "?");
+                                        formkit::TextImportDateText(ColumnAt(kOwnedFromColumn), fields[kOwnedFromColumn]) + " to " +
+                                        formkit::TextImportDateText(ColumnAt(kOwnedToColumn), fields[kOwnedToColumn]) + "?");
 }
 
 bool Keeps1098Acquisition(std::string_view column, int32_t taxYear) {
     if (column.empty()) return true;
-    const std::optional<platform::TDateTime> date = formkit::TextImportDate(column);
+    const std::optional<platform::TDateTime> date =
+        formkit::TextImportDate(form_1098_import_checks::ColumnAt(form_1098_import_checks::kAcquisitionColumn), column);
     return date && form_1098_import_checks::InYear(*date, taxYear);
 }
 

@@ -13,7 +13,9 @@ using enum formkit::TextImportKind;
 using Column = formkit::TextImportColumn;
 using forms::common::AfterRecipientColumns;
 
-constexpr Column DateColumn(std::string_view field) { return {.field = field, .kind = Date, .message = kBadImportDate}; }
+constexpr Column DateColumn(std::string_view field) {
+    return {.field = field, .kind = Date, .message = kBadImportDate, .cutsEveryEightCharacters = true};
+}
 // The share count: fractions allowed, never empty.
 constexpr Column kShares{.field = "SharesTransferred", .kind = Float, .required = true, .message = kBadImportShares};
 

@@ -155,6 +155,46 @@ TEST(TextImportKindsTest, DatesOfSixAndEightDigitsAreReadAsMonthDayYear) {
     EXPECT_FALSE(TextImportDate("0704241").has_value());
 }
 
+// A column that cuts by length alone cuts any six or eight characters;
+// any other Date column cuts only six or eight digits.
+TEST(TextImportKindsTest, AColumnThatCutsByLengthCutsEveryDateOfSixOrEightCharacters) {
+    constexpr TextImportColumn kByLength{.field = "Day", .kind = TextImportKind::Date, .cutsEveryEightCharacters = true};
+    constexpr TextImportColumn kByDigits{.field = "Day", .kind = TextImportKind::Date};
+    struct Case {
+        const TextImportColumn* column;
+        std::string text;
+        std::string read;    // as the date format reads it
+        std::string stored;  // "m/d/yyyy", or empty when no date
+    };
+    const Case cases[] = {
+        {&kByLength, "011524", "01/15/2024", "1/15/2024"},
+        {&kByLength, "01152024", "01/15/2024", "1/15/2024"},
+        {&kByLength, "1/15/2024", "1/15/2024", "1/15/2024"},
+        {&kByLength, "01/15/2024", "01/15/2024", "1/15/2024"},
+        {&kByLength, "01/15/24", "01//1/5/24", ""},
+        {&kByLength, "1/5/24", "1//5//2024", ""},
+        {&kByLength, "1/15/24", "1/15/24", "1/15/2024"},
+        {&kByDigits, "011524", "01/15/2024", "1/15/2024"},
+        {&kByDigits, "01152024", "01/15/2024", "1/15/2024"},
+        {&kByDigits, "01/15/24", "01/15/24", "1/15/2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column == &kByLength ? "by length " : "by digits ") + c.text);
+        EXPECT_EQ(TextImportDateText(*c.column, c.text), c.read);
+        EXPECT_EQ(TextImportStoredDateText(*c.column, c.text), c.read);
+        const std::optional<platform::TDateTime> date = TextImportDate(*c.column, c.text);
+        std::string stored;
+        if (date) {
+            int year = 0;
+            int month = 0;
+            int day = 0;
+            platform::DecodeDate(*date, year, month, day);
+            stored = std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+        }
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 // ---- The layout check.
 
 constexpr std::array kGoodReturnColumns{

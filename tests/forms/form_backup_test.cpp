@@ -620,6 +620,50 @@ TEST_F(FormBackupTest, The1098BackupWritesItsColumnsAndRestoresRowForRow) {
     ExpectRestoredRowForRow(file, "T003C003", before, 2);
 }
 
+// A restore told not to restore currency values: every amount 0, the
+// co-operative's shares and percentage (floats), the dates and texts as
+// written; told to, the amounts as written.
+TEST_F(FormBackupTest, A1098RestoreWithoutCurrencyValuesZeroesTheAmountsAndKeepsTheShares) {
+    datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, "C001");
+    zod::TZODTable& returns = StoreTexts(
+        "T003C001", {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"TotalShares", "250.5"},
+                      {"MntPaidPct", "75"}, {"Interest", "502.73"}, {"RETax", "1234.56"}, {"PointsPaid", "10.00"},
+                      {"Principal", "0.02"}, {"Origination", "06/01/2019"}, {"PropertyAddress1", "12 OAK ST"}}});
+    const std::string file = backupFolder_ + "/RA2024_C001_1098.003";
+    WriteBackupFile(returns, file, BackupColumns(returns, forms::mortgage::k1098Description.backupColumns), kVoid,
+                    dialogs_);
+    returns.Close();
+    const struct {
+        const char* client;
+        bool zero;
+        int64_t interest, taxes, points, principal;
+    } cases[] = {
+        {"C003", true, 0, 0, 0, 0},
+        {"C004", false, 5027300, 12345600, 100000, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client);
+        const std::string table = std::string("T003") + c.client;
+        datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, c.client);
+        RestoreRequest request = Request(file, table.c_str(), c.client);
+        request.ZeroCurrency = c.zero;
+        EXPECT_EQ(Restore(request).Restored, 1);
+        zod::TZODTable& restored = Table(table.c_str());
+        restored.Open();
+        restored.First();
+        EXPECT_EQ(restored.FieldByName("Interest").AsCurrency(), c.interest);
+        EXPECT_EQ(restored.FieldByName("RETax").AsCurrency(), c.taxes);
+        EXPECT_EQ(restored.FieldByName("PointsPaid").AsCurrency(), c.points);
+        EXPECT_EQ(restored.FieldByName("Principal").AsCurrency(), c.principal);
+        EXPECT_DOUBLE_EQ(restored.FieldByName("TotalShares").AsFloat(), 250.5);
+        EXPECT_DOUBLE_EQ(restored.FieldByName("MntPaidPct").AsFloat(), 75);
+        EXPECT_EQ(restored.FieldByName("Origination").AsDateTime(), platform::EncodeDate(2019, 6, 1));
+        EXPECT_EQ(restored.FieldByName("PropertyAddress1").AsString(), "12 OAK ST");
+        EXPECT_EQ(restored.FieldByName("Id").AsString(), c.client);
+        restored.Close();
+    }
+}
+
 } // namespace
 } // namespace form_backup_test
 } // namespace formkit

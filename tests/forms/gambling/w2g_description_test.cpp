@@ -169,6 +169,8 @@ TEST(W2gDescriptionTest, TheTextImportChecksTheWagerCodeAndTheDateWon) {
         {"the January after", 18, "01012026", "too late 01/01/2026 12/31/2025"},
         {"no date", 18, "", "Invalid date ()"},
         {"not a date", 18, "13452024", "Invalid date (13452024)"},
+        // Eight characters are cut as MMDDYYYY whatever they are.
+        {"a two-digit year in eight characters", 18, "01/15/24", "Invalid date (01/15/24)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -215,6 +215,8 @@ TEST(F1098cTextImport, TheLayoutRefusesBadDatesTinTypesAmountsAndLineLengths) {
         {"eight-digit dates", Line({{14, "01102024"}, {21, "03152024"}}), ""},
         {"no such contribution date", Line({{14, "02/30/2024"}}), "Invalid Contribution Date (02/30/2024)"},
         {"no such sale date", Line({{21, "13/01/2024"}}), "Invalid Date of Sale (13/01/2024)"},
+        // Eight characters are cut as MMDDYYYY whatever they are.
+        {"a two-digit year in eight characters", Line({{14, "01/15/24"}}), "Invalid Contribution Date (01/15/24)"},
         {"lower-case TIN type", Line({{11, "ssn"}}), "Unknown TIN Type \"ssn\"\r(SSN, EIN, or N/A required)"},
         {"empty gross proceeds", Line({{22, ""}}), "*"},
         {"empty goods and services", Line({{27, ""}}), "*"},

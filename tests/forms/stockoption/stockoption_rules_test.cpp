@@ -151,6 +151,9 @@ TEST(StockTextImportTest, TheFirstPassRefusesWhatDoesNotConvert) {
         {"3921 fractional and whole shares", k3921TextImport, Line3921({{19, "100"}}), std::nullopt},
         {"3921 empty dates", k3921TextImport, Line3921({{15, ""}, {16, ""}}), std::nullopt},
         {"3921 month 13", k3921TextImport, Line3921({{16, "13/45/2024"}}), "'13/45/2024' is not a valid date"},
+        // Eight characters are cut as MMDDYYYY whatever they are.
+        {"3921 a two-digit year in eight characters", k3921TextImport, Line3921({{15, "01/15/24"}}),
+         "'01/15/24' is not a valid date"},
         {"3921 empty share count", k3921TextImport, Line3921({{19, ""}}),
          "'' is not a valid floating point value"},
         {"3921 letters in the share count", k3921TextImport, Line3921({{19, "12X"}}),
@@ -159,6 +162,8 @@ TEST(StockTextImportTest, TheFirstPassRefusesWhatDoesNotConvert) {
         {"3922 whole line", k3922TextImport, Line3922({}), std::nullopt},
         {"3922 empty transfer date", k3922TextImport, Line3922({{21, ""}}), std::nullopt},
         {"3922 February 30", k3922TextImport, Line3922({{21, "02/30/2024"}}), "'02/30/2024' is not a valid date"},
+        {"3922 a two-digit year in eight characters", k3922TextImport, Line3922({{21, "01/15/24"}}),
+         "'01/15/24' is not a valid date"},
         {"3922 empty share count", k3922TextImport, Line3922({{20, ""}}), "'' is not a valid floating point value"},
     };
     for (const auto& c : cases) {

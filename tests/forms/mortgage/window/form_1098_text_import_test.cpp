@@ -4,7 +4,9 @@
 // each with its own words and the table row for row as it was; a file
 // imported with rollup, where a second line of a TIN adds its amounts into
 // the first line's return, an empty period is the whole tax year, an empty
-// number of properties one, and an acquisition outside the tax year none.
+// number of properties one, and an acquisition outside the tax year none;
+// a table of date columns cut by their length alone (six characters
+// MMDDYY, eight MMDDYYYY whatever they are), 01/15/24 refused.
 #include "formkit/asc_import_dialog.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/tax_child.h"
@@ -207,6 +209,26 @@ protected:
         return rows;
     }
 
+    // `field` of the last stored 1098 as "m/d/yyyy", or empty.
+    static std::string LastDate(const char* field) {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName(kTable);
+        returns.Open();
+        std::string text;
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            text.clear();
+            if (returns.FieldByName(field).IsNull()) continue;
+            int year = 0;
+            int month = 0;
+            int day = 0;
+            platform::DecodeDate(returns.FieldByName(field).AsDateTime(), year, month, day);
+            text = std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+        }
+        returns.Close();
+        return text;
+    }
+
     std::unique_ptr<TfmTwoPass> twoPass_;
     std::unique_ptr<TfmASCImportDialog> ascImport_;
     std::string textFolder_;
@@ -262,6 +284,61 @@ TEST_F(Form1098TextImportTest, RefusedLinesNameTheirFaultAndWriteNothing) {
     ChooseImport();
     EXPECT_EQ(Rows(), before);
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// Every date column is cut by its length alone: six characters MMDDYY,
+// eight MMDDYYYY whatever they are, anything else read as written; so
+// "01/15/24" is cut to "01//1/5/24" and refused, nothing written.
+TEST_F(Form1098TextImportTest, DateColumnsAreCutByTheirLengthAlone) {
+    TTaxChild& form = Open1098();
+    const struct {
+        int column;
+        const char* field;
+        const char* text;
+        const char* stored;  // "m/d/yyyy" of the new return, or empty
+        const char* refusal; // the line's refusal, or empty
+    } cases[] = {
+        {25, "Origination", "011524", "1/15/2024", ""},
+        {25, "Origination", "01152024", "1/15/2024", ""},
+        {25, "Origination", "1/15/2024", "1/15/2024", ""},
+        {25, "Origination", "01/15/2024", "1/15/2024", ""},
+        {25, "Origination", "01/15/24", "", "Mortgage origination date, 01/15/24, is not valid. "},
+        {25, "Origination", "1/5/24", "", "Mortgage origination date, 1/5/24, is not valid. "},
+        {38, "Acquisition", "070424", "7/4/2024", ""},
+        {38, "Acquisition", "07/04/2024", "7/4/2024", ""},
+        {38, "Acquisition", "07/04/24", "", "Mortgage acquisition date, 07/04/24, is not valid. "},
+        {16, "OwnedFrom", "02012024", "2/1/2024", ""},
+        {16, "OwnedFrom", "2/11/2024", "2/11/2024", ""},
+        // Eight characters, though a date as written.
+        {16, "OwnedFrom", "2/1/2024", "", "'2//1//2024' is not a valid date"},
+        {16, "OwnedFrom", "01/15/24", "", "'01//1/5/24' is not a valid date"},
+        {17, "OwnedTo", "113024", "11/30/2024", ""},
+        {17, "OwnedTo", "12/31/24", "", "'12//3/1/24' is not a valid date"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        const Texts before = Rows();
+        const std::string name = "DATE" + std::to_string(++n) + ".TXT";
+        const std::string file = WriteFile(name, {Line({{c.column, c.text}})});
+        ExpectOpen(file);
+        if (*c.refusal != '\0') {
+            ExpectBadData(file, c.refusal, 1);
+        } else {
+            AnswerFilter();
+            ExpectConfirm(name, 1);
+            AnswerRollup(TfmTwoPass::kAppend);
+        }
+        ChooseImport();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+        if (*c.refusal != '\0') {
+            EXPECT_EQ(Rows(), before);
+            continue;
+        }
+        EXPECT_EQ(Rows().size(), before.size() + 1);
+        EXPECT_EQ(LastDate(c.field), c.stored);
+    }
 }
 
 TEST_F(Form1098TextImportTest, RollupAddsALinesAmountsIntoTheReturnOfItsTin) {

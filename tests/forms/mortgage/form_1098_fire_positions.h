@@ -1,0 +1,81 @@
+// The Form 1098 payee record and the payer record's fields as IRS
+// Publication 1220 (2024) places them, written from the publication (not
+// from the writer), for the tests that read 1098 FIRE files field by field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace formkit::testing::form_1098_fire_positions {
+
+// A field of a record: its name, 1-based start and length.
+struct PubField {
+    const char* name;
+    int start;
+    int length;
+};
+
+// Payer record "A".
+constexpr PubField kACombined{"combined federal/state filing program", 6, 1};
+constexpr PubField kATin{"payer TIN", 12, 9};
+constexpr PubField kATypeOfReturn{"type of return", 26, 2};
+constexpr PubField kAAmountCodes{"amount codes", 28, 18};
+
+// Payee record "B": the positions every form shares.
+constexpr PubField kRecordType{"record type", 1, 1};
+constexpr PubField kPaymentYear{"payment year", 2, 4};
+constexpr PubField kCorrected{"corrected return indicator", 6, 1};
+constexpr PubField kNameControl{"name control", 7, 4};
+constexpr PubField kTinType{"type of TIN", 11, 1};
+constexpr PubField kTin{"payee TIN", 12, 9};
+constexpr PubField kAccount{"payer's account number for payee", 21, 20};
+constexpr PubField kOfficeCode{"payer's office code", 41, 4};
+constexpr PubField kBlank45{"blank", 45, 10};
+// Payment amounts 1-9, A-H and J: twelve positions each from 55.
+constexpr PubField Amount(int slot) { return {"payment amount", 55 + 12 * (slot - 1), 12}; }
+constexpr PubField kBlank271{"blank", 271, 16};
+constexpr PubField kForeign{"foreign country indicator", 287, 1};
+constexpr PubField kName1{"first payee name line", 288, 40};
+constexpr PubField kName2{"second payee name line", 328, 40};
+constexpr PubField kAddress{"payee mailing address", 368, 40};
+constexpr PubField kBlank408{"blank", 408, 40};
+constexpr PubField kCity{"payee city", 448, 40};
+constexpr PubField kState{"payee state", 488, 2};
+constexpr PubField kZip{"payee ZIP code", 490, 9};
+constexpr PubField kBlank499{"blank", 499, 1};
+constexpr PubField kSequence{"record sequence number", 500, 8};
+constexpr PubField kBlank508{"blank", 508, 36};
+// Form 1098, positions 544-750.
+constexpr PubField kOrigination{"mortgage origination date", 544, 8};
+constexpr PubField kPropertyIndicator{"property securing mortgage indicator", 552, 1};
+constexpr PubField kPropertyAddress{"property address securing mortgage", 553, 39};
+constexpr PubField kOther{"other", 592, 39};
+constexpr PubField kBlank631{"blank", 631, 39};
+constexpr PubField kProperties{"number of mortgaged properties", 670, 4};
+constexpr PubField kSpecialData{"special data entries", 674, 49};
+constexpr PubField kAcquisition{"mortgage acquisition date", 723, 8};
+constexpr PubField kBlank731{"blank", 731, 18};
+constexpr PubField kEnd{"blank or CR/LF", 749, 2};
+
+// The publication's amount codes of Form 1098, by slot.
+constexpr int kPubInterest = 1;   // mortgage interest received from payer(s)/borrower(s)
+constexpr int kPubPoints = 2;     // points paid on purchase of principal residence
+constexpr int kPubRefund = 3;     // refund (or credit) of overpaid interest
+constexpr int kPubInsurance = 4;  // mortgage insurance premiums
+constexpr int kPubPrincipal = 5;  // outstanding mortgage principal
+
+inline std::string Left(std::string text, int length) {
+    text.resize(static_cast<std::size_t>(length), ' ');
+    return text;
+}
+inline std::string Blank(const PubField& field) { return std::string(static_cast<std::size_t>(field.length), ' '); }
+inline std::string Cents(int64_t cents) {
+    const std::string digits = std::to_string(cents);
+    return std::string(12 - digits.size(), '0') + digits;
+}
+inline std::string FieldOf(const std::string& record, const PubField& field) {
+    return record.substr(static_cast<std::size_t>(field.start - 1), static_cast<std::size_t>(field.length));
+}
+
+} // namespace formkit::testing::form_1098_fire_positions
