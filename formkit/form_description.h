@@ -47,6 +47,7 @@ struct LaserFormCopies;
 struct PclForm;
 struct PreprintedForm;
 struct RegisterSources;
+struct RestoreWords;
 struct ReportFilterForm;
 struct TextImportLayout;
 class TrptRegister;
@@ -1115,6 +1116,10 @@ struct FormDescription {
     // after the question of deleting the client's returns: No restores
     // every currency column as 0 (floats such as share counts as written).
     bool asksRestoreCurrency = false;
+    // ---- File > Restore... in the form's own words (restore_words.h);
+    // nullptr: the shared ones ("Restore " + form name, the file and "Okay
+    // to restore?", then whether to delete the client's returns).
+    const RestoreWords* restoreWords = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -2,6 +2,7 @@
 // form_file_commands.h).
 #include "formkit/form_file_commands.h"
 
+#include "clients/client_text_import_lines.h"
 #include "clients/roll_forward_avi.h"
 #include "clients/roll_forward_avi_job.h"
 #include "datamodel/data_module.h"
@@ -18,8 +19,10 @@
 #include "formkit/meter_pace.h"
 #include "formkit/paced_progress_steps.h"
 #include "formkit/print_and_mail_file.h"
+#include "formkit/restore_words.h"
 #include "formkit/return_export.h"
 #include "formkit/tax_child.h"
+#include "platform/base/format.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/dialogs.h"
 #include "quillory/tax_year.h"
@@ -154,6 +157,49 @@ std::optional<PrintAndMailRequest> AskPrintAndMail(TTaxChild& form) {
     return request;
 }
 
+// The shared restore's questions: the file and "Okay to restore?", then
+// whether to delete the client's returns first. IDYES or IDNO to go on.
+int32_t AskRestoreInSharedWords(TTaxChild& form, const std::string& file) {
+    platform::ui::Dialogs& dialogs = form.Services().Desktop.dialogs;
+    if (!datamodel::ConfirmRestore(dialogs, file)) return datamodel::IDCANCEL;
+    return datamodel::AskYesNoCancel(dialogs,
+                                     "Delete the " + form.FormName() + " returns of this client before restoring");
+}
+
+// The number of returns of a backup file: its lines after the header.
+int32_t BackupFileReturns(const std::string& file) {
+    clients::ImportTextLines lines(file);
+    std::string line;
+    int32_t count = -1;
+    while (lines.Next(line)) ++count;
+    return count;
+}
+
+// A form's own restore questions: a file without a return is refused as
+// empty; the file and its count of returns, then, when the table holds
+// returns, whether to erase them first (asked under `title`, Cancel the
+// default). IDYES or IDNO to go on.
+int32_t AskRestoreInOwnWords(TTaxChild& form, const RestoreWords& words, const std::string& title,
+                             const std::string& file) {
+    platform::ui::Dialogs& dialogs = form.Services().Desktop.dialogs;
+    const int32_t returns = BackupFileReturns(file);
+    if (returns < 1) datamodel::ErrorAbort(dialogs, RestoreFileEmptyMessage(file));
+    if (!datamodel::ConfirmRestore(dialogs, platform::Format(words.confirmation, file, returns)))
+        return datamodel::IDCANCEL;
+    if (form.GetDataSet().IsEmpty()) return datamodel::IDNO;
+    platform::ui::MessageBoxRequest request;
+    request.Text = std::string(words.eraseQuestion);
+    request.Caption = title;
+    request.Buttons = platform::ui::DialogButtons::YesNoCancel;
+    request.DefaultButton = 3;
+    request.Icon = platform::ui::DialogIcon::Question;
+    switch (dialogs.ShowMessageBox(request)) {
+    case platform::ui::DialogResult::Yes: return datamodel::IDYES;
+    case platform::ui::DialogResult::No: return datamodel::IDNO;
+    default: return datamodel::IDCANCEL;
+    }
+}
+
 } // namespace
 } // namespace form_file_commands
 
@@ -226,16 +272,17 @@ void RestoreReturnsCommand(TTaxChild& form) {
     platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
     const RestoreDialogSetup setup =
         PrepareRestoreDialog(services.Program, form.FormName(), form.Fields().ReturnTypeCode);
+    const RestoreWords* words = form.Description().restoreWords;
     platform::ui::FileRequest ask;
-    ask.Title = RestoreDialogTitle(form);
+    ask.Title = words != nullptr ? platform::Format(words->dialogTitle, form.FormName(), form.Fields().ClientId)
+                                 : RestoreDialogTitle(form);
     ask.Folder = setup.Folder;
     ask.Filter = setup.Filter;
     ask.FilterIndex = setup.FilterIndex;
     const std::optional<std::string> file = dialogs.AskOpenFile(ask);
     if (!file) return;
-    if (!datamodel::ConfirmRestore(dialogs, *file)) return;
-    const int32_t empty = datamodel::AskYesNoCancel(
-        dialogs, "Delete the " + form.FormName() + " returns of this client before restoring");
+    const int32_t empty = words != nullptr ? AskRestoreInOwnWords(form, *words, ask.Title, *file)
+                                           : AskRestoreInSharedWords(form, *file);
     if (empty != datamodel::IDYES && empty != datamodel::IDNO) return;
     const bool zeroCurrency = form.Description().asksRestoreCurrency && !datamodel::ConfirmRestoreCurrency(dialogs);
 

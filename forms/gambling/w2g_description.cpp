@@ -11,6 +11,7 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "formkit/report_filter.h"
+#include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/gambling/w2g_control_report.h"
 #include "forms/gambling/w2g_copies.h"
@@ -343,6 +344,8 @@ const formkit::FormDescription kW2gDescription{
     .filing = w2g_description::kFiling,
     .ownStateReport = true,
     .controlReportFilter = &w2g_description::kReportFilter,
+    .asksRestoreCurrency = true,
+    .restoreWords = &formkit::kOwnFileRestoreWords,
 };
 
 } // namespace forms::gambling

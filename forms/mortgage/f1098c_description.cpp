@@ -9,6 +9,7 @@
 // No box is required at the post, and the account is never filed.
 #include "forms/mortgage/mortgage_descriptions.h"
 
+#include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/f1098c_control_report.h"
@@ -287,6 +288,7 @@ const formkit::FormDescription k1098CDescription{
     .controlReportFilter = &k1098CDateRanges,
     .accountUnused = true,
     .asksRestoreCurrency = true,
+    .restoreWords = &formkit::kOwnFileRestoreWords,
 };
 
 } // namespace forms::mortgage

@@ -9,6 +9,7 @@
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"
@@ -271,6 +272,7 @@ const formkit::FormDescription k1098Description{
     .hiddenWhileTotals = form_1098_description::kHiddenWhileTotals,
     .totalsAnnounceFrom = 200,
     .asksRestoreCurrency = true,
+    .restoreWords = &formkit::kOwnFileRestoreWords,
 };
 
 } // namespace forms::mortgage

@@ -6,6 +6,7 @@
 // and 4 are the 1096's amount reported, nothing is withheld).
 #include "forms/stockoption/stockoption_descriptions.h"
 
+#include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/stockoption/box6_lines.h"
 #include "forms/stockoption/stock_control_report.h"
@@ -149,6 +150,8 @@ const formkit::FormDescription k3921Description{
     .importRollup = {.rollupLocked = true},
     .rollForwardDialog = {.keepNumerics = true},
     .filing = kForm1099Filing,
+    .asksRestoreCurrency = true,
+    .restoreWords = &formkit::kOwnFileRestoreWords,
 };
 
 } // namespace forms::stockoption

@@ -7,6 +7,7 @@
 // withheld).
 #include "forms/stockoption/stockoption_descriptions.h"
 
+#include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/stockoption/stock_control_report.h"
 #include "forms/stockoption/stock_copies.h"
@@ -146,6 +147,8 @@ const formkit::FormDescription k3922Description{
     .importRollup = {.rollupLocked = true},
     .rollForwardDialog = {.keepNumerics = true},
     .filing = kForm1099Filing,
+    .asksRestoreCurrency = true,
+    .restoreWords = &formkit::kOwnFileRestoreWords,
 };
 
 } // namespace forms::stockoption

@@ -679,6 +679,8 @@ using qytest::ReadFileBytes;
 using qytest::WriteFileBytes;
 
 constexpr const char* kNecTable = "T0NEACME";
+// The Form 3921 window in the program's catalog.
+constexpr int kForm3921 = 22;
 
 // The 1099-NEC window of client ACME over Jane, John and a void return,
 // with the client's file prefix and a backup folder of its own.
@@ -806,6 +808,81 @@ TEST_F(FormBackupWindowTest, CancelledPromptsRestoreNothing) {
                               DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Cancel);
     RestoreReturnsCommand(form);
     EXPECT_EQ(StoredReturnCount(kNecTable), 3);
+}
+
+// The 3921 window (as the other stock option, mortgage and gambling
+// windows) restores in its own words: the dialog names the client, a file
+// without a return is refused before anything is asked, the confirmation
+// counts the file's returns, the question of erasing the window's returns
+// (under the dialog's title, Cancel the default) comes only while it holds
+// some, and the currency question follows.
+TEST_F(FormBackupWindowTest, The3921WindowRestoresInItsOwnWords) {
+    Start();
+    TTaxChild* form = Open(kForm3921);
+    ASSERT_NE(form, nullptr);
+    backupFolder_ = AppFolder() + "/CLIENTBACKUP";
+    std::filesystem::create_directories(backupFolder_);
+    program_.PrefClientBackupFolder = backupFolder_;
+    program_.PrefRealTimeMode = true;
+    const std::string title = "Restore 3921 Backup for Client \"ACME\"";
+    const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "3921", "N");
+    const auto expectConfirmation = [&](const std::string& file, int returns) {
+        dialogs_.ExpectOpenFile(title, backupFolder_, "", setup.Filter, file);
+        dialogs_.ExpectMessageBox("The selected file,\r\n\r\n" + file + "\r\n\r\ncontains " +
+                                      std::to_string(returns) + " return(s).\r\n\r\nOkay to restore?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    };
+    const auto expectCurrency = [&](DialogResult answer) {
+        dialogs_.ExpectMessageBox("Do you want to restore currency values?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, answer);
+    };
+
+    const std::string empty = backupFolder_ + "/empty.00N";
+    WriteFileBytes(empty, "TIN,NAME1\r\n");
+    dialogs_.ExpectOpenFile(title, backupFolder_, "", setup.Filter, empty);
+    dialogs_.ExpectMessageBox(empty + "\r\n\r\nFile is empty.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    EXPECT_THROW(RestoreReturnsCommand(*form), platform::EAbort);
+    EXPECT_NO_THROW(dialogs_.Verify());
+
+    // Into the empty window: no erase question; amounts not restored.
+    const std::string file = backupFolder_ + "/RA2024_OTHER_3921.00N";
+    WriteFileBytes(file, "TIN,NAME1,SHAREPRICE,SHARESTRANSFERRED\r\n,\"ANN ARBOR\",12.5,10.5\r\n,\"BO BELL\",3,2\r\n");
+    expectConfirmation(file, 2);
+    expectCurrency(DialogResult::No);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 2, 0);
+    RestoreReturnsCommand(*form);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(Names(*form), (std::vector<std::string>{"ANN ARBOR", "BO BELL"}));
+    form->GetDataSet().First();
+    EXPECT_EQ(form->GetDataSet().FieldByName("SharePrice").AsCurrency(), 0);
+    EXPECT_DOUBLE_EQ(form->GetDataSet().FieldByName("SharesTransferred").AsFloat(), 10.5);
+
+    // With returns in the window: Cancel (the default) restores nothing,
+    // Yes erases them first.
+    const struct {
+        DialogResult erase;
+        std::vector<std::string> names;
+    } cases[] = {
+        {DialogResult::Cancel, {"ANN ARBOR", "BO BELL"}},
+        {DialogResult::Yes, {"ANN ARBOR", "BO BELL"}},
+        {DialogResult::No, {"ANN ARBOR", "BO BELL", "ANN ARBOR", "BO BELL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.erase));
+        expectConfirmation(file, 2);
+        dialogs_.ExpectMessageBox("Do you want to erase the existing returns prior to restoring?", title,
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, c.erase);
+        if (c.erase != DialogResult::Cancel) {
+            expectCurrency(DialogResult::Yes);
+            ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 2, 0);
+        }
+        RestoreReturnsCommand(*form);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(Names(*form), c.names);
+    }
+    form->GetDataSet().First();
+    EXPECT_EQ(form->GetDataSet().FieldByName("SharePrice").AsCurrency(), 125000) << "restored with its amounts";
 }
 
 TEST_F(FormBackupWindowTest, The1095CommandsSeeEveryDetailRowAndLinkItAgain) {

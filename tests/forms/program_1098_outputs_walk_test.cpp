@@ -146,16 +146,17 @@ protected:
         EXPECT_NO_THROW(dialogs_.Verify());
     }
 
-    // File > Restore... of `backup` into the empty window `form`, the
-    // currency values not restored.
+    // File > Restore... of `backup` into the empty window `form` (so not
+    // asked whether to erase its returns), the currency values not
+    // restored.
     void RestoreWithoutCurrency(datamodel::ProgramValues& program, TTaxChild& form, const std::string& backup,
                                 int count) {
         const RestoreDialogSetup setup = PrepareRestoreDialog(program, "1098", form.Fields().ReturnTypeCode);
-        dialogs_.ExpectOpenFile("Restore 1098", program.PrefClientBackupFolder, "", setup.Filter, backup);
-        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::Yes);
-        dialogs_.ExpectMessageBox("Delete the 1098 returns of this client before restoring?", "Confirm",
-                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+        dialogs_.ExpectOpenFile("Restore 1098 Backup for Client \"" + program.ActiveClientID + "\"",
+                                program.PrefClientBackupFolder, "", setup.Filter, backup);
+        dialogs_.ExpectMessageBox("The selected file,\r\n\r\n" + backup + "\r\n\r\ncontains " +
+                                      std::to_string(count) + " return(s).\r\n\r\nOkay to restore?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
         dialogs_.ExpectMessageBox("Do you want to restore currency values?", "Confirm", DialogButtons::YesNo,
                                   DialogIcon::Question, DialogResult::No);
         testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, count, 0);
