@@ -8,6 +8,7 @@
 // A negative 5498 amount stops the run naming the return and the box, and
 // no file is left behind.
 #include "tests/efile/fire_layout_checker.h"
+#include "tests/efile/fire_payee_positions.h"
 #include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
@@ -51,34 +52,9 @@ constexpr std::size_t kRecordLength = 750;
 
 // ---- IRS Publication 1220 (2024): the fields of the records these forms
 // fill (1-based start, length).
-struct PubField {
-    const char* name;
-    int start;
-    int length;
-};
-// Payee record "B", common part.
-constexpr PubField kRecordType{"record type", 1, 1};
-constexpr PubField kPaymentYear{"payment year", 2, 4};
-constexpr PubField kCorrected{"corrected return indicator", 6, 1};
-constexpr PubField kNameControl{"name control", 7, 4};
-constexpr PubField kTinType{"type of TIN", 11, 1};
-constexpr PubField kTin{"payee's TIN", 12, 9};
-constexpr PubField kAccount{"issuer's account number for payee", 21, 20};
-constexpr PubField kOfficeCode{"payer's office code", 41, 4};
-constexpr PubField kBlank45{"blank", 45, 10};
-// Payment amount k at 55 + 12 (k - 1): codes 1-9, A-H, J.
-constexpr PubField Amount(int k) { return {"payment amount", 55 + 12 * (k - 1), 12}; }
-constexpr PubField kBlank271{"blank", 271, 16};
-constexpr PubField kForeign{"foreign country indicator", 287, 1};
-constexpr PubField kName1{"first payee name line", 288, 40};
-constexpr PubField kName2{"second payee name line", 328, 40};
-constexpr PubField kAddress{"payee mailing address", 368, 40};
-constexpr PubField kBlank408{"blank", 408, 40};
-constexpr PubField kCity{"payee city", 448, 40};
-constexpr PubField kState{"payee state", 488, 2};
-constexpr PubField kZip{"payee ZIP code", 490, 9};
-constexpr PubField kBlank499{"blank", 499, 1};
-constexpr PubField kSequence{"record sequence number", 500, 8};
+// Payee record "B": the positions every payee record shares
+// (fire_payee_positions.h), then these forms' own.
+using namespace qytest::fire_positions;
 constexpr PubField kBlank508{"blank", 508, 36};
 constexpr PubField kSpecialData{"special data entries", 663, 60};
 constexpr PubField kTerminator{"blank or CR/LF", 749, 2};

@@ -8,6 +8,7 @@
 // 1220 (Form 1098-C's payee record), read back into another client's
 // table, and refused with the return named for negative gross proceeds.
 #include "tests/efile/fire_layout_checker.h"
+#include "tests/efile/fire_payee_positions.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/stored_returns.h"
@@ -211,33 +212,10 @@ TEST_F(F1098cWindowTest, ANewReturnPostsWithoutDatesAndBoxSevenStaysYellowWhileC
 
 // ---- The FIRE file
 
-// A field of the payee record of Form 1098-C in the 2024 Publication 1220:
-// its 1-based start and length.
-struct PubField {
-    const char* name;
-    int start;
-    int length;
-};
-constexpr PubField kRecordType{"record type", 1, 1};
-constexpr PubField kPaymentYear{"payment year", 2, 4};
-constexpr PubField kCorrected{"corrected return indicator", 6, 1};
-constexpr PubField kNameControl{"name control", 7, 4};
-constexpr PubField kTinType{"type of TIN", 11, 1};
-constexpr PubField kTin{"payee TIN", 12, 9};
-constexpr PubField kAccount{"payer's account number for payee", 21, 20};
-constexpr PubField kOfficeCode{"payer's office code", 41, 4};
-constexpr PubField kBlank45{"blank", 45, 10};
-constexpr PubField Amount(int code) { return {"payment amount", 55 + 12 * (code - 1), 12}; }
-constexpr PubField kBlank271{"blank", 271, 16};
-constexpr PubField kForeign{"foreign country indicator", 287, 1};
-constexpr PubField kName1{"first payee name line", 288, 40};
-constexpr PubField kName2{"second payee name line", 328, 40};
-constexpr PubField kAddress{"payee mailing address", 368, 40};
-constexpr PubField kBlank408{"blank", 408, 40};
-constexpr PubField kCity{"payee city", 448, 40};
-constexpr PubField kState{"payee state", 488, 2};
-constexpr PubField kZip{"payee ZIP code", 490, 9};
-constexpr PubField kBlank499{"blank", 499, 1};
+// The payee record of Form 1098-C in the 2024 Publication 1220: the
+// positions every payee record shares (fire_payee_positions.h), then the
+// form's own.
+using namespace qytest::fire_positions;
 constexpr PubField kBlank508{"blank", 508, 38};
 constexpr PubField kArmsLength{"transaction indicator", 546, 1};
 constexpr PubField kImprovements{"transfer after improvements indicator", 547, 1};
