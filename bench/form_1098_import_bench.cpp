@@ -13,6 +13,7 @@
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/form_1098_import_bench.
 #include "bench/formkit/text_import_peer.h"
+#include "bench/support/bench_count.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
 #include "formkit/text_import_pass.h"
@@ -32,11 +33,7 @@ namespace {
 // 100,000 lines; QY_BENCH_1098_LINES sets another number (a quick run of
 // a sanitized build).
 int LineCount() {
-    static const int count = [] {
-        const char* text = std::getenv("QY_BENCH_1098_LINES");
-        const int wanted = text != nullptr ? std::atoi(text) : 0;
-        return wanted > 0 ? wanted : 100000;
-    }();
+    static const int count = qy_bench::BenchCount("QY_BENCH_1098_LINES", 100000);
     return count;
 }
 constexpr const char* kDatabase = "BenchMortgageImportYear";

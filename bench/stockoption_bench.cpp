@@ -11,6 +11,7 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/stockoption_bench.
+#include "bench/support/bench_count.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
@@ -38,10 +39,7 @@ namespace {
 
 // $QY_BENCH_EMPLOYEES overrides the count (a quick check of the program).
 int Employees() {
-    static const int count = [] {
-        const char* text = std::getenv("QY_BENCH_EMPLOYEES");
-        return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 10000;
-    }();
+    static const int count = qy_bench::BenchCount("QY_BENCH_EMPLOYEES", 10000);
     return count;
 }
 constexpr int kExercisesEach = 3;

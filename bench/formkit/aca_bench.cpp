@@ -9,6 +9,7 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder). Run a Release build: build-rel/bench/formkit_bench
 // --benchmark_filter=Aca.
+#include "bench/support/bench_count.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
@@ -30,10 +31,7 @@ namespace {
 
 // $QY_BENCH_ACA_EMPLOYEES overrides the count (a quick run, or a profile).
 int AcaEmployees() {
-    static const int count = [] {
-        const char* set = std::getenv("QY_BENCH_ACA_EMPLOYEES");
-        return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : 100000;
-    }();
+    static const int count = qy_bench::BenchCount("QY_BENCH_ACA_EMPLOYEES", 100000);
     return count;
 }
 constexpr int kAcaCoveredPerEmployee = 3;

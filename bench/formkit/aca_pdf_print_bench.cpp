@@ -17,6 +17,7 @@
 // build-rel/bench/formkit_bench --benchmark_filter=AcaPdf.
 // $QY_BENCH_ACA_PRINT_EMPLOYEES sets a smaller count for a check run.
 #include "bench/formkit/pdf_print_run.h"
+#include "bench/support/bench_count.h"
 #include "bench/support/beside_peer.h"
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
@@ -49,8 +50,7 @@ constexpr int kEmployeeCopy = 2;
 constexpr std::string_view kAcaPrintClient = "BENCH";
 
 int AcaPrintEmployees() {
-    if (const char* count = std::getenv("QY_BENCH_ACA_PRINT_EMPLOYEES")) return std::max(1, std::atoi(count));
-    return kAcaPrintEmployees;
+    return qy_bench::BenchCount("QY_BENCH_ACA_PRINT_EMPLOYEES", kAcaPrintEmployees);
 }
 
 // The covered individuals of each employee, appended beside the employee

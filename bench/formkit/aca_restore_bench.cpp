@@ -12,6 +12,7 @@
 // (three covered individuals each) for a quick run. The database goes
 // under $QY_BENCH_DIR (default: the system's temporary folder). Run a
 // Release build: build-rel/bench/formkit_bench --benchmark_filter=Aca.*
+#include "bench/support/bench_count.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
@@ -40,9 +41,7 @@ const std::string kAcaDatabase(datamodel::kCurrentYearDatabaseName);
 constexpr int kKidsPerEmployee = 3;
 
 int Employees() {
-    const char* set = std::getenv("QY_BENCH_ACA_EMPLOYEES");
-    const int count = set != nullptr ? std::atoi(set) : 0;
-    return count > 0 ? count : 100000;
+    return qy_bench::BenchCount("QY_BENCH_ACA_EMPLOYEES", 100000);
 }
 
 // Client SOURCE's employees (a grid row and a contribution each) and

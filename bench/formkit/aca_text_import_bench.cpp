@@ -10,6 +10,7 @@
 // timed. The counter "ratio" is the import's time over the inserts'. Run
 // a Release build: build-rel/bench/formkit_bench
 // --benchmark_filter=Aca1095CTextImport.
+#include "bench/support/bench_count.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_schema.h"
 #include "datamodel/table_writers.h"
@@ -43,8 +44,7 @@ constexpr const char* kPeerClient = "PEER";
 // The lines of the file: QY_BENCH_ACA_LINES when set (a short run), else
 // 100,000.
 int Lines() {
-    if (const char* lines = std::getenv("QY_BENCH_ACA_LINES")) return std::max(1, std::atoi(lines));
-    return 100000;
+    return qy_bench::BenchCount("QY_BENCH_ACA_LINES", 100000);
 }
 
 // Line `i`: the employee varied by i, an offer for all 12 months or one a

@@ -14,6 +14,7 @@
 // build-rel/bench/formkit_bench --benchmark_filter=IntPdf.
 // $QY_BENCH_INT_RETURNS sets a smaller count for a check run.
 #include "bench/formkit/pdf_print_run.h"
+#include "bench/support/bench_count.h"
 #include "datamodel/table_writers.h"
 #include "formkit/form_amounts.h"
 #include "forms/investment/investment_descriptions.h"
@@ -36,8 +37,7 @@ constexpr int kIntPdfReturns = 10000;
 // The returns of the run: 10,000, or $QY_BENCH_INT_RETURNS for a short
 // check run.
 int IntPdfReturns() {
-    if (const char* count = std::getenv("QY_BENCH_INT_RETURNS")) return std::max(1, std::atoi(count));
-    return kIntPdfReturns;
+    return qy_bench::BenchCount("QY_BENCH_INT_RETURNS", kIntPdfReturns);
 }
 constexpr std::string_view kIntPdfClient = "BENCH";
 constexpr std::string_view kIntPdfCaption = "1099-INT Client BENCH";

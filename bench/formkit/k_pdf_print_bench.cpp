@@ -14,6 +14,7 @@
 // build-rel/bench/formkit_bench --benchmark_filter=KPdf. $QY_BENCH_K_RETURNS
 // sets a smaller count for a check run.
 #include "bench/formkit/pdf_print_run.h"
+#include "bench/support/bench_count.h"
 #include "datamodel/table_writers.h"
 #include "formkit/form_amounts.h"
 #include "forms/g_k/g_k_descriptions.h"
@@ -36,8 +37,7 @@ constexpr int kKPdfReturns = 10000;
 // The returns of the run: 10,000, or $QY_BENCH_K_RETURNS for a short check
 // run.
 int KPdfReturns() {
-    if (const char* count = std::getenv("QY_BENCH_K_RETURNS")) return std::max(1, std::atoi(count));
-    return kKPdfReturns;
+    return qy_bench::BenchCount("QY_BENCH_K_RETURNS", kKPdfReturns);
 }
 constexpr std::string_view kKPdfClient = "BENCH";
 constexpr std::string_view kKPdfCaption = "1099-K Client BENCH";

@@ -14,6 +14,7 @@
 // Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=KTextImport.
 #include "bench/formkit/text_import_peer.h"
+#include "bench/support/bench_count.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
 #include "forms/g_k/g_k_text_import.h"
@@ -31,10 +32,7 @@ namespace {
 
 // The lines of the file: 100,000, or $QY_BENCH_K_LINES.
 int KLines() {
-    static const int lines = [] {
-        if (const char* count = std::getenv("QY_BENCH_K_LINES")) return std::max(1, std::atoi(count));
-        return 100000;
-    }();
+    static const int lines = qy_bench::BenchCount("QY_BENCH_K_LINES", 100000);
     return lines;
 }
 constexpr const char* kImportDatabase = "KTextImportBenchYear";

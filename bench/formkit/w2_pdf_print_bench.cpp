@@ -16,6 +16,7 @@
 // build-rel/bench/formkit_bench --benchmark_filter=W2Pdf.
 #include "bench/formkit/pdf_print_run.h"
 #include "bench/formkit/plain_job_file.h"
+#include "bench/support/bench_count.h"
 #include "bench/support/beside_peer.h"
 #include "datamodel/table_writers.h"
 #include "formkit/form_amounts.h"
@@ -44,8 +45,7 @@ constexpr double kW2PdfSlot = 5.5;
 constexpr double kW2PdfForm = 4.17;
 
 int W2PdfReturns() {
-    const char* count = std::getenv("QY_BENCH_W2_RETURNS");
-    return count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : kW2PdfReturns;
+    return qy_bench::BenchCount("QY_BENCH_W2_RETURNS", kW2PdfReturns);
 }
 
 // What copy B shows of one W-2: the W-2's own tokens and the ones every

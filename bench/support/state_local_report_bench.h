@@ -11,6 +11,7 @@
 // Benchmark threads only.
 #pragma once
 
+#include "bench/support/bench_count.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/program_values.h"
@@ -49,11 +50,7 @@ struct StateLocalReportRun {
 
 // The number of returns the environment's `variable` gives when it is a
 // positive number (a quick run of a sanitized build), else 100,000.
-inline int StateLocalReturnCount(const char* variable) {
-    const char* text = std::getenv(variable);
-    const int wanted = text != nullptr ? std::atoi(text) : 0;
-    return wanted > 0 ? wanted : 100000;
-}
+inline int StateLocalReturnCount(const char* variable) { return BenchCount(variable, 100000); }
 
 // Amounts in whole dollars below 100,000, the same series every run.
 class BenchAmountDraw {
