@@ -374,17 +374,21 @@ std::string CleanNumberText(std::string_view s) {
 
 std::string SuppressLeadingZeros(std::string_view s) {
     std::string result(s);
-    for (char& ch : result) {
+    SuppressLeadingZerosIn(result);
+    return result;
+}
+
+void SuppressLeadingZerosIn(std::span<char> text) noexcept {
+    for (char& ch : text) {
         if (ch == '(' || ch == ')' || ch == '-') continue;
         if (ch != '0' && ch != ',') break;
         ch = ' ';
     }
-    const std::string_view trimmed = platform::TrimView(result);
+    const std::string_view trimmed = platform::TrimView(std::string_view(text.data(), text.size()));
     if (trimmed == ".00") {
-        const std::size_t at = static_cast<std::size_t>(trimmed.data() - result.data());
-        if (at > 0 && result[at - 1] == ' ') result[at - 1] = '0';
+        const std::size_t at = static_cast<std::size_t>(trimmed.data() - text.data());
+        if (at > 0 && text[at - 1] == ' ') text[at - 1] = '0';
     }
-    return result;
 }
 
 double RoundToDigits(double value, int digits) {

@@ -17,6 +17,7 @@
 #include "platform/datetime/date_time.h"
 #include "platform/text/trim.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -162,6 +163,8 @@ std::string CleanNumberText(std::string_view s);
 // becomes a blank, up to the first other character; a zero amount keeps a
 // "0" before its ".00" ("0,000.00" gives "    0.00").
 std::string SuppressLeadingZeros(std::string_view s);
+// SuppressLeadingZeros in place: the text keeps its length.
+void SuppressLeadingZerosIn(std::span<char> text) noexcept;
 // `value` rounded to `digits` decimals (negative: to tens, hundreds, ...);
 // a half goes to the even neighbour.
 double RoundToDigits(double value, int digits);

@@ -5,6 +5,7 @@
 #include "datamodel/text_routines.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,26 +15,17 @@
 namespace formkit {
 namespace {
 
-// What one section of a picture asks for.
-struct AmountSection {
-    std::string_view text;
-    int intPlaces = 0;       // "0" and "#" before the point
-    int firstIntZero = -1;   // index among them of the first "0"
-    int fracPlaces = 0;      // "0" and "#" after the point
-    int lastFracZero = -1;   // index among them of the last "0"
-    bool grouped = false;    // a "," asks for thousands separators
-};
+using Section = AmountPicture::Section;
 
-// A picture's sections (positive; negative; zero), at most three: the
-// run formats an amount per box of every return, so they are kept without
-// an allocation.
-struct AmountSections {
+// Where a picture's sections (positive; negative; zero) lie in it: at most
+// three, kept without an allocation.
+struct AmountSectionSpans {
     std::array<std::string_view, 3> parts;
     std::size_t count = 0;
 };
 
-AmountSections AmountSplitSections(std::string_view format) {
-    AmountSections sections;
+AmountSectionSpans AmountSplitSections(std::string_view format) {
+    AmountSectionSpans sections;
     char quote = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -51,11 +43,14 @@ AmountSections AmountSplitSections(std::string_view format) {
     return sections;
 }
 
-AmountSection AmountParseSection(std::string_view text) {
-    AmountSection section;
-    section.text = text;
+// Reads the section `text` of `format`.
+Section AmountParseSection(std::string_view format, std::string_view text) {
+    Section section;
+    section.begin = static_cast<uint32_t>(text.data() - format.data());
+    section.size = static_cast<uint32_t>(text.size());
     char quote = 0;
     bool afterPoint = false;
+    bool plain = true;
     for (const char c : text) {
         if (quote != 0) {
             if (c == quote) quote = 0;
@@ -63,7 +58,9 @@ AmountSection AmountParseSection(std::string_view text) {
         }
         if (c == '"' || c == '\'') {
             quote = c;
+            plain = false;
         } else if (c == '.') {
+            if (afterPoint) plain = false;
             afterPoint = true;
         } else if (c == ',') {
             section.grouped = true;
@@ -75,55 +72,109 @@ AmountSection AmountParseSection(std::string_view text) {
                 if (c == '0' && section.firstIntZero < 0) section.firstIntZero = section.intPlaces;
                 ++section.intPlaces;
             }
+        } else {
+            plain = false;
         }
     }
+    section.plain = plain;
     return section;
 }
 
-int64_t AmountPowerOfTen(int n) {
-    int64_t p = 1;
+constexpr uint64_t AmountPowerOfTen(int n) {
+    uint64_t p = 1;
     for (int i = 0; i < n; ++i) p *= 10;
     return p;
 }
 
 // The absolute amount rounded to `decimals`: its whole part and its
-// fraction digits.
+// fraction digits. Only the first four fraction digits can be other than
+// "0" (the amount is kept in ten-thousandths); the rest are zeros.
 struct AmountDigits {
     uint64_t whole = 0;
-    std::string fraction;
+    std::array<char, 4> fraction{};
+    int kept = 0;     // fraction digits in `fraction`
+    int decimals = 0; // fraction digits in all
+
+    char Fraction(int index) const { return index < kept ? fraction[static_cast<std::size_t>(index)] : '0'; }
+    bool IsZero() const {
+        if (whole != 0) return false;
+        for (int i = 0; i < kept; ++i)
+            if (fraction[static_cast<std::size_t>(i)] != '0') return false;
+        return true;
+    }
 };
 
-AmountDigits AmountRound(uint64_t scaledAbs, int decimals) {
+// AmountRound for `Kept` fraction digits (0 to 4): the divisors are
+// constants, which the compiler turns into multiplications.
+template <int Kept>
+AmountDigits AmountRoundKept(uint64_t scaledAbs, int decimals) {
     AmountDigits digits;
-    const int kept = decimals < 4 ? decimals : 4;
-    const uint64_t unit = static_cast<uint64_t>(AmountPowerOfTen(4 - kept));
+    digits.decimals = decimals;
+    digits.kept = Kept;
+    constexpr uint64_t unit = AmountPowerOfTen(4 - Kept);
+    constexpr uint64_t scale = AmountPowerOfTen(Kept);
     const uint64_t rounded = (scaledAbs + unit / 2) / unit;
-    const uint64_t scale = static_cast<uint64_t>(AmountPowerOfTen(kept));
     digits.whole = rounded / scale;
-    std::string fraction = std::to_string(rounded % scale);
-    if (kept > 0) digits.fraction = std::string(static_cast<std::size_t>(kept) - fraction.size(), '0') + fraction;
-    digits.fraction.append(static_cast<std::size_t>(decimals - kept), '0');
+    uint64_t fraction = rounded % scale;
+    for (int i = Kept - 1; i >= 0; --i) {
+        digits.fraction[static_cast<std::size_t>(i)] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
     return digits;
 }
 
-std::string AmountWriteSection(const AmountSection& section, const AmountDigits& digits) {
-    std::string whole = digits.whole == 0 ? std::string() : std::to_string(digits.whole);
+AmountDigits AmountRound(uint64_t scaledAbs, int decimals) {
+    switch (decimals) {
+    case 0: return AmountRoundKept<0>(scaledAbs, decimals);
+    case 1: return AmountRoundKept<1>(scaledAbs, decimals);
+    case 2: return AmountRoundKept<2>(scaledAbs, decimals);
+    case 3: return AmountRoundKept<3>(scaledAbs, decimals);
+    default: return AmountRoundKept<4>(scaledAbs, decimals);
+    }
+}
+
+// Appends the amount's digits written with `section` of `format` to `out`.
+void AmountWriteSection(std::string& out, std::string_view format, const Section& section,
+                        const AmountDigits& digits) {
+    // The whole part: its digits, after the zeros the picture forces.
+    std::array<char, 20> wholeDigits{};
+    std::size_t wholeDigitCount = 0;
+    if (digits.whole != 0) {
+        const auto written = std::to_chars(wholeDigits.data(), wholeDigits.data() + wholeDigits.size(), digits.whole);
+        wholeDigitCount = static_cast<std::size_t>(written.ptr - wholeDigits.data());
+    }
     const int minimum = section.firstIntZero >= 0 ? section.intPlaces - section.firstIntZero : 0;
-    if (static_cast<int>(whole.size()) < minimum)
-        whole.insert(0, static_cast<std::size_t>(minimum) - whole.size(), '0');
+    const int padding = static_cast<int>(wholeDigitCount) < minimum ? minimum - static_cast<int>(wholeDigitCount) : 0;
+    const int wholeSize = padding + static_cast<int>(wholeDigitCount);
     // Fraction digits written: the forced ones, and the significant ones.
     int fractionShown = section.lastFracZero + 1;
-    for (int i = static_cast<int>(digits.fraction.size()) - 1; i >= fractionShown; --i) {
+    for (int i = digits.kept - 1; i >= fractionShown; --i) {
         if (digits.fraction[static_cast<std::size_t>(i)] != '0') {
             fractionShown = i + 1;
             break;
         }
     }
-    const int wholeSize = static_cast<int>(whole.size());
-    std::string out;
-    out.reserve(section.text.size() + whole.size() + 4);
+    // A picture of digits, separators and a point writes the whole part
+    // grouped, then the point and the fraction shown: at once.
+    std::array<char, 96> plain{};
+    if (section.plain && wholeSize + wholeSize / 3 + fractionShown + 1 <= static_cast<int>(plain.size())) {
+        std::size_t used = 0;
+        for (int position = 0; position < wholeSize; ++position) {
+            plain[used++] = position < padding ? '0' : wholeDigits[static_cast<std::size_t>(position - padding)];
+            const int left = wholeSize - 1 - position;
+            if (section.grouped && left > 0 && left % 3 == 0) plain[used++] = ',';
+        }
+        if (fractionShown > 0) {
+            plain[used++] = '.';
+            for (int i = 0; i < fractionShown; ++i) plain[used++] = digits.Fraction(i);
+        }
+        out.append(plain.data(), used);
+        return;
+    }
+    const std::string_view text = format.substr(section.begin, section.size);
+    out.reserve(out.size() + text.size() + static_cast<std::size_t>(wholeSize) + 8);
     const auto writeWholeDigit = [&](int position) {
-        out += whole[static_cast<std::size_t>(position)];
+        out += position < padding ? '0' : wholeDigits[static_cast<std::size_t>(position - padding)];
         const int left = wholeSize - 1 - position;
         if (section.grouped && left > 0 && left % 3 == 0) out += ',';
     };
@@ -131,7 +182,7 @@ std::string AmountWriteSection(const AmountSection& section, const AmountDigits&
     int fracIndex = 0;
     bool pointWritten = false;
     char quote = 0;
-    for (const char c : section.text) {
+    for (const char c : text) {
         if (quote != 0) {
             if (c == quote) {
                 quote = 0;
@@ -156,7 +207,7 @@ std::string AmountWriteSection(const AmountSection& section, const AmountDigits&
             if (position >= 0) writeWholeDigit(position);
             ++intIndex;
         } else if (c == '0' || c == '#') {
-            if (fracIndex < fractionShown) out += digits.fraction[static_cast<std::size_t>(fracIndex)];
+            if (fracIndex < fractionShown) out += digits.Fraction(fracIndex);
             ++fracIndex;
         } else if (c != '.') {
             out += c;
@@ -164,40 +215,83 @@ std::string AmountWriteSection(const AmountSection& section, const AmountDigits&
     }
     if (!pointWritten && section.intPlaces == 0)
         for (int p = 0; p < wholeSize; ++p) writeWholeDigit(p);
-    return out;
 }
 
 bool AmountIsSuppressedZero(const AmountZeroRules& rules, platform::Currency amount) {
     return amount.Scaled() == 0 && rules.SuppressZero && !rules.PrintCorrected;
 }
 
-} // namespace
-
-std::string FormatAmountPicture(std::string_view format, platform::Currency amount) {
-    const AmountSections split = AmountSplitSections(format);
-    const std::span<const std::string_view> sections(split.parts.data(), split.count);
+// Appends `amount` written with the picture `format`; `section(i)` gives
+// its section i of `count`.
+template <class SectionOf>
+void AmountAppend(std::string& out, std::string_view format, std::size_t count, SectionOf&& section,
+                  platform::Currency amount) {
     const int64_t scaled = amount.Scaled();
     const bool negative = scaled < 0;
     const uint64_t scaledAbs = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
 
-    AmountSection section = AmountParseSection(sections[0]);
+    Section chosen = section(0);
     bool minus = negative;
-    if (negative && sections.size() > 1 && !sections[1].empty()) {
-        section = AmountParseSection(sections[1]);
-        minus = false;
-    }
-    AmountDigits digits = AmountRound(scaledAbs, section.fracPlaces);
-    const bool zero = digits.whole == 0 && digits.fraction.find_first_not_of('0') == std::string::npos;
-    if (zero) {
-        minus = false;
-        if (sections.size() > 2 && !sections[2].empty()) {
-            section = AmountParseSection(sections[2]);
-            digits = AmountRound(0, section.fracPlaces);
+    if (negative && count > 1) {
+        const Section second = section(1);
+        if (second.size > 0) {
+            chosen = second;
+            minus = false;
         }
     }
-    std::string text = AmountWriteSection(section, digits);
-    if (minus) text.insert(0, 1, '-');
+    AmountDigits digits = AmountRound(scaledAbs, chosen.fracPlaces);
+    if (digits.IsZero()) {
+        minus = false;
+        if (count > 2) {
+            const Section third = section(2);
+            if (third.size > 0) {
+                chosen = third;
+                digits = AmountRound(0, chosen.fracPlaces);
+            }
+        }
+    }
+    if (minus) out += '-';
+    AmountWriteSection(out, format, chosen, digits);
+}
+
+void AmountSuppressFrom(std::string& out, std::size_t start) noexcept {
+    datamodel::SuppressLeadingZerosIn(std::span<char>(out.data() + start, out.size() - start));
+}
+
+void AppendAmountPicture(std::string& out, std::string_view format, platform::Currency amount) {
+    const AmountSectionSpans split = AmountSplitSections(format);
+    AmountAppend(out, format, split.count,
+                 [&](std::size_t i) { return AmountParseSection(format, split.parts[i]); }, amount);
+}
+
+void AppendAmountText(std::string& out, std::string_view format, platform::Currency amount) {
+    const std::size_t start = out.size();
+    AppendAmountPicture(out, format, amount);
+    AmountSuppressFrom(out, start);
+}
+
+} // namespace
+
+std::string FormatAmountPicture(std::string_view format, platform::Currency amount) {
+    std::string text;
+    AppendAmountPicture(text, format, amount);
     return text;
+}
+
+AmountPicture::AmountPicture(std::string_view format) : format_(format) {
+    const AmountSectionSpans split = AmountSplitSections(format_);
+    count_ = split.count;
+    for (std::size_t i = 0; i < count_; ++i) sections_[i] = AmountParseSection(format_, split.parts[i]);
+}
+
+void AmountPicture::Append(std::string& out, platform::Currency amount) const {
+    AmountAppend(out, format_, count_, [this](std::size_t i) { return sections_[i]; }, amount);
+}
+
+void AmountPicture::AppendText(std::string& out, platform::Currency amount) const {
+    const std::size_t start = out.size();
+    Append(out, amount);
+    AmountSuppressFrom(out, start);
 }
 
 AmountZeroRules ZeroRulesOf(const datamodel::ProgramValues& program) {
@@ -206,7 +300,9 @@ AmountZeroRules ZeroRulesOf(const datamodel::ProgramValues& program) {
 
 std::string FormatAmount(const AmountZeroRules& rules, std::string_view format, platform::Currency amount) {
     if (AmountIsSuppressedZero(rules, amount)) return {};
-    return datamodel::SuppressLeadingZeros(FormatAmountPicture(format, amount));
+    std::string text;
+    AppendAmountText(text, format, amount);
+    return text;
 }
 
 std::string FormatAmount(const datamodel::ProgramValues& program, std::string_view format,
@@ -217,7 +313,9 @@ std::string FormatAmount(const datamodel::ProgramValues& program, std::string_vi
 std::string FormatAmountEx(const AmountZeroRules& rules, std::string_view format, bool showZero,
                            platform::Currency amount) {
     if (!showZero && AmountIsSuppressedZero(rules, amount)) return {};
-    return datamodel::SuppressLeadingZeros(FormatAmountPicture(format, amount));
+    std::string text;
+    AppendAmountText(text, format, amount);
+    return text;
 }
 
 std::string FormatAmountEx(const datamodel::ProgramValues& program, std::string_view format, bool showZero,
@@ -227,7 +325,9 @@ std::string FormatAmountEx(const datamodel::ProgramValues& program, std::string_
 
 std::string FormatAmountIfEither(std::string_view format, platform::Currency other, platform::Currency amount) {
     if (amount.Scaled() == 0 && other.Scaled() == 0) return {};
-    return datamodel::SuppressLeadingZeros(FormatAmountPicture(format, amount));
+    std::string text;
+    AppendAmountText(text, format, amount);
+    return text;
 }
 
 } // namespace formkit

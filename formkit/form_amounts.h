@@ -8,6 +8,8 @@
 
 #include "platform/base/currency.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,37 @@ namespace formkit {
 // place; the amount is rounded to the section's decimals, halves away from
 // zero. ("0000000000.00;(000000000.00)", 1234.5) gives "0000001234.50".
 std::string FormatAmountPicture(std::string_view format, platform::Currency amount);
+
+// A picture split into its sections and read once, for a run that writes
+// many amounts with it (a print job writes one per box of every return).
+class AmountPicture {
+public:
+    explicit AmountPicture(std::string_view format = {});
+
+    std::string_view Format() const noexcept { return format_; }
+    // FormatAmountPicture(Format(), amount), appended to `out`.
+    void Append(std::string& out, platform::Currency amount) const;
+    // The same with its leading zeros blanked (SuppressLeadingZeros): what
+    // FormatAmount writes for an amount it shows.
+    void AppendText(std::string& out, platform::Currency amount) const;
+
+    // What one section asks for; its text is Format() from `begin`.
+    struct Section {
+        uint32_t begin = 0;
+        uint32_t size = 0;
+        int intPlaces = 0;     // "0" and "#" before the point
+        int firstIntZero = -1; // index among them of the first "0"
+        int fracPlaces = 0;    // "0" and "#" after the point
+        int lastFracZero = -1; // index among them of the last "0"
+        bool grouped = false;  // a "," asks for thousands separators
+        bool plain = false;    // only "0", "#", "," and at most one "."
+    };
+
+private:
+    std::string format_;
+    std::array<Section, 3> sections_{};
+    std::size_t count_ = 0;
+};
 
 // The zero rules of printed amounts: PrefSuppressZero and PrintCorrected.
 struct AmountZeroRules {

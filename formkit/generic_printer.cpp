@@ -143,9 +143,16 @@ void TGenericPrinter::PrintLnAt(int32_t column, std::string_view text) {
     NewLine();
 }
 
+void TGenericPrinter::PrintAmountText(int32_t column, std::string_view format, platform::Currency amount) {
+    if (picture_.Format() != format) picture_ = AmountPicture(format);
+    amountText_.clear();
+    picture_.AppendText(amountText_, amount);
+    PrintAt(column, amountText_);
+}
+
 void TGenericPrinter::PrintAmountAt(int32_t column, std::string_view format, platform::Currency amount) {
     if (amount.Scaled() == 0 && SuppressZeros && !PrintCorrected) return;
-    PrintAt(column, FormatAmount(AmountZeroRules{false, false}, format, amount));
+    PrintAmountText(column, format, amount);
 }
 
 void TGenericPrinter::PrintAmountLnAt(int32_t column, std::string_view format, platform::Currency amount) {
@@ -156,7 +163,7 @@ void TGenericPrinter::PrintAmountLnAt(int32_t column, std::string_view format, p
 void TGenericPrinter::PrintAmountAtEx(int32_t column, std::string_view format, bool showZero,
                                       platform::Currency amount) {
     if (amount.Scaled() == 0 && !showZero) return;
-    PrintAt(column, FormatAmount(AmountZeroRules{false, false}, format, amount));
+    PrintAmountText(column, format, amount);
 }
 
 void TGenericPrinter::PrintAmountLnAtEx(int32_t column, std::string_view format, bool showZero,

@@ -24,6 +24,7 @@
 // print run.
 #pragma once
 
+#include "formkit/form_amounts.h"
 #include "platform/base/currency.h"
 
 #include <cstdint>
@@ -122,9 +123,14 @@ protected:
 private:
     // Drops the open job and reports `error` + `where` through ErrorAbort.
     [[noreturn]] void Fail(const std::string& error, std::string_view where);
+    // The shown amount's text, written into one buffer kept for the job
+    // with the picture last read (a job's boxes mostly share one).
+    void PrintAmountText(int32_t column, std::string_view format, platform::Currency amount);
 
     platform::ui::Dialogs& dialogs_;
     std::unique_ptr<platform::print::RawSink> sink_;
+    AmountPicture picture_;
+    std::string amountText_;
 };
 
 } // namespace formkit

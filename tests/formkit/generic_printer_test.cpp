@@ -270,6 +270,18 @@ TEST_F(GenericPrinterTest, AmountsFollowTheZeroRules) {
     }
 }
 
+// The printer keeps the picture it read last: boxes of different pictures
+// in turn each print in their own.
+TEST_F(GenericPrinterTest, BoxesOfDifferentPicturesPrintEachInItsOwn) {
+    printer_->StartJob("pictures");
+    printer_->PrintAmountLnAt(1, "0,000,000.00", Currency::FromCents(123450));
+    printer_->PrintAmountLnAt(1, "00000.00", Currency::FromCents(123450));
+    printer_->PrintAmountLnAt(1, "0,000,000.00", Currency::FromCents(-7));
+    printer_->PrintAmountLnAt(1, "0000000000.00;(000000000.00)", Currency::FromCents(-7));
+    EXPECT_EQ(log_.open, "    1,234.50\r\n 1234.50\r\n-         .07\r\n(         .07)\r\n");
+    printer_->AbortJob();
+}
+
 TEST_F(GenericPrinterTest, AFailedCallIsReportedAndTheJobDropped) {
     struct Case {
         const char* name;
