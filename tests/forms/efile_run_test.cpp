@@ -13,6 +13,7 @@
 // account from the client's state ID, and a later run with nothing to
 // report refused, the earlier file and totals kept.
 #include "tests/efile/fire_layout_checker.h"
+#include "tests/efile/fire_payee_positions.h"
 #include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/tax_child_fixture.h"
 
@@ -102,34 +103,10 @@ constexpr std::size_t kRunRecord = 750;
 
 // ---- IRS Publication 1220 positions (1-based start, length) ----------------------
 
-struct RunPubField {
-    const char* name;
-    int start;
-    int length;
-};
-// Payee record "B", the fields these forms use.
-constexpr RunPubField kRunPubRecordType{"record type", 1, 1};
-constexpr RunPubField kRunPubPaymentYear{"payment year", 2, 4};
-constexpr RunPubField kRunPubCorrected{"corrected return indicator", 6, 1};
-constexpr RunPubField kRunPubNameControl{"name control", 7, 4};
-constexpr RunPubField kRunPubTinType{"type of TIN", 11, 1};
-constexpr RunPubField kRunPubTin{"payee TIN", 12, 9};
-constexpr RunPubField kRunPubAccount{"payer's account number for payee", 21, 20};
-constexpr RunPubField kRunPubOfficeCode{"payer's office code", 41, 4};
-constexpr RunPubField kRunPubBlank45{"blank", 45, 10};
-// Payment amount k at 55 + 12 (k - 1), k = 1..18 for codes 1-9, A-H, J.
-constexpr RunPubField RunPubAmount(int k) { return {"payment amount", 55 + 12 * (k - 1), 12}; }
-constexpr RunPubField kRunPubBlank271{"blank", 271, 16};
-constexpr RunPubField kRunPubForeign{"foreign country indicator", 287, 1};
-constexpr RunPubField kRunPubName1{"first payee name line", 288, 40};
-constexpr RunPubField kRunPubName2{"second payee name line", 328, 40};
-constexpr RunPubField kRunPubAddress{"payee mailing address", 368, 40};
-constexpr RunPubField kRunPubBlank408{"blank", 408, 40};
-constexpr RunPubField kRunPubCity{"payee city", 448, 40};
-constexpr RunPubField kRunPubState{"payee state", 488, 2};
-constexpr RunPubField kRunPubZip{"payee ZIP code", 490, 9};
-constexpr RunPubField kRunPubBlank499{"blank", 499, 1};
-constexpr RunPubField kRunPubSequence{"record sequence number", 500, 8};
+namespace fp = qytest::fire_positions;
+using RunPubField = fp::PubField;
+// Payee record "B" from 508, the fields these forms use; 1-507 are the
+// shared ones (fire_payee_positions.h).
 constexpr RunPubField kRunPubBlank508{"blank", 508, 36};
 constexpr RunPubField kRunPubSecondTin{"second TIN notice", 544, 1};
 constexpr RunPubField kRunPubBlank545{"blank", 545, 2};
@@ -531,21 +508,21 @@ TEST_F(EfileRunTest, AFederalRunWritesTheClientsReportableReturnsAndChangesNone)
     EXPECT_EQ(RunTypes(records), "TABBBCKF");
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(RunField(records[i], kRunPubTerminator), "\r\n") << i;
-        EXPECT_EQ(RunField(records[i], kRunPubSequence), RunCents(static_cast<int64_t>(i) + 1).substr(4)) << i;
+        EXPECT_EQ(RunField(records[i], fp::kSequence), RunCents(static_cast<int64_t>(i) + 1).substr(4)) << i;
     }
     const std::vector<std::string> payees = RunOfType(records, 'B');
     ASSERT_EQ(payees.size(), 3u);
     std::vector<std::string> names;
-    for (const std::string& payee : payees) names.push_back(RunField(payee, kRunPubName1));
-    EXPECT_EQ(names, (std::vector<std::string>{RunLeft("CALIFORNIA", kRunPubName1),
-                                               RunLeft("NO STATE CODE", kRunPubName1),
-                                               RunLeft("ABROAD", kRunPubName1)}));
+    for (const std::string& payee : payees) names.push_back(RunField(payee, fp::kName1));
+    EXPECT_EQ(names, (std::vector<std::string>{RunLeft("CALIFORNIA", fp::kName1),
+                                               RunLeft("NO STATE CODE", fp::kName1),
+                                               RunLeft("ABROAD", fp::kName1)}));
     // The combined federal/state code: California's for the domestic
     // return with a state, none for the blank one and the foreign one.
     EXPECT_EQ(RunField(payees[0], kRunPubCfsf), "06");
     EXPECT_EQ(RunField(payees[1], kRunPubCfsf), "  ");
     EXPECT_EQ(RunField(payees[2], kRunPubCfsf), "  ");
-    EXPECT_EQ(RunField(payees[2], kRunPubForeign), "1");
+    EXPECT_EQ(RunField(payees[2], fp::kForeign), "1");
     // Payer, totals and the state's K record.
     const std::string payer = RunOfType(records, 'A').at(0);
     EXPECT_EQ(RunField(payer, kRunPubPayerTin), "987654321");
@@ -586,7 +563,7 @@ TEST_F(EfileRunTest, TheRunLeavesTheWindowOnItsReturn) {
     EXPECT_EQ(window.FieldByName("Name1").AsString(), "PAYEE 2");
     const std::vector<std::string> payees = RunOfType(RunRecords(RunReadBytes(Riride())), 'B');
     ASSERT_EQ(payees.size(), 30u);
-    EXPECT_EQ(RunField(payees[29], kRunPubName1), RunLeft("PAYEE 29", kRunPubName1));
+    EXPECT_EQ(RunField(payees[29], fp::kName1), RunLeft("PAYEE 29", fp::kName1));
 }
 
 // The 1099-MISC payee record, every amount code and indicator set, checked
@@ -630,44 +607,44 @@ TEST_F(EfileRunTest, MiscPayeeRecordHasEveryFieldInItsPlace) {
     ASSERT_EQ(RunTypes(records), "TABCF");
     EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft("1234568ABCDEF", kRunPubAmountCodes));
     RunExpectRecord(records[2], {
-                                 {kRunPubRecordType, "B"},
-                                 {kRunPubPaymentYear, "2024"},
-                                 {kRunPubCorrected, " "},
-                                 {kRunPubNameControl, "DOE "},
-                                 {kRunPubTinType, "2"},
-                                 {kRunPubTin, "412345678"},
-                                 {kRunPubAccount, RunLeft("AC-77", kRunPubAccount)},
-                                 {kRunPubOfficeCode, "OF1 "},
-                                 {kRunPubBlank45, RunBlank(kRunPubBlank45)},
-                                 {RunPubAmount(1), RunCents(10001)},
-                                 {RunPubAmount(2), RunCents(20002)},
-                                 {RunPubAmount(3), RunCents(30003)},
-                                 {RunPubAmount(4), RunCents(40004)},
-                                 {RunPubAmount(5), RunCents(50005)},
-                                 {RunPubAmount(6), RunCents(60006)},
-                                 {RunPubAmount(7), RunCents(0)},
-                                 {RunPubAmount(8), RunCents(80008)},
-                                 {RunPubAmount(9), RunCents(0)},
-                                 {RunPubAmount(10), RunCents(90009)},   // A
-                                 {RunPubAmount(11), RunCents(100010)},  // B
-                                 {RunPubAmount(12), RunCents(110011)},  // C
-                                 {RunPubAmount(13), RunCents(120012)},  // D
-                                 {RunPubAmount(14), RunCents(130013)},  // E
-                                 {RunPubAmount(15), RunCents(140014)},  // F, from 2021
-                                 {RunPubAmount(16), RunCents(0)},       // G, before 2020 only
-                                 {RunPubAmount(17), RunCents(0)},       // H
-                                 {RunPubAmount(18), RunCents(0)},       // J
-                                 {kRunPubBlank271, RunBlank(kRunPubBlank271)},
-                                 {kRunPubForeign, " "},
-                                 {kRunPubName1, RunLeft("JANE Q DOE", kRunPubName1)},
-                                 {kRunPubName2, RunLeft("DBA DOE FARMS", kRunPubName2)},
-                                 {kRunPubAddress, RunLeft("12 ELM ST 4B", kRunPubAddress)},
-                                 {kRunPubBlank408, RunBlank(kRunPubBlank408)},
-                                 {kRunPubCity, RunLeft("SPRINGFIELD", kRunPubCity)},
-                                 {kRunPubState, "IL"},
-                                 {kRunPubZip, "627011234"},
-                                 {kRunPubBlank499, " "},
-                                 {kRunPubSequence, "00000003"},
+                                 {fp::kRecordType, "B"},
+                                 {fp::kPaymentYear, "2024"},
+                                 {fp::kCorrected, " "},
+                                 {fp::kNameControl, "DOE "},
+                                 {fp::kTinType, "2"},
+                                 {fp::kTin, "412345678"},
+                                 {fp::kAccount, RunLeft("AC-77", fp::kAccount)},
+                                 {fp::kOfficeCode, "OF1 "},
+                                 {fp::kBlank45, RunBlank(fp::kBlank45)},
+                                 {fp::Amount(1), RunCents(10001)},
+                                 {fp::Amount(2), RunCents(20002)},
+                                 {fp::Amount(3), RunCents(30003)},
+                                 {fp::Amount(4), RunCents(40004)},
+                                 {fp::Amount(5), RunCents(50005)},
+                                 {fp::Amount(6), RunCents(60006)},
+                                 {fp::Amount(7), RunCents(0)},
+                                 {fp::Amount(8), RunCents(80008)},
+                                 {fp::Amount(9), RunCents(0)},
+                                 {fp::Amount(10), RunCents(90009)},   // A
+                                 {fp::Amount(11), RunCents(100010)},  // B
+                                 {fp::Amount(12), RunCents(110011)},  // C
+                                 {fp::Amount(13), RunCents(120012)},  // D
+                                 {fp::Amount(14), RunCents(130013)},  // E
+                                 {fp::Amount(15), RunCents(140014)},  // F, from 2021
+                                 {fp::Amount(16), RunCents(0)},       // G, before 2020 only
+                                 {fp::Amount(17), RunCents(0)},       // H
+                                 {fp::Amount(18), RunCents(0)},       // J
+                                 {fp::kBlank271, RunBlank(fp::kBlank271)},
+                                 {fp::kForeign, " "},
+                                 {fp::kName1, RunLeft("JANE Q DOE", fp::kName1)},
+                                 {fp::kName2, RunLeft("DBA DOE FARMS", fp::kName2)},
+                                 {fp::kAddress, RunLeft("12 ELM ST 4B", fp::kAddress)},
+                                 {fp::kBlank408, RunBlank(fp::kBlank408)},
+                                 {fp::kCity, RunLeft("SPRINGFIELD", fp::kCity)},
+                                 {fp::kState, "IL"},
+                                 {fp::kZip, "627011234"},
+                                 {fp::kBlank499, " "},
+                                 {fp::kSequence, "00000003"},
                                  {kRunPubBlank508, RunBlank(kRunPubBlank508)},
                                  {kRunPubSecondTin, "2"},
                                  {kRunPubBlank545, RunBlank(kRunPubBlank545)},
@@ -707,26 +684,26 @@ TEST_F(EfileRunTest, NecPayeeRecordHasEveryFieldInItsPlace) {
     ASSERT_EQ(RunTypes(records), "TABCF");
     EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft("14", kRunPubAmountCodes));
     std::vector<RunExpected> fields = {
-        {kRunPubRecordType, "B"},
-        {kRunPubPaymentYear, "2024"},
-        {kRunPubCorrected, " "},
-        {kRunPubNameControl, "RIVE"},
-        {kRunPubTinType, "1"},
-        {kRunPubTin, "521234567"},
-        {kRunPubAccount, RunLeft("N-1", kRunPubAccount)},
-        {kRunPubOfficeCode, "OF1 "},
-        {kRunPubBlank45, RunBlank(kRunPubBlank45)},
-        {kRunPubBlank271, RunBlank(kRunPubBlank271)},
-        {kRunPubForeign, " "},
-        {kRunPubName1, RunLeft("RIVERA CONSULTING LLC", kRunPubName1)},
-        {kRunPubName2, RunBlank(kRunPubName2)},
-        {kRunPubAddress, RunLeft("400 OAK AVE", kRunPubAddress)},
-        {kRunPubBlank408, RunBlank(kRunPubBlank408)},
-        {kRunPubCity, RunLeft("COLUMBUS", kRunPubCity)},
-        {kRunPubState, "OH"},
-        {kRunPubZip, RunLeft("43215", kRunPubZip)},
-        {kRunPubBlank499, " "},
-        {kRunPubSequence, "00000003"},
+        {fp::kRecordType, "B"},
+        {fp::kPaymentYear, "2024"},
+        {fp::kCorrected, " "},
+        {fp::kNameControl, "RIVE"},
+        {fp::kTinType, "1"},
+        {fp::kTin, "521234567"},
+        {fp::kAccount, RunLeft("N-1", fp::kAccount)},
+        {fp::kOfficeCode, "OF1 "},
+        {fp::kBlank45, RunBlank(fp::kBlank45)},
+        {fp::kBlank271, RunBlank(fp::kBlank271)},
+        {fp::kForeign, " "},
+        {fp::kName1, RunLeft("RIVERA CONSULTING LLC", fp::kName1)},
+        {fp::kName2, RunBlank(fp::kName2)},
+        {fp::kAddress, RunLeft("400 OAK AVE", fp::kAddress)},
+        {fp::kBlank408, RunBlank(fp::kBlank408)},
+        {fp::kCity, RunLeft("COLUMBUS", fp::kCity)},
+        {fp::kState, "OH"},
+        {fp::kZip, RunLeft("43215", fp::kZip)},
+        {fp::kBlank499, " "},
+        {fp::kSequence, "00000003"},
         {kRunPubBlank508, RunBlank(kRunPubBlank508)},
         {kRunPubSecondTin, "2"},
         {kRunPubBlank545, RunBlank(kRunPubBlank545)},
@@ -739,7 +716,7 @@ TEST_F(EfileRunTest, NecPayeeRecordHasEveryFieldInItsPlace) {
         {kRunPubCfsf, "  "},
         {kRunPubTerminator, "\r\n"},
     };
-    for (int k = 1; k <= 18; ++k) fields.push_back({RunPubAmount(k), RunCents(k == 1 ? 500000 : k == 4 ? 25000 : 0)});
+    for (int k = 1; k <= 18; ++k) fields.push_back({fp::Amount(k), RunCents(k == 1 ? 500000 : k == 4 ? 25000 : 0)});
     RunExpectRecord(records[2], fields);
 }
 
@@ -768,9 +745,9 @@ TEST_F(EfileRunTest, MiscAmountsFAndGFollowTheClientsTaxYear) {
         const std::vector<std::string> records = RunRecords(RunReadBytes(Riride()));
         ASSERT_EQ(RunTypes(records), "TABCF");
         EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft(c.codes, kRunPubAmountCodes));
-        EXPECT_EQ(RunField(records[2], RunPubAmount(15)), RunCents(c.f));
-        EXPECT_EQ(RunField(records[2], RunPubAmount(16)), RunCents(c.g));
-        EXPECT_EQ(RunField(records[2], kRunPubPaymentYear), c.year);
+        EXPECT_EQ(RunField(records[2], fp::Amount(15)), RunCents(c.f));
+        EXPECT_EQ(RunField(records[2], fp::Amount(16)), RunCents(c.g));
+        EXPECT_EQ(RunField(records[2], fp::kPaymentYear), c.year);
     }
 }
 
@@ -800,8 +777,8 @@ TEST_F(EfileRunTest, ACorrectionRunWritesTheChosenKindOfCorrectionOnly) {
         EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
         const std::vector<std::string> payees = RunOfType(RunRecords(RunReadBytes(Riride())), 'B');
         ASSERT_EQ(payees.size(), 1u);
-        EXPECT_EQ(RunField(payees[0], kRunPubName1), RunLeft(c.written, kRunPubName1));
-        EXPECT_EQ(RunField(payees[0], kRunPubCorrected), c.indicator);
+        EXPECT_EQ(RunField(payees[0], fp::kName1), RunLeft(c.written, fp::kName1));
+        EXPECT_EQ(RunField(payees[0], fp::kCorrected), c.indicator);
     }
 }
 
@@ -851,7 +828,7 @@ TEST_F(EfileRunTest, AReturnMarkedBothCorrectionsStopsACorrectionRun) {
         if (!stops) {
             const std::vector<std::string> payees = RunOfType(RunRecords(RunReadBytes(Riride())), 'B');
             ASSERT_EQ(payees.size(), 1u);
-            EXPECT_EQ(RunField(payees[0], kRunPubName1), RunLeft("CORRECTED G", kRunPubName1));
+            EXPECT_EQ(RunField(payees[0], fp::kName1), RunLeft("CORRECTED G", fp::kName1));
         }
         EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
     }
@@ -888,7 +865,7 @@ TEST_F(EfileRunTest, StateTaxIsBothLinesFederallyAndTheStatesOwnInItsFile) {
     // line is in its file.
     const std::vector<std::string> nj = RunOfType(RunRecords(RunReadBytes(njFile), 752), 'B');
     ASSERT_EQ(nj.size(), 1u);
-    EXPECT_EQ(RunField(nj[0], kRunPubName1), RunLeft("TWO STATES", kRunPubName1));
+    EXPECT_EQ(RunField(nj[0], fp::kName1), RunLeft("TWO STATES", fp::kName1));
     EXPECT_EQ(RunField(nj[0], kRunPubStateTax), RunCents(5000));
     EXPECT_EQ(window_->ExplorerFolder(), program_.IrsFolder);
 }
@@ -952,7 +929,7 @@ TEST_F(EfileRunTest, ASecondPayerIsAppendedBeforeTheEndOfTransmission) {
     EXPECT_EQ(after.substr(kRunRecord, 3 * kRunRecord), before.substr(kRunRecord, 3 * kRunRecord));
     EXPECT_EQ(RunField(records[4], kRunPubPayerTin), "987654321");
     EXPECT_EQ(RunField(records[0], kRunPubTotalPayees), "00000002");
-    EXPECT_EQ(RunField(records[7], kRunPubSequence), "00000008");
+    EXPECT_EQ(RunField(records[7], fp::kSequence), "00000008");
 }
 
 // A run that stops leaves the earlier file byte for byte, says so with
@@ -1182,26 +1159,26 @@ TEST_F(EfileRunTest, A1099RPennsylvaniaLineHasItsOwnColumnsAndARunWithoutOneRefu
 // third record of the file) before the form's own.
 std::vector<RunExpected> RunDatedPayee(const std::string& corrected) {
     return {
-        {kRunPubRecordType, "B"},
-        {kRunPubPaymentYear, "2024"},
-        {kRunPubCorrected, corrected},
-        {kRunPubNameControl, "ROE "},
-        {kRunPubTinType, "2"},
-        {kRunPubTin, "412345678"},
-        {kRunPubAccount, RunLeft("ESC-77", kRunPubAccount)},
-        {kRunPubOfficeCode, "OF1 "},
-        {kRunPubBlank45, RunBlank(kRunPubBlank45)},
-        {kRunPubBlank271, RunBlank(kRunPubBlank271)},
-        {kRunPubForeign, " "},
-        {kRunPubName1, RunLeft("JANE ROE", kRunPubName1)},
-        {kRunPubName2, RunBlank(kRunPubName2)},
-        {kRunPubAddress, RunLeft("12 ELM ST 4B", kRunPubAddress)},
-        {kRunPubBlank408, RunBlank(kRunPubBlank408)},
-        {kRunPubCity, RunLeft("SPRINGFIELD", kRunPubCity)},
-        {kRunPubState, "IL"},
-        {kRunPubZip, "627011234"},
-        {kRunPubBlank499, " "},
-        {kRunPubSequence, "00000003"},
+        {fp::kRecordType, "B"},
+        {fp::kPaymentYear, "2024"},
+        {fp::kCorrected, corrected},
+        {fp::kNameControl, "ROE "},
+        {fp::kTinType, "2"},
+        {fp::kTin, "412345678"},
+        {fp::kAccount, RunLeft("ESC-77", fp::kAccount)},
+        {fp::kOfficeCode, "OF1 "},
+        {fp::kBlank45, RunBlank(fp::kBlank45)},
+        {fp::kBlank271, RunBlank(fp::kBlank271)},
+        {fp::kForeign, " "},
+        {fp::kName1, RunLeft("JANE ROE", fp::kName1)},
+        {fp::kName2, RunBlank(fp::kName2)},
+        {fp::kAddress, RunLeft("12 ELM ST 4B", fp::kAddress)},
+        {fp::kBlank408, RunBlank(fp::kBlank408)},
+        {fp::kCity, RunLeft("SPRINGFIELD", fp::kCity)},
+        {fp::kState, "IL"},
+        {fp::kZip, "627011234"},
+        {fp::kBlank499, " "},
+        {fp::kSequence, "00000003"},
         {kRunPubBlank508, RunBlank(kRunPubBlank508)},
         {kRunPubBlank544, RunBlank(kRunPubBlank544)},
         {kRunPubSpecialData, RunBlank(kRunPubSpecialData)},
@@ -1235,8 +1212,8 @@ TEST_F(EfileRunTest, DatedReturnsPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
           {"Description1", "Lot 4"}, {"Description2", ""}},
          "4 ",
          "24",
-         {{RunPubAmount(2), RunCents(123450)},
-          {RunPubAmount(4), RunCents(100000)},
+         {{fp::Amount(2), RunCents(123450)},
+          {fp::Amount(4), RunCents(100000)},
           {kRunPubOwn547, "1"},
           {kRunPubDate548, "20240809"},
           {kRunPubDescription, RunLeft("LOT 4", kRunPubDescription)},
@@ -1249,9 +1226,9 @@ TEST_F(EfileRunTest, DatedReturnsPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
           {"Liable", "True"}},
          "5 ",
          "237",
-         {{RunPubAmount(2), RunCents(250000)},
-          {RunPubAmount(3), RunCents(10000)},
-          {RunPubAmount(7), RunCents(700)},
+         {{fp::Amount(2), RunCents(250000)},
+          {fp::Amount(3), RunCents(10000)},
+          {fp::Amount(7), RunCents(700)},
           {kRunPubOwn547, "F"},
           {kRunPubDate548, "20240315"},
           {kRunPubDescription, RunLeft("CREDIT CARD  ACCT 9", kRunPubDescription)},
@@ -1265,8 +1242,8 @@ TEST_F(EfileRunTest, DatedReturnsPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
           {"Description4", "PARCEL 55"}},
          "S ",
          "25",
-         {{RunPubAmount(2), RunCents(35000000)},
-          {RunPubAmount(5), RunCents(120000)},
+         {{fp::Amount(2), RunCents(35000000)},
+          {fp::Amount(5), RunCents(120000)},
           {kRunPubOwn547, "1"},
           {kRunPubDate548, RunBlank(kRunPubDate548)},
           {kRunPubDescription, RunLeft("12 OAK LANE LOT 7  PARCEL 55", kRunPubDescription)},
@@ -1289,7 +1266,7 @@ TEST_F(EfileRunTest, DatedReturnsPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
         const std::vector<std::string> records = RunRecords(bytes);
         ASSERT_EQ(RunTypes(records), "TABCF");
         RunExpectRecord(records[1], {
-                                        {kRunPubRecordType, "A"},
+                                        {fp::kRecordType, "A"},
                                         {kRunPubPayerYear, "2024"},
                                         {kRunPubCombined, " "},
                                         {kRunPubBlank7, RunBlank(kRunPubBlank7)},
@@ -1309,13 +1286,13 @@ TEST_F(EfileRunTest, DatedReturnsPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
                                         {kRunPubPayerZip, RunLeft("45402", kRunPubPayerZip)},
                                         {kRunPubPayerPhone, RunLeft("9375550142", kRunPubPayerPhone)},
                                         {kRunPubBlank240, RunBlank(kRunPubBlank240)},
-                                        {kRunPubSequence, "00000002"},
+                                        {fp::kSequence, "00000002"},
                                         {kRunPubBlank508A, RunBlank(kRunPubBlank508A)},
                                         {kRunPubTerminator, "\r\n"},
                                     });
         std::vector<RunExpected> payee = RunDatedPayee(" ");
         for (int k = 1; k <= 18; ++k) {
-            const RunPubField amount = RunPubAmount(k);
+            const RunPubField amount = fp::Amount(k);
             const bool own = std::ranges::any_of(c.own, [&](const RunExpected& e) { return e.field.start == amount.start; });
             if (!own) payee.push_back({amount, RunCents(0)});
         }
@@ -1357,7 +1334,7 @@ TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
          "2",
          " ",
          "TABCF",
-         {{RunPubAmount(2), RunCents(500000)},
+         {{fp::Amount(2), RunCents(500000)},
           Blank(544, 4),
           At("date of sale or exchange", 548, 8, "20240630"),
           Blank(556, 52),
@@ -1377,18 +1354,18 @@ TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
          "12345678ABCD",
          "1",
          "TABCKF",
-         {{RunPubAmount(1), RunCents(10000)},
-          {RunPubAmount(2), RunCents(200)},
-          {RunPubAmount(3), RunCents(300)},
-          {RunPubAmount(4), RunCents(400)},
-          {RunPubAmount(5), RunCents(500)},
-          {RunPubAmount(6), RunCents(600)},
-          {RunPubAmount(7), RunCents(1000)},
-          {RunPubAmount(8), RunCents(1100)},
-          {RunPubAmount(10), RunCents(1200)},
-          {RunPubAmount(11), RunCents(700)},
-          {RunPubAmount(12), RunCents(800)},
-          {RunPubAmount(13), RunCents(900)},
+         {{fp::Amount(1), RunCents(10000)},
+          {fp::Amount(2), RunCents(200)},
+          {fp::Amount(3), RunCents(300)},
+          {fp::Amount(4), RunCents(400)},
+          {fp::Amount(5), RunCents(500)},
+          {fp::Amount(6), RunCents(600)},
+          {fp::Amount(7), RunCents(1000)},
+          {fp::Amount(8), RunCents(1100)},
+          {fp::Amount(10), RunCents(1200)},
+          {fp::Amount(11), RunCents(700)},
+          {fp::Amount(12), RunCents(800)},
+          {fp::Amount(13), RunCents(900)},
           At("second TIN notice", 544, 1, "2"),
           Blank(545, 2),
           At("specified cooperative indicator", 547, 1, "1"),
@@ -1406,8 +1383,8 @@ TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
          "12",
          " ",
          "TABCF",
-         {{RunPubAmount(1), RunCents(120000)},
-          {RunPubAmount(2), RunCents(5000)},
+         {{fp::Amount(1), RunCents(120000)},
+          {fp::Amount(2), RunCents(5000)},
           Blank(544, 3),
           At("type of payment indicator", 547, 1, "1"),
           At("social security number of insured", 548, 9, "512345678"),
@@ -1437,7 +1414,7 @@ TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
         const std::vector<std::string> records = RunRecords(bytes);
         ASSERT_EQ(RunTypes(records), c.types);
         RunExpectRecord(records[1], {
-                                        {kRunPubRecordType, "A"},
+                                        {fp::kRecordType, "A"},
                                         {kRunPubPayerYear, "2024"},
                                         {kRunPubCombined, c.combined},
                                         {kRunPubBlank7, RunBlank(kRunPubBlank7)},
@@ -1457,7 +1434,7 @@ TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
                                         {kRunPubPayerZip, RunLeft("45402", kRunPubPayerZip)},
                                         {kRunPubPayerPhone, RunLeft("9375550142", kRunPubPayerPhone)},
                                         {kRunPubBlank240, RunBlank(kRunPubBlank240)},
-                                        {kRunPubSequence, "00000002"},
+                                        {fp::kSequence, "00000002"},
                                         {kRunPubBlank508A, RunBlank(kRunPubBlank508A)},
                                         {kRunPubTerminator, "\r\n"},
                                     });
@@ -1466,7 +1443,7 @@ TEST_F(EfileRunTest, CapPatrLtcPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
         for (const RunExpected& e : RunDatedPayee(" "))
             if (e.field.start < 544 || e.field.start == kRunPubTerminator.start) payee.push_back(e);
         for (int k = 1; k <= 18; ++k) {
-            const RunPubField amount = RunPubAmount(k);
+            const RunPubField amount = fp::Amount(k);
             const bool own = std::ranges::any_of(c.own, [&](const RunExpected& e) { return e.field.start == amount.start; });
             if (!own) payee.push_back({amount, RunCents(0)});
         }
@@ -1489,7 +1466,7 @@ TEST_F(EfileRunTest, APennsylvaniaRunOfDatedReturnsWritesIrsRecordsByTheAddressS
     EXPECT_EQ(efile::testing::CheckFireFile(bytes), std::vector<std::string>{});
     const std::vector<std::string> records = RunRecords(bytes);
     ASSERT_EQ(RunTypes(records), "TABCF");
-    EXPECT_EQ(RunField(records[2], kRunPubName1), RunLeft("KEYSTONE DEBTOR", kRunPubName1));
+    EXPECT_EQ(RunField(records[2], fp::kName1), RunLeft("KEYSTONE DEBTOR", fp::kName1));
     for (const auto& entry : std::filesystem::directory_iterator(program_.IrsFolder))
         EXPECT_NE(entry.path().extension(), ".csv") << entry.path();
 }
@@ -1522,15 +1499,15 @@ TEST_F(EfileRunTest, AnIllinoisRunOfThe1099KStopsAtAReturnWithoutTransactions) {
     EXPECT_EQ(RunField(payees[0], filerType), "2");
     EXPECT_EQ(RunField(payees[0], paymentType), "2");
     EXPECT_EQ(RunField(payees[0], transactions), "0000000000005");
-    EXPECT_EQ(RunField(payees[0], RunPubAmount(1)), RunCents(10000));
-    EXPECT_EQ(RunField(payees[0], RunPubAmount(5)), RunCents(10000));
+    EXPECT_EQ(RunField(payees[0], fp::Amount(1)), RunCents(10000));
+    EXPECT_EQ(RunField(payees[0], fp::Amount(5)), RunCents(10000));
     // The return's own PSE name with the client's telephone; the client's
     // PSE for a return without one.
     const RunPubField pse{"payment settlement entity's name and phone number", 565, 40};
     EXPECT_EQ(RunField(payees[0], pse), RunLeft("OWN PSE 5551112222", pse));
     EXPECT_EQ(RunField(payees[1], pse), RunLeft("DEFAULT PSE 5551112222", pse));
     EXPECT_EQ(RunField(payees[1], transactions), "0000000000000");
-    EXPECT_EQ(RunField(payees[1], RunPubAmount(16)), RunCents(5000));
+    EXPECT_EQ(RunField(payees[1], fp::Amount(16)), RunCents(5000));
 
     ExpectError("Record ID = " + std::to_string(CounterOf("UNCOUNTED")) +
                 "\r\nRecipient = UNCOUNTED\r\n\r\nIllinois requires the number of payment transactions");
@@ -1581,9 +1558,9 @@ TEST_F(EfileRunTest, QAndSaPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
           {"Box5C", "True"}, {"Box6", "True"}, {"FMV", "50.00"}, {"DistCode", "3"}},
          "Q ",
          "123",
-         {{RunPubAmount(1), RunCents(100000)},
-          {RunPubAmount(2), "-00000030000"},
-          {RunPubAmount(3), RunCents(130000)},
+         {{fp::Amount(1), RunCents(100000)},
+          {fp::Amount(2), "-00000030000"},
+          {fp::Amount(3), RunCents(130000)},
           {kRunPubQBlank544, RunBlank(kRunPubQBlank544)},
           {kRunPubQTrustee, "1"},
           {kRunPubQTuition, "3"},
@@ -1595,7 +1572,7 @@ TEST_F(EfileRunTest, QAndSaPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
          {{"Box1", "25.00"}, {"Box5S", "True"}},
          "Q ",
          "123",
-         {{RunPubAmount(1), RunCents(2500)},
+         {{fp::Amount(1), RunCents(2500)},
           {kRunPubQBlank544, RunBlank(kRunPubQBlank544)},
           {kRunPubQTrustee, " "},
           {kRunPubQTuition, "2"},
@@ -1608,9 +1585,9 @@ TEST_F(EfileRunTest, QAndSaPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
           {"Box5HSA", "True"}, {"Box5Archer", "True"}},
          "M ",
          "124",
-         {{RunPubAmount(1), RunCents(200000)},
-          {RunPubAmount(2), RunCents(1000)},
-          {RunPubAmount(4), RunCents(50000)},
+         {{fp::Amount(1), RunCents(200000)},
+          {fp::Amount(2), RunCents(1000)},
+          {fp::Amount(4), RunCents(50000)},
           {kRunPubSaBlank544, " "},
           {kRunPubSaCode, "1"},
           {kRunPubSaBlank546, " "},
@@ -1626,7 +1603,7 @@ TEST_F(EfileRunTest, QAndSaPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
          {{"Box1", "7.00"}, {"DistributionCode", "5"}, {"Box5MSA", "True"}},
          "M ",
          "124",
-         {{RunPubAmount(1), RunCents(700)},
+         {{fp::Amount(1), RunCents(700)},
           {kRunPubSaBlank544, " "},
           {kRunPubSaCode, "5"},
           {kRunPubSaBlank546, " "},
@@ -1658,7 +1635,7 @@ TEST_F(EfileRunTest, QAndSaPayerAndPayeeRecordsHaveEveryFieldInItsPlace) {
             if (e.field.start < 544 || e.field.start == kRunPubSpecialData.start || e.field.start == 749)
                 payee.push_back(e);
         for (int k = 1; k <= 18; ++k) {
-            const RunPubField amount = RunPubAmount(k);
+            const RunPubField amount = fp::Amount(k);
             const bool own = std::ranges::any_of(c.own, [&](const RunExpected& e) { return e.field.start == amount.start; });
             if (!own) payee.push_back({amount, RunCents(0)});
         }
