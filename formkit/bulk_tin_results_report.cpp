@@ -16,6 +16,7 @@
 #include "platform/print/printer_list.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 #include "shell/printer_choice.h"
 
@@ -58,9 +59,7 @@ constexpr std::array<BulkTinOrderLine, 5> kBulkTinOrderLines = {{
 }};
 
 std::string BulkTinReportField(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    if (data == nullptr) return {};
-    const platform::TField* field = data->FindField(column);
+    const platform::TField* field = report::CurrentField(context, column);
     return field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : std::string();
 }
 

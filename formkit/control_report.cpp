@@ -12,6 +12,7 @@
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/decimal_number.h"
 #include "report/number_mask.h"
 #include "report/report_context.h"
@@ -165,11 +166,7 @@ void ControlReport::ReadReturn(report::ReportContext& context) {
 
     void_ = FieldFlag(context, roles_.voided);
     if (void_) return;
-    platform::TDataSet* data = context.Data();
-    for (auto& [column, total] : totals_) {
-        const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-        if (field != nullptr && !field->IsNull()) total += field->AsCurrency();
-    }
+    for (auto& [column, total] : totals_) total += report::CurrentAmount(context, column);
     tinHash_ += TinHashValue(FieldText(context, "TIN"));
 }
 
@@ -384,15 +381,11 @@ void ControlReport::AddTinHashLine(report::ReportBand& summary, double top, doub
 }
 
 std::string ControlReport::FieldText(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr && !column.empty() ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() ? field->DisplayText() : std::string();
+    return report::CurrentText(context, column);
 }
 
 bool ControlReport::FieldFlag(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr && !column.empty() ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() && field->AsBoolean();
+    return report::CurrentFlag(context, column);
 }
 
 std::string ControlReport::Prefixed(report::ReportContext& context, std::string_view prefix, std::string_view column) {
@@ -414,11 +407,7 @@ std::string ControlReport::W9Text(report::ReportContext& context, std::string_vi
 
 std::string ControlReport::DateText(report::ReportContext& context, std::string_view column,
                                     std::string_view format) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr && !column.empty() ? data->FindField(column) : nullptr;
-    if (field == nullptr || field->IsNull()) return {};
-    const platform::TDateTime date = field->AsDateTime();
-    return date == 0 ? std::string() : platform::FormatDateTime(format, date);
+    return report::CurrentDate(context, column, format);
 }
 
 std::string ControlReport::StateNumberText(report::ReportContext& context, std::string_view stateColumn) const {

@@ -12,6 +12,7 @@
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
+#include "report/current_row.h"
 #include "report/report_column.h"
 #include "report/report_context.h"
 
@@ -71,12 +72,6 @@ constexpr Column kAccountHeader{Inches(6.16), Inches(7.5 - 6.16)};
 // The summary: captions at 0.46 in, values at 1.95 in.
 constexpr double kSummaryCaptionLeft = Inches(0.46);
 constexpr double kSummaryValueLeft = Inches(1.95);
-
-bool FieldFlag(report::ReportContext& context, std::string_view name) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr && !name.empty() ? data->FindField(name) : nullptr;
-    return field != nullptr && !field->IsNull() && field->AsBoolean();
-}
 
 report::ReportElement LineText(std::string name, const Column& column,
                                std::function<std::string(report::ReportContext&)> text) {
@@ -180,12 +175,12 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
 
     report::ReportBand second = MakeBand("ChildBand1", report::BandKind::Detail, kRow2Height);
     second.Elements.push_back(LineText("lbVoid", kMarkColumn, [this](report::ReportContext& context) {
-        return std::string(Trpt1099Register::StatusText(FieldFlag(context, roles_.correctedG),
-                                                        FieldFlag(context, roles_.correctedC),
-                                                        FieldFlag(context, roles_.voided)));
+        return std::string(Trpt1099Register::StatusText(report::CurrentFlag(context, roles_.correctedG),
+                                                        report::CurrentFlag(context, roles_.correctedC),
+                                                        report::CurrentFlag(context, roles_.voided)));
     }));
     second.Elements.push_back(LineText("CityStateZip", kCityColumn, [](report::ReportContext& context) {
-        if (FieldFlag(context, "Foreign")) return platform::TrimStr(ReportFieldText(context, "Street3"));
+        if (report::CurrentFlag(context, "Foreign")) return platform::TrimStr(ReportFieldText(context, "Street3"));
         return platform::TrimStr(
             datamodel::FormatCityStateZip40(ReportFieldText(context, "City"), ReportFieldText(context, "State"),
                                             ReportFieldText(context, "Zip"), ReportFieldText(context, "ZipExt")));
@@ -267,7 +262,7 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
 
     report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!FieldFlag(context, roles_.voided)) AddToHash(ReportFieldText(context, "TIN"));
+        if (!report::CurrentFlag(context, roles_.voided)) AddToHash(ReportFieldText(context, "TIN"));
         return true;
     };
     detail.Elements.push_back(TrimmedField("AptNo", kAptColumn, "Apartment"));
@@ -289,7 +284,7 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
     second.Elements.push_back(TrimmedField("Name2", kNameColumn, "Name2"));
     second.Elements.push_back(LineText("lbSecondTINNotice", kTinColumn, [this](report::ReportContext& context) {
         return TinMatchingText(tinMatchingError_, ReportFieldText(context, "BulkTinResult"),
-                               FieldFlag(context, "SecondTINNotice"), texts_);
+                               report::CurrentFlag(context, "SecondTINNotice"), texts_);
     }));
     second.Elements.push_back(LineText("DeliveryPoint", codeColumn ? kAptColumn : kAccountColumn,
                                        [](report::ReportContext& context) {

@@ -10,6 +10,7 @@
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
+#include "report/current_row.h"
 #include "report/report_column.h"
 #include "report/report_context.h"
 
@@ -42,11 +43,6 @@ constexpr Column kTaxColumn{202, 90};
 constexpr Column kRecipientColumn{300, 160};
 constexpr Column kAccountColumn{464, 76};
 
-const platform::TField* FindLineField(report::ReportContext& context, std::string_view name) {
-    platform::TDataSet* data = context.Data();
-    return data != nullptr ? data->FindField(name) : nullptr;
-}
-
 report::ReportElement Text(std::string name, const Column& column,
                            std::function<std::string(report::ReportContext&)> text, bool bold = false,
                            report::TextAlign alignment = report::TextAlign::Left) {
@@ -58,7 +54,7 @@ report::ReportElement Text(std::string name, const Column& column,
 report::ReportElement Amount(std::string name, const Column& column, std::string columnName) {
     return Text(std::move(name), column,
                 [columnName = std::move(columnName)](report::ReportContext& context) {
-                    const platform::TField* field = FindLineField(context, columnName);
+                    const platform::TField* field = report::CurrentField(context, columnName);
                     if (field == nullptr || field->IsNull()) return std::string();
                     return TrptStateIncome::AmountText(field->DisplayText(), field->AsCurrency() == 0);
                 },

@@ -8,6 +8,7 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_column.h"
 #include "report/report_context.h"
 
@@ -75,8 +76,7 @@ report::ReportElement StateLocalAmount(std::string name, const StateLocalColumn&
     return state_local_report::Line(
         std::move(name), column.Left, column.Width,
         [field = std::move(field)](report::ReportContext& context) {
-            platform::TDataSet* data = context.Data();
-            const platform::TField* value = data != nullptr ? data->FindField(field) : nullptr;
+            const platform::TField* value = report::CurrentField(context, field);
             if (value == nullptr || value->IsNull() || value->AsCurrency() == 0) return std::string();
             std::string text = value->DisplayText();
             datamodel::BlankDollarSign(text);

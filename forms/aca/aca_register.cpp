@@ -8,11 +8,10 @@
 #include "engine/access/table.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
-#include "platform/datetime/date_time.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,30 +41,10 @@ constexpr RegColumn kSsn{RegInches(4.0), RegInches(0.95)};
 constexpr RegColumn kAddress{RegInches(5.0), RegInches(2.5)};
 
 std::string RegText(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
+    const platform::TField* field = report::CurrentField(context, column);
     return field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : std::string();
 }
 
-bool RegFlag(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() && field->AsBoolean();
-}
-
-// "mm/dd/yyyy", empty for no date.
-std::string RegDate(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    if (field == nullptr || field->IsNull() || field->AsDateTime() == 0) return {};
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    platform::DecodeDate(field->AsDateTime(), year, month, day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
-    return text;
-}
 
 report::ReportElement RegHeader(std::string name, std::string_view text, const RegColumn& column) {
     report::ReportFont font = ClientReportFont(9);
@@ -93,7 +72,7 @@ std::string RegName(report::ReportContext& context) {
 // a domestic one with " DP: " and the delivery point (written also when
 // the delivery point is empty).
 std::string RegCityLine(report::ReportContext& context) {
-    if (RegFlag(context, "Foreign")) {
+    if (report::CurrentFlag(context, "Foreign")) {
         return platform::TrimStr(datamodel::FitCityStateZip40(RegText(context, "ForeignCity"),
                                                               RegText(context, "ForeignState"),
                                                               RegText(context, "ForeignPostalCode"),
@@ -131,7 +110,7 @@ TrptAcaRegister::TrptAcaRegister(const formkit::RegisterSources& sources, bool r
     const datamodel::ProgramValues& program = sources.Program;
     report::ReportBand detail = report::MakeBand("DetailBand1", report::BandKind::Detail, kRow1Height);
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!RegFlag(context, "Void")) AddToHash(RegText(context, "TIN"));
+        if (!report::CurrentFlag(context, "Void")) AddToHash(RegText(context, "TIN"));
         return true;
     };
     detail.Elements.push_back(RegField("Control", kControl, "Control"));
@@ -145,11 +124,11 @@ TrptAcaRegister::TrptAcaRegister(const formkit::RegisterSources& sources, bool r
 
     report::ReportBand second = report::MakeBand("ChildBand1", report::BandKind::Detail, kRow2Height);
     second.Elements.push_back(RegLine("lbVoid", kControl, [](report::ReportContext& c) {
-        return RegFlag(c, "Void") ? std::string(kVoidText) : std::string();
+        return report::CurrentFlag(c, "Void") ? std::string(kVoidText) : std::string();
     }));
     second.Elements.push_back(RegField("Street2", kName, "Street2"));
     if (responsible)
-        second.Elements.push_back(RegLine("DOB", kSsn, [](report::ReportContext& c) { return RegDate(c, "BirthDate"); }));
+        second.Elements.push_back(RegLine("DOB", kSsn, [](report::ReportContext& c) { return report::CurrentDate(c, "BirthDate", "mm/dd/yyyy"); }));
     second.Elements.push_back(RegLine("CityStateZip", kAddress, [](report::ReportContext& c) { return RegCityLine(c); }));
     detail.Children.push_back(std::move(second));
     definition_.Bands.push_back(std::move(detail));

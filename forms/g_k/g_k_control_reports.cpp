@@ -5,6 +5,7 @@
 #include "datamodel/program_values.h"
 #include "forms/g_k/k_filer_role.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 #include "engine/access/table.h"
 
@@ -26,24 +27,16 @@ constexpr double kHeadingRow = 14;
 constexpr double kHeadingsHeight = 3 * kHeadingRow + 4;
 constexpr double kAmountWidth = 0.85 * kInch;
 
-// The value of `column` of the return printing in ten-thousandths; 0 for a
-// null value or a column the table lacks.
-int64_t AmountOf(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() ? field->AsCurrency() : 0;
-}
-
 // The return's amount as its row prints it; nothing while it is zero.
 class RowTexts : public ControlReport {
 public:
     static std::string AmountUnlessZero(report::ReportContext& context, std::string_view column) {
-        return AmountOf(context, column) == 0 ? std::string() : RowAmountText(FieldText(context, column));
+        return report::CurrentAmount(context, column) == 0 ? std::string() : RowAmountText(FieldText(context, column));
     }
     // A state line's tax: as an amount when not zero; zero prints its
     // currency text as stored while the state is filled, else nothing.
     static std::string StateTax(report::ReportContext& context, std::string_view state, std::string_view tax) {
-        if (AmountOf(context, tax) != 0) return RowAmountText(FieldText(context, tax));
+        if (report::CurrentAmount(context, tax) != 0) return RowAmountText(FieldText(context, tax));
         return platform::TrimStr(FieldText(context, state)).empty() ? std::string() : FieldText(context, tax);
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <algorithm>
@@ -132,11 +133,8 @@ TrptW2G::TrptW2G(const formkit::ControlReportSources& sources)
     second(0, "Box2", [](report::ReportContext& c) { return DateText(c, "Box2", "mm/dd/yyyy"); });
     second(1, "Box5", field("Box5"));
     second(2, "WagerDescription", [](report::ReportContext& c) {
-        const platform::TDataSet* data = c.Data();
-        const platform::TField* wager = data != nullptr ? data->FindField("Box3Amount") : nullptr;
-        const int64_t amount = wager != nullptr && !wager->IsNull() ? wager->AsCurrency() : 0;
         // Ten-thousandths to cents.
-        return WagerDescription(FieldText(c, "Box3Type"), amount / 100);
+        return WagerDescription(FieldText(c, "Box3Type"), report::CurrentAmount(c, "Box3Amount") / 100);
     });
     second(3, "Box11", field("Box11"));
     second(4, "Box12", field("Box12"));

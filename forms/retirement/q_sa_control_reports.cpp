@@ -5,6 +5,7 @@
 #include "clients/client_master_report_header.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <array>
@@ -22,13 +23,6 @@ constexpr double kHeaderHeight = 0.79 * kInch;
 constexpr double kSeparatorHeight = 9;
 constexpr double kAmountWidth = 1.00 * kInch;
 constexpr double kSummaryValueLeft = 2.12 * kInch;
-
-// The value of `column` of the return printing in ten-thousandths.
-int64_t AmountOf(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() ? field->AsCurrency() : 0;
-}
 
 // ---- The 1099-Q: points across the 576-point band.
 constexpr ControlReport::RowColumns kQColumns{.AddressWidth = 235 - 44 - 2, .TinLeft = 235, .TinWidth = 80};
@@ -85,7 +79,7 @@ TrptQ::TrptQ(const formkit::ControlReportSources& sources)
     rows[1].Elements.push_back(RowText(
         "FMV", kQFmvRight - kAmountWidth, kAmountWidth, height(1),
         [](report::ReportContext& c) {
-            const int64_t fmv = AmountOf(c, "FMV");
+            const int64_t fmv = report::CurrentAmount(c, "FMV");
             return fmv == 0 ? std::string() : RowAmountText(MoneyText(fmv));
         },
         text, report::TextAlign::Right, true));

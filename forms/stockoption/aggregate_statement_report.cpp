@@ -10,6 +10,7 @@
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time_text.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <functional>
@@ -39,23 +40,7 @@ report::ReportElement Value(std::string name, Text text, double left, double top
     return clients::ClientReportText(std::move(name), left, top, width, kLine, std::move(text), font, align);
 }
 
-const platform::TField* FieldOf(report::ReportContext& c, std::string_view column) {
-    platform::TDataSet* data = c.Data();
-    return data != nullptr ? data->FindField(column) : nullptr;
-}
-bool Corrected(report::ReportContext& c) {
-    const platform::TField* field = FieldOf(c, "CorrectedG");
-    return field != nullptr && !field->IsNull() && field->AsBoolean();
-}
-int64_t AmountOf(report::ReportContext& c, std::string_view column) {
-    const platform::TField* field = FieldOf(c, column);
-    return field != nullptr && !field->IsNull() ? field->AsCurrency() : 0;
-}
-std::string DateOf(report::ReportContext& c, std::string_view column) {
-    const platform::TField* field = FieldOf(c, column);
-    if (field == nullptr || field->IsNull() || field->AsDateTime() == 0) return {};
-    return platform::FormatDateTime("mm/dd/yyyy", field->AsDateTime());
-}
+bool Corrected(report::ReportContext& c) { return report::CurrentFlag(c, "CorrectedG"); }
 
 // One column of the detail line: its three heading lines, place and text.
 struct Column {
@@ -68,16 +53,15 @@ struct Column {
 
 Text Price(std::string column, bool evenIfCorrected = false) {
     return [column = std::move(column), evenIfCorrected](report::ReportContext& c) {
-        return StatementPrice(AmountOf(c, column), Corrected(c), evenIfCorrected);
+        return StatementPrice(report::CurrentAmount(c, column), Corrected(c), evenIfCorrected);
     };
 }
 Text DateColumn(std::string column) {
-    return [column = std::move(column)](report::ReportContext& c) { return DateOf(c, column); };
+    return [column = std::move(column)](report::ReportContext& c) { return report::CurrentDate(c, column, "mm/dd/yyyy"); };
 }
 Text Shares() {
     return [](report::ReportContext& c) {
-        const platform::TField* field = FieldOf(c, "SharesTransferred");
-        return StatementShares(field != nullptr && !field->IsNull() ? field->AsFloat() : 0, Corrected(c));
+        return StatementShares(report::CurrentFloat(c, "SharesTransferred"), Corrected(c));
     };
 }
 Text Corr() {
@@ -98,7 +82,7 @@ std::vector<Column> ColumnsOf(bool form3921) {
             {{"5. Number", "of Shares", "Transferred"}, 314, 80, kRightAlign, Shares()},
             {{"6. Name of Corporation", "Whose Stock is", "Being Transferred"}, 402, 138, kLeft,
              [](report::ReportContext& c) {
-                 const platform::TField* field = FieldOf(c, "Other1");
+                 const platform::TField* field = report::CurrentField(c, "Other1");
                  std::string text = field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : "";
                  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
                  return text;
@@ -280,14 +264,14 @@ report::ReportDefinition MakeStatementReport(const StockForm& form, const Statem
     account.Elements.push_back(Value(
         "qrAccount",
         [](report::ReportContext& c) {
-            const platform::TField* field = FieldOf(c, "Account");
+            const platform::TField* field = report::CurrentField(c, "Account");
             std::string text = field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : "";
             for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             return "ACCT: " + text;
         },
         columns[1].left, 0, 300, Font(7)));
     account.BeforePrint = [](report::ReportContext& c) {
-        const platform::TField* field = FieldOf(c, "Account");
+        const platform::TField* field = report::CurrentField(c, "Account");
         return field != nullptr && !field->IsNull() && !platform::TrimStr(field->AsString()).empty();
     };
     detail.Children.push_back(std::move(account));

@@ -8,6 +8,7 @@
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <array>
@@ -26,11 +27,7 @@ constexpr double kSeparatorHeight = 0.04 * kInch;
 constexpr double kSeparator3922Height = 0.07 * kInch;
 
 // The share count of the current return (0 for none).
-double SharesOf(report::ReportContext& c) {
-    const platform::TDataSet* data = c.Data();
-    const platform::TField* field = data != nullptr ? data->FindField("SharesTransferred") : nullptr;
-    return field != nullptr && !field->IsNull() ? field->AsFloat() : 0;
-}
+double SharesOf(report::ReportContext& c) { return report::CurrentFloat(c, "SharesTransferred"); }
 
 std::string SharesText(double shares) {
     return formkit::FormatAmountPicture(kReportShares, platform::Currency::FromDouble(shares));
@@ -40,9 +37,7 @@ std::string SharesText(double shares) {
 // prints nothing for 0.
 std::function<std::string(report::ReportContext&)> Price(std::string column, bool ifAny) {
     return [column = std::move(column), ifAny](report::ReportContext& c) {
-        const platform::TDataSet* data = c.Data();
-        const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-        const int64_t amount = field != nullptr && !field->IsNull() ? field->AsCurrency() : 0;
+        const int64_t amount = report::CurrentAmount(c, column);
         if (ifAny && amount == 0) return std::string();
         return ControlReport::RowAmountText(ControlReport::MoneyText(amount));
     };
@@ -50,10 +45,7 @@ std::function<std::string(report::ReportContext&)> Price(std::string column, boo
 
 std::function<std::string(report::ReportContext&)> ShortDate(std::string column) {
     return [column = std::move(column)](report::ReportContext& c) {
-        const platform::TDataSet* data = c.Data();
-        const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-        if (field == nullptr || field->IsNull() || field->AsDateTime() == 0) return std::string();
-        return platform::FormatDateTime("mm/dd/yy", field->AsDateTime());
+        return report::CurrentDate(c, column, "mm/dd/yy");
     };
 }
 

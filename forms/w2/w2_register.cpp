@@ -10,6 +10,7 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <string>
@@ -41,15 +42,7 @@ constexpr RegColumn kState{RegInches(6.55), RegInches(0.25)};
 constexpr RegColumn kLocality{RegInches(6.85), RegInches(0.65)};
 
 std::string RegText(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() ? platform::TrimStr(field->DisplayText()) : std::string();
-}
-
-bool RegFlag(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() && field->AsBoolean();
+    return platform::TrimStr(report::CurrentText(context, column));
 }
 
 report::ReportElement RegHeader(std::string name, std::string_view text, const RegColumn& column) {
@@ -96,7 +89,7 @@ TrptW2Register::TrptW2Register(const formkit::RegisterSources& sources)
     const datamodel::ProgramValues& program = sources.Program;
     report::ReportBand detail = report::MakeBand("DetailBand1", report::BandKind::Detail, kRow1Height);
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!RegFlag(context, "Void")) AddToHash(RegText(context, "TIN"));
+        if (!report::CurrentFlag(context, "Void")) AddToHash(RegText(context, "TIN"));
         return true;
     };
     detail.Elements.push_back(RegField("Control", kControl, "Control"));
@@ -122,10 +115,10 @@ TrptW2Register::TrptW2Register(const formkit::RegisterSources& sources)
     second.Elements.push_back(RegField("EmployeeId", kControl, "EmployeeId"));
     second.Elements.push_back(RegField("PaymentEntity", kName, "PaymentEntity"));
     second.Elements.push_back(RegLine("lbVoid", kSsn, [](report::ReportContext& c) {
-        return RegFlag(c, "Void") ? std::string(kVoidText) : std::string();
+        return report::CurrentFlag(c, "Void") ? std::string(kVoidText) : std::string();
     }));
     second.Elements.push_back(RegLine("CityStateZip", kAddress, [](report::ReportContext& c) {
-        if (RegFlag(c, "Foreign")) {
+        if (report::CurrentFlag(c, "Foreign")) {
             std::string line = RegText(c, "ForeignState");
             const std::string postal = RegText(c, "ForeignPostalCode");
             if (!postal.empty()) line += (line.empty() ? "" : " ") + postal;

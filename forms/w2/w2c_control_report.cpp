@@ -11,6 +11,7 @@
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <string>
@@ -68,16 +69,10 @@ std::vector<std::string> SummedColumns() {
     return columns;
 }
 
-std::string W2cFieldText(report::ReportContext& c, const std::string& column) {
-    platform::TDataSet* data = c.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() ? field->DisplayText() : std::string();
-}
-
 std::string W2cName(report::ReportContext& c, std::string_view prefix) {
     std::string name;
     for (const char* part : {"FirstName", "MiddleInitial", "LastName"}) {
-        const std::string text = platform::TrimStr(W2cFieldText(c, std::string(prefix) + part));
+        const std::string text = platform::TrimStr(report::CurrentText(c, std::string(prefix) + part));
         if (text.empty()) continue;
         if (!name.empty()) name += ' ';
         name += text;

@@ -11,6 +11,7 @@
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <string>
@@ -43,15 +44,7 @@ constexpr CColumn kIncorrect{CInches(5.25), CInches(1.05)};
 constexpr CColumn kCountry{CInches(6.35), CInches(1.15)};
 
 std::string CText(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() ? platform::TrimStr(field->DisplayText()) : std::string();
-}
-
-bool CFlag(report::ReportContext& context, std::string_view column) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
-    return field != nullptr && !field->IsNull() && field->AsBoolean();
+    return platform::TrimStr(report::CurrentText(context, column));
 }
 
 std::string CName(report::ReportContext& context, std::string_view prefix) {
@@ -105,7 +98,7 @@ TrptW2cRegister::TrptW2cRegister(const formkit::RegisterSources& sources)
     const datamodel::ProgramValues& program = sources.Program;
     report::ReportBand detail = report::MakeBand("DetailBand1", report::BandKind::Detail, CInches(0.18));
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!CFlag(context, "Void")) AddToHash(CText(context, "SSN"));
+        if (!report::CurrentFlag(context, "Void")) AddToHash(CText(context, "SSN"));
         return true;
     };
     detail.Elements.push_back(CLine("Year", kYear, [](report::ReportContext& c) { return CText(c, "Year"); }));
@@ -117,7 +110,7 @@ TrptW2cRegister::TrptW2cRegister(const formkit::RegisterSources& sources)
 
     report::ReportBand second = report::MakeBand("ChildBand1", report::BandKind::Detail, CInches(0.21));
     second.Elements.push_back(CLine("CityStateZip", kCity, [](report::ReportContext& c) {
-        if (CFlag(c, "Foreign")) {
+        if (report::CurrentFlag(c, "Foreign")) {
             std::string line = CText(c, "City");
             for (const char* part : {"ForeignState", "ForeignPostalCode"}) {
                 const std::string text = CText(c, part);
@@ -129,7 +122,7 @@ TrptW2cRegister::TrptW2cRegister(const formkit::RegisterSources& sources)
             datamodel::FormatCityStateZip40(CText(c, "City"), CText(c, "State"), CText(c, "Zip"), CText(c, "ZipExt")));
     }));
     second.Elements.push_back(CLine("lbVoid", kVoid, [](report::ReportContext& c) {
-        return CFlag(c, "Void") ? std::string("VOID") : std::string();
+        return report::CurrentFlag(c, "Void") ? std::string("VOID") : std::string();
     }));
     second.Elements.push_back(CLine("EmployeePFullName", kPrevious, [](report::ReportContext& c) {
         const std::string previous = CName(c, "P");
@@ -140,7 +133,7 @@ TrptW2cRegister::TrptW2cRegister(const formkit::RegisterSources& sources)
         return ssn.empty() ? ssn : "(" + datamodel::FormatTIN("SSN", ssn) + ")";
     }));
     second.Elements.push_back(CLine("ForeignCountry", kCountry, [](report::ReportContext& c) {
-        return CFlag(c, "Foreign") ? CText(c, "CountryCode") : std::string();
+        return report::CurrentFlag(c, "Foreign") ? CText(c, "CountryCode") : std::string();
     }));
     detail.Children.push_back(std::move(second));
     definition_.Bands.push_back(std::move(detail));

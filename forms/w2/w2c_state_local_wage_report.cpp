@@ -10,6 +10,7 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "report/current_row.h"
 #include "report/report_column.h"
 #include "report/report_context.h"
 
@@ -68,8 +69,7 @@ report::ReportElement CwAmountLine(std::string name, const CwColumn& column, dou
     return CwLine(
         std::move(name), column, top,
         [columnName = std::move(columnName)](report::ReportContext& context) {
-            platform::TDataSet* data = context.Data();
-            const platform::TField* field = data != nullptr ? data->FindField(columnName) : nullptr;
+            const platform::TField* field = report::CurrentField(context, columnName);
             if (field == nullptr || field->IsNull() || field->AsCurrency() == 0) return std::string();
             std::string text = field->DisplayText();
             datamodel::BlankDollarSign(text);
