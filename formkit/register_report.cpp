@@ -201,7 +201,40 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     definition_.Bands.push_back(std::move(summary));
 }
 
-TrptRegister::~TrptRegister() = default;
+TrptRegister::~TrptRegister() {
+    if (!variantApplied_) return;
+    try {
+        if (returns_.Filtered()) {
+            returns_.SetFiltered(false);
+            returns_.SetFilter(std::string());
+        }
+    } catch (...) {
+        // The table went away with the window; nothing is left to undo.
+    }
+}
+
+void TrptRegister::ApplyVariant(std::string_view suffix, std::string_view filter) {
+    SetTitle(Trpt1099Register::VariantTitle(Title(), suffix));
+    variantApplied_ = true;
+    returns_.SetFilter(std::string(filter));
+    returns_.SetFiltered(true);
+}
+
+void TrptRegister::AddCountAndHashLines(report::ReportBand& summary, const CountAndHashLines& lines) const {
+    constexpr double kCountTop = 8;
+    const double hashTop = kCountTop + lines.textHeight + 2;
+    summary.Elements.push_back(clients::ClientReportLabel("lbTotalRecords", lines.totalCaption, lines.captionLeft, kCountTop,
+                                                 lines.captionWidth, lines.textHeight, lines.font));
+    summary.Elements.push_back(clients::ClientReportText(
+        "TotalRecords", lines.valueLeft, kCountTop, lines.countWidth, lines.textHeight,
+        [](report::ReportContext& context) { return std::to_string(context.RecordsPrinted()); }, lines.font));
+    summary.Elements.push_back(clients::ClientReportLabel("lbHashOfTIN", lines.hashCaption, lines.captionLeft, hashTop,
+                                                 lines.captionWidth, lines.textHeight, lines.font));
+    summary.Elements.push_back(clients::ClientReportText("HashOfTIN", lines.valueLeft, hashTop, lines.hashWidth,
+                                                lines.textHeight,
+                                                [this](report::ReportContext&) { return HashText(tinHash_); },
+                                                lines.font));
+}
 
 report::ReportDefinition TrptRegister::Definition() const {
     report::ReportDefinition definition = definition_;
@@ -322,18 +355,6 @@ void Trpt1099Register::ApplyTypeSizes() {
     };
 }
 
-Trpt1099Register::~Trpt1099Register() {
-    try {
-        zod::TZODTable& returns = Returns();
-        if (returns.Filtered()) {
-            returns.SetFiltered(false);
-            returns.SetFilter(std::string());
-        }
-    } catch (...) {
-        // The table went away with the window; nothing is left to show.
-    }
-}
-
 std::string Trpt1099Register::MissingTinFilter() {
     std::string filter = "(TIN = '') or (TIN = '000000000') or (TIN = '123456789') or (TIN = '987654321')";
     for (char digit = '1'; digit <= '9'; ++digit) filter += " or (TIN = '" + std::string(9, digit) + "')";
@@ -380,13 +401,6 @@ std::string_view Trpt1099Register::StatusText(bool correctedG, bool correctedC, 
     if (correctedC) text = "(C)";
     if (isVoid) text = "VOID";
     return text;
-}
-
-void Trpt1099Register::ApplyVariant(std::string_view suffix, std::string_view filter) {
-    SetTitle(VariantTitle(Title(), suffix));
-    zod::TZODTable& returns = Returns();
-    returns.SetFilter(std::string(filter));
-    returns.SetFiltered(true);
 }
 
 void Trpt1099Register::SetMissingTIN(bool value) {

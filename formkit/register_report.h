@@ -116,6 +116,25 @@ public:
 protected:
     // Adds the TIN of the return being printed to the hash.
     void AddToHash(std::string_view tin) { tinHash_ += TinNumber(tin); }
+    // A variant of the listing: the title up to and including its first
+    // blank, then `suffix`, over the returns that pass `filter`. The
+    // filter comes off the returns again with the report.
+    void ApplyVariant(std::string_view suffix, std::string_view filter);
+
+    // The summary's two lines, the count of returns listed and the hash of
+    // their taxpayer IDs: where they stand and what they say.
+    struct CountAndHashLines {
+        std::string_view totalCaption;
+        std::string_view hashCaption;
+        double captionLeft = 0;
+        double captionWidth = 0;
+        double valueLeft = 0;
+        double countWidth = 0;
+        double hashWidth = 0;
+        double textHeight = 0;
+        report::ReportFont font;
+    };
+    void AddCountAndHashLines(report::ReportBand& summary, const CountAndHashLines& lines) const;
 
     // The layout, built by the constructors; descendants relabel and add.
     report::ReportDefinition definition_;
@@ -131,6 +150,7 @@ private:
     zod::TZODTable& returns_;
     std::string title_;
     int64_t tinHash_ = 0;
+    bool variantApplied_ = false;
 };
 
 // The register of the information returns (the 1098, 1099, 3921, 3922,
@@ -150,8 +170,6 @@ public:
     // column lists no Account column.
     Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
                      std::string title, const FormDescription& form);
-    // Takes a variant's filter off the listing's cursor.
-    ~Trpt1099Register() override;
 
     // Store the flag; True also retitles the report (the title up to and
     // including its first blank, then the variant's suffix) and filters
@@ -184,7 +202,6 @@ public:
     static std::string_view StatusText(bool correctedG, bool correctedC, bool isVoid);
 
 private:
-    void ApplyVariant(std::string_view suffix, std::string_view filter);
     // The form's own type sizes of the lines, the column heads and the
     // last column's long texts, where it sets them.
     void ApplyTypeSizes();

@@ -28,8 +28,6 @@ public:
 
     // `responsible`: the 1095-B's listing, else the 1095-C's.
     TrptAcaRegister(const formkit::RegisterSources& sources, bool responsible);
-    // Takes the Missing TIN filter off the listing's cursor.
-    ~TrptAcaRegister() override;
 
     void SetMissingTIN(bool value);
     bool MissingTIN() const { return missingTin_; }

@@ -134,41 +134,23 @@ TrptW2Register::TrptW2Register(const formkit::RegisterSources& sources)
     definition_.Bands.push_back(std::move(detail));
 
     report::ReportBand summary = report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
-    const report::ReportFont font = ClientReportFont(kLineFont);
-    summary.Elements.push_back(
-        clients::ClientReportLabel("lbTotalRecords", kTotalEmployees, kName.left, 8, RegInches(1.5), kTextHeight, font));
-    summary.Elements.push_back(clients::ClientReportText(
-        "TotalRecords", kName.left + RegInches(1.55), 8, RegInches(1.2), kTextHeight,
-        [](report::ReportContext& context) { return std::to_string(context.RecordsPrinted()); }, font));
-    summary.Elements.push_back(clients::ClientReportLabel("lbHashOfTIN", kHashOfSsn, kName.left, 8 + kTextHeight + 2,
-                                                          RegInches(1.5), kTextHeight, font));
-    summary.Elements.push_back(clients::ClientReportText(
-        "HashOfTIN", kName.left + RegInches(1.55), 8 + kTextHeight + 2, RegInches(1.5), kTextHeight,
-        [this](report::ReportContext&) { return HashText(TINHash()); }, font));
+    AddCountAndHashLines(summary, {.totalCaption = kTotalEmployees,
+                                   .hashCaption = kHashOfSsn,
+                                   .captionLeft = kName.left,
+                                   .captionWidth = RegInches(1.5),
+                                   .valueLeft = kName.left + RegInches(1.55),
+                                   .countWidth = RegInches(1.2),
+                                   .hashWidth = RegInches(1.5),
+                                   .textHeight = kTextHeight,
+                                   .font = ClientReportFont(kLineFont)});
     definition_.Bands.push_back(std::move(summary));
 
     if (sources.MissingTin) SetMissingTIN(true);
 }
 
-TrptW2Register::~TrptW2Register() {
-    try {
-        zod::TZODTable& returns = Returns();
-        if (returns.Filtered()) {
-            returns.SetFiltered(false);
-            returns.SetFilter(std::string());
-        }
-    } catch (...) {
-        // The table went away with the window; nothing is left to undo.
-    }
-}
-
 void TrptW2Register::SetMissingTIN(bool value) {
     missingTin_ = value;
-    if (!value) return;
-    SetTitle(formkit::Trpt1099Register::VariantTitle(Title(), formkit::Trpt1099Register::kMissingTinSuffix));
-    zod::TZODTable& returns = Returns();
-    returns.SetFilter(std::string(kMissingTinFilter));
-    returns.SetFiltered(true);
+    if (value) ApplyVariant(formkit::Trpt1099Register::kMissingTinSuffix, kMissingTinFilter);
 }
 
 std::string TrptW2Register::SubtitleOf(std::string_view indexName) {

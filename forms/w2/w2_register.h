@@ -26,8 +26,6 @@ public:
     static constexpr std::string_view kMissingTinFilter = "TIN = ''";
 
     explicit TrptW2Register(const formkit::RegisterSources& sources);
-    // Takes the Missing TIN filter off the listing's cursor.
-    ~TrptW2Register() override;
 
     // True: the Missing TIN variant (title and filter as above).
     void SetMissingTIN(bool value);

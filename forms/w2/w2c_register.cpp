@@ -139,17 +139,15 @@ TrptW2cRegister::TrptW2cRegister(const formkit::RegisterSources& sources)
     definition_.Bands.push_back(std::move(detail));
 
     report::ReportBand summary = report::MakeBand("SummaryBand1", report::BandKind::Summary, 36);
-    const report::ReportFont font = ClientReportFont(kCLineFont);
-    summary.Elements.push_back(clients::ClientReportLabel("lbTotalRecords", TrptW2Register::kTotalEmployees,
-                                                          kName.left, 8, CInches(1.5), kCTextHeight, font));
-    summary.Elements.push_back(clients::ClientReportText(
-        "TotalRecords", kName.left + CInches(1.55), 8, CInches(1.2), kCTextHeight,
-        [](report::ReportContext& context) { return std::to_string(context.RecordsPrinted()); }, font));
-    summary.Elements.push_back(clients::ClientReportLabel("lbHashOfTIN", TrptW2Register::kHashOfSsn, kName.left,
-                                                          8 + kCTextHeight + 2, CInches(1.5), kCTextHeight, font));
-    summary.Elements.push_back(clients::ClientReportText(
-        "HashOfTIN", kName.left + CInches(1.55), 8 + kCTextHeight + 2, CInches(1.5), kCTextHeight,
-        [this](report::ReportContext&) { return HashText(TINHash()); }, font));
+    AddCountAndHashLines(summary, {.totalCaption = TrptW2Register::kTotalEmployees,
+                                   .hashCaption = TrptW2Register::kHashOfSsn,
+                                   .captionLeft = kName.left,
+                                   .captionWidth = CInches(1.5),
+                                   .valueLeft = kName.left + CInches(1.55),
+                                   .countWidth = CInches(1.2),
+                                   .hashWidth = CInches(1.5),
+                                   .textHeight = kCTextHeight,
+                                   .font = ClientReportFont(kCLineFont)});
     definition_.Bands.push_back(std::move(summary));
 }
 

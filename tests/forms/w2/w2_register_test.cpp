@@ -44,7 +44,9 @@ protected:
     }
 
     std::vector<report::GeneratedPage> Generate(bool missingTin, const std::string& index = "IX_DEFAULT") {
-        zod::TZODTable& cursor = ReportCursor(index);
+        return Generate(ReportCursor(index), missingTin);
+    }
+    std::vector<report::GeneratedPage> Generate(zod::TZODTable& cursor, bool missingTin) {
         TrptW2Register listing(
             formkit::RegisterSources{dm_->Client(), program_, cursor, "W-2 Register Listing", kW2Description,
                                      missingTin});
@@ -83,6 +85,23 @@ TEST_F(W2Register, MissingTinListsOnlyEmptySsns) {
         EXPECT_EQ(line.find("ZERO SSN"), std::string::npos) << line;
         EXPECT_EQ(line.find("DP:"), std::string::npos) << "no second lines: " << line;
     }
+}
+
+// The variant's filter comes off the cursor with the listing; a listing
+// that is no variant leaves a filter it did not set where it is.
+TEST_F(W2Register, OnlyTheVariantsOwnFilterComesOffWithTheListing) {
+    AppendEmployees();
+    zod::TZODTable& cursor = ReportCursor();
+    EXPECT_TRUE(HasLine(Lines(Generate(cursor, true)), "Total employees recorded: | 1"));
+    EXPECT_FALSE(cursor.Filtered());
+    EXPECT_EQ(cursor.Filter(), "");
+
+    cursor.SetFilter("TIN = '412345678'");
+    cursor.SetFiltered(true);
+    const std::vector<std::string> lines = Lines(Generate(cursor, false));
+    EXPECT_TRUE(HasLine(lines, "Total employees recorded: | 1")) << Dump(lines);
+    EXPECT_TRUE(cursor.Filtered());
+    EXPECT_EQ(cursor.Filter(), "TIN = '412345678'");
 }
 
 TEST_F(W2Register, MissingTinMakesNoPageWhenEverySsnIsThere) {
