@@ -1,5 +1,6 @@
 // The dot-matrix print job of a form window (see dot_matrix_job.h).
 #include "formkit/dot_matrix_job.h"
+#include "formkit/dot_matrix_forms_walk.h"
 #include "formkit/moved_up_lines.h"
 
 #include "datamodel/text_routines.h"
@@ -284,44 +285,15 @@ void DotAlignmentJob(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
 }
 
 void DotFormsWalk(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
-    TGenericPrinter& printer = source.Printer;
     platform::TDataSet& returns = source.Returns;
-    int32_t slot = 0;
-    int32_t count = 0;
-    // The returns printed, marked once the job reached the printer whole.
-    std::vector<platform::TBookmark> printedReturns;
-    std::exception_ptr failure;
-    {
-        RawJobBusy busy(dialog, source.SetWindowPrinting);
-        ReturnControlsOff controls(returns);
-        try {
-            WalkPrintableReturns(dialog, returns, source.Roles, {}, [&] {
-                dialog.SetStatusText(std::string(kDotPrinting) + ReturnText(returns, "Name1"));
-                PrintDotMatrixForm(printer, source.Form, source.CurrentReturn());
-                slot = (slot + 1) % std::max(1, printer.FormsPerPage);
-                ++count;
-                if (dialog.MarkPrintedChecked()) printedReturns.push_back(returns.GetBookmark());
-            });
-            QApplication::beep();
-            dialog.SetStatusText(std::string(kDotTotalPrinted) + std::to_string(count));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // The rest of the last page, so that the next job starts on a new
-        // page; then the job ends, or is dropped after a cancel or error.
-        try {
-            if (failure == nullptr) {
-                const int32_t forms = std::max(1, printer.FormsPerPage);
-                printer.SkipLines(((forms - slot) % forms) * printer.LinesPerPage);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure != nullptr) printer.AbortJob();
-    }
-    if (failure != nullptr) std::rethrow_exception(failure);
-    printer.EndJob();
-    MarkPrintedReturns(returns, printedReturns, source.Roles.printed, source.Warning);
+    PrintDotMatrixForms(dialog, {.printer = source.Printer,
+                                 .returns = returns,
+                                 .roles = source.Roles,
+                                 .matches = {},
+                                 .setWindowPrinting = source.SetWindowPrinting,
+                                 .statusText = [&returns] { return std::string(kDotPrinting) + ReturnText(returns, "Name1"); },
+                                 .printOne = [&] { PrintDotMatrixForm(source.Printer, source.Form, source.CurrentReturn()); },
+                                 .warning = source.Warning});
 }
 
 } // namespace

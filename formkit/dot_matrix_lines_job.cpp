@@ -1,6 +1,7 @@
 // The dot-matrix job of a form placed by items (see dot_matrix_lines_job.h).
 #include "formkit/dot_matrix_lines_job.h"
 
+#include "formkit/dot_matrix_forms_walk.h"
 #include "formkit/dot_matrix_print_dialog.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/generic_printer.h"
@@ -170,41 +171,18 @@ std::string DotLinesStatusName(const DotLinesJobSource& source) {
 }
 
 void DotLinesFormsWalk(TDotMatrixDlg& dialog, DotLinesJobSource& source) {
-    TGenericPrinter& printer = source.Printer;
-    platform::TDataSet& returns = source.Returns;
-    int32_t slot = 0;
-    int32_t count = 0;
-    std::vector<platform::TBookmark> printedReturns;
-    std::exception_ptr failure;
-    {
-        RawJobBusy busy(dialog, source.SetWindowPrinting);
-        ReturnControlsOff controls(returns);
-        try {
-            WalkPrintableReturns(dialog, returns, source.Roles, source.Matches, [&] {
-                dialog.SetStatusText("Printing " + DotLinesStatusName(source));
-                PrintDotLines(printer, source.Layout.items, source.CurrentReturn(), source.Form.linesPerForm);
-                slot = (slot + 1) % std::max(1, printer.FormsPerPage);
-                ++count;
-                if (dialog.MarkPrintedChecked()) printedReturns.push_back(returns.GetBookmark());
-            });
-            QApplication::beep();
-            dialog.SetStatusText("Total forms printed: " + std::to_string(count));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // The rest of the sheet, so that the next job starts on a new one;
-        // then the job ends, or is dropped after a cancel or error.
-        try {
-            const int32_t forms = std::max(1, printer.FormsPerPage);
-            printer.SkipLines(((forms - slot) % forms) * printer.LinesPerPage);
-        } catch (...) {
-            if (failure == nullptr) failure = std::current_exception();
-        }
-        if (failure != nullptr) printer.AbortJob();
-    }
-    if (failure != nullptr) std::rethrow_exception(failure);
-    printer.EndJob();
-    MarkPrintedReturns(returns, printedReturns, source.Roles.printed, source.Warning);
+    PrintDotMatrixForms(dialog, {.printer = source.Printer,
+                                 .returns = source.Returns,
+                                 .roles = source.Roles,
+                                 .matches = source.Matches,
+                                 .setWindowPrinting = source.SetWindowPrinting,
+                                 .statusText = [&source] { return "Printing " + DotLinesStatusName(source); },
+                                 .printOne =
+                                     [&source] {
+                                         PrintDotLines(source.Printer, source.Layout.items, source.CurrentReturn(),
+                                                       source.Form.linesPerForm);
+                                     },
+                                 .warning = source.Warning});
 }
 
 } // namespace

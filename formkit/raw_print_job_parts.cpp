@@ -1,6 +1,7 @@
 // What the raw print jobs share (see raw_print_job_parts.h).
 #include "formkit/raw_print_job_parts.h"
 
+#include "formkit/form_description.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/mark_printed.h"
 #include "formkit/raw_print_dialog_parts.h"
