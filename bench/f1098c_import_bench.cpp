@@ -83,7 +83,7 @@ void UniqueVinImportBesideInsert(benchmark::State& state) {
     run.onKey = qy_bench::TextImportPeerOnKey::Skip;
     const qy_bench::TextImportBenchResult result = qy_bench::TimeTextImportBesideInsert(
         state, {shared.year.Database(), kDatabase, kImportTable, kPeerTable, shared.file, kLines},
-        *forms::mortgage::k1098CDescription.textImport, run);
+        *forms::mortgage::k1098CDescription.files.textImport, run);
     state.counters["suppressed"] = result.counts.Duplicates;
     state.counters["peer_suppressed"] = static_cast<double>(result.peerKeyHits);
 }

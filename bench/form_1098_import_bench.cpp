@@ -81,7 +81,7 @@ MortgageShared& Shared() {
         // checks included (it raises otherwise).
         const int32_t year = quillory::kTaxYearNumber;
         formkit::TextImportCheck check;
-        formkit::CheckTextImportFile(shared.file, *forms::mortgage::k1098Description.textImport, "C001", check,
+        formkit::CheckTextImportFile(shared.file, *forms::mortgage::k1098Description.files.textImport, "C001", check,
                                      formkit::TextImportContext{.TaxYear = year},
                                      formkit::FormTextImportLineCheck(forms::mortgage::k1098Description, year));
         return true;
@@ -103,7 +103,7 @@ void RollupImportBesideInsertAndUpdate(benchmark::State& state) {
     run.onKey = qy_bench::TextImportPeerOnKey::AddAmounts;
     const qy_bench::TextImportBenchResult result = qy_bench::TimeTextImportBesideInsert(
         state, {shared.year.Database(), kDatabase, kImportTable, kPeerTable, shared.file, LineCount()},
-        *forms::mortgage::k1098Description.textImport, run);
+        *forms::mortgage::k1098Description.files.textImport, run);
     state.counters["rolled_up"] = result.counts.RolledUp;
     state.counters["peer_rolled_up"] = static_cast<double>(result.peerKeyHits);
 }

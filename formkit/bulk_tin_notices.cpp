@@ -329,7 +329,7 @@ std::optional<std::string> BulkTinNoticeTokenValue(const BulkTinNoticeTokens& va
 
 bool BulkTinTakesW9s(const FormCatalog& catalog, std::string_view formDesc) {
     const FormDescription* form = catalog.ByType(datamodel::FindFormTypeByName(formDesc));
-    return form != nullptr && form->filing.w9s;
+    return form != nullptr && form->efile.filing.w9s;
 }
 
 bool BulkTinPlaceholderTin(std::string_view tin) { return tin == "000000000" || tin == "123456789"; }

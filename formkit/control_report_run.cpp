@@ -155,28 +155,29 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     namespace run = control_report_run;
     const FormDescription& form = window.Description();
     // A form without a report of its own tells how its copies serve as one.
-    if (form.controlReport == nullptr && !form.controlReportHint.empty()) {
-        datamodel::ShowMessageBox(window.Services().Desktop.dialogs, form.controlReportHint,
+    if (form.reporting.controlReport == nullptr && !form.reporting.controlReportHint.empty()) {
+        datamodel::ShowMessageBox(window.Services().Desktop.dialogs, form.reporting.controlReportHint,
                                   kControlReportHintCaption, 1, 0, 2);
         return true;
     }
     // 1. One report of the form at a time.
-    if (form.controlReport == nullptr || ControlReportRunning(window)) return false;
+    if (form.reporting.controlReport == nullptr || ControlReportRunning(window)) return false;
     const TaxChildServices& services = window.Services();
     const datamodel::RunningRuns::Mark running(services.MainWindow.Runs(), run::RunName(window));
     // 1a. The form's filter, asked first.
     std::optional<ReportFilter> filter;
-    if (form.controlReportFilter != nullptr) {
-        filter = run::AskFilter(window, *form.controlReportFilter);
+    if (form.reporting.controlReportFilter != nullptr) {
+        filter = run::AskFilter(window, *form.reporting.controlReportFilter);
         // A filter that leaves no return ends the command naming its
         // period, before anything else is asked.
         if (!filter->Empty()) {
             const std::unique_ptr<zod::TZODTable> probe = run::OpenReportCursor(window.ReturnTable());
             ApplyReportFilter(*filter, *probe);
             if (probe->Eof() && probe->Bof())
-                datamodel::ErrorAbort(services.Desktop.dialogs,
-                                      std::string(form.controlReportFilter->noActivity) +
-                                          (form.controlReportFilter->noActivityAlone ? "" : filter->PeriodText));
+                datamodel::ErrorAbort(
+                    services.Desktop.dialogs,
+                    std::string(form.reporting.controlReportFilter->noActivity) +
+                        (form.reporting.controlReportFilter->noActivityAlone ? "" : filter->PeriodText));
         }
     }
     // 2-3. The printer, confirmed in the set-up dialog, and its description.
@@ -195,7 +196,7 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     const std::unique_ptr<zod::TZODTable> cursor = run::OpenReportCursor(returns);
     // The filter narrows the report's cursor alone, never the window's table.
     if (filter) ApplyReportFilter(*filter, *cursor);
-    const std::unique_ptr<ControlReport> reportForm = form.controlReport(
+    const std::unique_ptr<ControlReport> reportForm = form.reporting.controlReport(
         ControlReportSources{services.DataModule.Client(), services.DataModule.Csid(), services.Program, *cursor,
                              form.roles, &form, filter ? &*filter : nullptr});
     reportForm->SetTruncateTINs(window.Fields().TruncateReportTINs);

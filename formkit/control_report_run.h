@@ -1,11 +1,11 @@
 // The form window's Control Report command (File > Control Report, Ctrl+P,
 // and the main window's control-report button): the form's filter dialog
-// first when it has one (FormDescription::controlReportFilter; Cancel ends
+// first when it has one (FormReports::controlReportFilter; Cancel ends
 // the command, a filter that leaves no return ends it with the form's
 // message and the period line), then the report printer chosen,
 // the control-report dialog asked (preview or print now, truncated TINs),
 // the record being edited posted, then the form's control report (its
-// FormDescription::controlReport) run over a cursor of its own on the
+// FormReports::controlReport) run over a cursor of its own on the
 // client's returns, in the window's order, narrowed by the filter. The
 // window's table is neither moved nor filtered by the report; while the report runs the window is
 // marked Printing, its data-aware controls are suspended and the main
@@ -37,7 +37,7 @@ using ControlReportShow = std::function<void(report::ReportPrinter& printer, boo
 bool ControlReportRunning(const TTaxChild& window);
 
 // The caption of the hint a form without a report of its own shows
-// (FormDescription::controlReportHint) in place of the report.
+// (FormReports::controlReportHint) in place of the report.
 inline constexpr std::string_view kControlReportHintCaption = "To Print a Control Report...";
 
 // Runs the command on `window` with `show` for the last step; a form with

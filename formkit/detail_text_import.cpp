@@ -45,7 +45,7 @@ std::string NameOf(const std::string& fileName) {
 // The form's detail layout; refused with a message when it has none or a
 // faulty one.
 const TextImportLayout& LayoutOf(TTaxChild& window) {
-    const TextImportLayout* layout = window.Description().detailTextImport;
+    const TextImportLayout* layout = window.Description().files.detailTextImport;
     platform::ui::Dialogs& dialogs = window.Services().Desktop.dialogs;
     if (layout == nullptr || window.Description().detail == nullptr)
         datamodel::ErrorAbort(dialogs, "Form " + window.FormName() + " has no detail rows to import from a text file");

@@ -1,4 +1,4 @@
-// The text import of a form's detail rows (FormDescription::detailTextImport):
+// The text import of a form's detail rows (FormDataFiles::detailTextImport):
 // each line of a comma-separated file a new detail row of the return its
 // key column names (found by the layout's master index, which compares
 // without regard to case), with the checks, questions and messages of the

@@ -11,7 +11,7 @@
 //   TDotMatrixDlg dlg(services, client, window);
 //   dlg.SetPrinterInfo(info);      // GetPrinterInfo(PrefDotFormPrinter)
 //   dlg.SetSingleRecord(counter);
-//   dlg.SetupForForm("W-2", form.dotMatrixChoices);
+//   dlg.SetupForForm("W-2", form.printing.dotMatrixChoices);
 //   dlg.SetCanMarkPrinted(tableCanModify);
 //   dlg.AddGeneralInfo("1-Wide, "); dlg.AddGeneralInfo("Column offset = 3");
 //   dlg.SetPrintHandler([&] { JobLoop(dlg); });

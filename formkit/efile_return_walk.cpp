@@ -128,22 +128,22 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
         return name.empty() ? nullptr : returns.FindField(name);
     };
     const int32_t year = settings_.TaxYearNumber;
-    for (const FireAmount& amount : form.fireAmounts) {
+    for (const FireAmount& amount : form.efile.fireAmounts) {
         if (amount.fromYear != 0 && year < amount.fromYear) continue;
         if (amount.toYear != 0 && year > amount.toYear) continue;
         const std::size_t slot = FireAmountSlot(amount.code);
         if (slot == 0) continue;
         c.amounts.push_back({slot, field(amount.field), amount.field});
     }
-    c.fields = std::make_unique<FireFieldBinding>(form.fireFields, form.returnTypeCode, returns, writer.Made(),
+    c.fields = std::make_unique<FireFieldBinding>(form.efile.fireFields, form.returnTypeCode, returns, writer.Made(),
                                                   settings_.Client);
     const std::span<const StateLineColumns> lines = StateLineColumnsOf(form);
     for (const StateLineColumns& names : lines)
         c.lines.push_back({field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
                            field(names.localTax), field(names.locality), names.withheld, names.income,
                            names.localTax});
-    for (const std::string_view name : form.paCsvAmounts) c.paAmounts.push_back(field(name));
-    for (const PaCsvColumn& column : form.paCsvColumns) c.paOwn.emplace_back(field(column.field), column.text);
+    for (const std::string_view name : form.efile.paCsvAmounts) c.paAmounts.push_back(field(name));
+    for (const PaCsvColumn& column : form.efile.paCsvColumns) c.paOwn.emplace_back(field(column.field), column.text);
     c.counter = field("Counter");
     c.mag = field("Mag");
     c.isVoid = field(form.roles.voided);
@@ -321,7 +321,7 @@ void EfileReturnWalk::HandOver() {
 
     // Combined federal/state code: a domestic return of a CF/SF filer.
     const bool foreign = EfileWalkFlag(c.foreign);
-    const bool ownStateCode = !form_.filing.combinedStateFiles.empty();
+    const bool ownStateCode = !form_.efile.filing.combinedStateFiles.empty();
     w.CfsfCode = 0;
     if ((!foreign || ownStateCode) && settings_.CombinedFederalState && settings_.CfsfCode) {
         // A form combined on its own states' files: the first line's state

@@ -132,7 +132,7 @@ bool EfileRunMayStart(TTaxChild& window, const std::string& taxYear, bool asksMi
     const TaxChildServices& services = window.Services();
     platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
     const zod::TZODTable& client = services.DataModule.Client();
-    if (const int32_t firstYear = form.filing.firstEfileYear; firstYear != 0) {
+    if (const int32_t firstYear = form.efile.filing.firstEfileYear; firstYear != 0) {
         window.SetFormNotSupported(EfileRunYearNumber(taxYear) < firstYear);
         if (window.Fields().FormNotSupported)
             datamodel::ErrorAbortFmt(dialogs, kEfileRunRequestDenied, window.FormName(), taxYear);
@@ -285,7 +285,7 @@ void FireReportingRun(TTaxChild& window) {
     datamodel::ProgramValues& program = services.Program;
     zod::TZODTable& client = module.Client();
     const std::string& formName = window.FormName();
-    if (form.fireAmounts.empty()) datamodel::ErrorAbortFmt(dialogs, kEfileRunNotFiled, formName);
+    if (form.efile.fireAmounts.empty()) datamodel::ErrorAbortFmt(dialogs, kEfileRunNotFiled, formName);
 
     // 1-4.
     const std::string taxYear = ReturnText(client, "TaxYear");
@@ -427,13 +427,13 @@ void Efw2cReportingRun(TTaxChild& window) {
 } // namespace
 
 void ElectronicReportingCommand(TTaxChild& window) {
-    const EfileKind kind = window.Description().filing.efileKind;
+    const EfileKind kind = window.Description().efile.filing.efileKind;
     switch (kind) {
     case EfileKind::IrsFire: FireReportingRun(window); return;
     case EfileKind::SsaEfw2: Efw2ReportingRun(window); return;
     case EfileKind::SsaEfw2c: Efw2cReportingRun(window); return;
     case EfileKind::IrsAir:
-        if (const AirFilingSteps* steps = window.Description().airFiling) {
+        if (const AirFilingSteps* steps = window.Description().efile.airFiling) {
             AirReportingRun(window, *steps);
             return;
         }

@@ -1,4 +1,4 @@
-// A form's own fields of the FIRE payee record (FormDescription::
+// A form's own fields of the FIRE payee record (FormFiling::
 // fireFields) bound to the return table's columns and to the fields of the
 // form's writer (efile/fire_writer_table.h): the e-file walk fills the
 // writer from the current return by the description's list, with no code

@@ -167,11 +167,11 @@ EFireFileNotFiled::EFireFileNotFiled(std::string_view formName)
 
 FireFileRun::FireFileRun(FireFileInputs inputs) : inputs_(std::move(inputs)) {
     const FormDescription& form = inputs_.Form;
-    if (form.fireAmounts.empty()) throw EFireFileNotFiled(inputs_.FormName);
+    if (form.efile.fireAmounts.empty()) throw EFireFileNotFiled(inputs_.FormName);
     datamodel::TQLDM& module = inputs_.Module;
     const zod::TZODTable& client = module.Client();
     pennsylvania_ = inputs_.Choices.EfileState == kFireFilePennsylvania &&
-                    (!form.paCsvAmounts.empty() || !form.paCsvColumns.empty());
+                    (!form.efile.paCsvAmounts.empty() || !form.efile.paCsvColumns.empty());
     fips_ = std::make_unique<StateList>(module.States(), "FIPSCode");
     cfspCodes_ = std::make_unique<StateList>(module.CFSPPS(), "CFSP");
     efile::MagServices services = inputs_.Services;
@@ -217,14 +217,15 @@ void FireFileRun::Write() {
     // The combined federal/state program reaches only forms that report
     // state lines, and the forms of the program without them (the 5498):
     // the payer record of any other says no, whatever the client's choice.
-    if (StateLineColumnsOf(form).empty() && !form.filing.combinedFederalState) writer.CombinedFederalState = false;
+    if (StateLineColumnsOf(form).empty() && !form.efile.filing.combinedFederalState)
+        writer.CombinedFederalState = false;
     // A form combined only on the state-only files of its own states (the
     // W-2G's Wisconsin and Indiana files).
-    if (!form.filing.combinedStateFiles.empty())
+    if (!form.efile.filing.combinedStateFiles.empty())
         writer.CombinedFederalState =
             !writer.EfileState.empty() &&
-            std::ranges::find(form.filing.combinedStateFiles, std::string_view(writer.EfileState)) !=
-                form.filing.combinedStateFiles.end();
+            std::ranges::find(form.efile.filing.combinedStateFiles, std::string_view(writer.EfileState)) !=
+                form.efile.filing.combinedStateFiles.end();
     if (!pennsylvania_) writer.WriteARecord();
 
     const std::string taxYear = ReturnText(client, "TaxYear");

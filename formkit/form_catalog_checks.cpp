@@ -51,22 +51,22 @@ void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tab
             if (!table.lists(name))
                 throw EFormCatalogGap("The form table \"" + std::string(table.name) + "\" has no row for form " +
                                       name);
-        if (form->locateGrid.nameTitle.empty()) RaiseMissingAnswer(*form, "search grid name title");
-        if (form->sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
-        if (form->gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
-        if (form->filing.summaryCaption.empty()) RaiseMissingAnswer(*form, "summary indicator caption");
+        if (form->window.locateGrid.nameTitle.empty()) RaiseMissingAnswer(*form, "search grid name title");
+        if (form->printing.sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
+        if (form->printing.gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
+        if (form->efile.filing.summaryCaption.empty()) RaiseMissingAnswer(*form, "summary indicator caption");
         CheckDetailBlock(*form);
     }
 }
 
 const FormSheetLayout& FormSheetLayoutOf(const FormDescription& form) {
-    if (form.sheetLayout == nullptr) RaiseMissingAnswer(form, "sheet layout");
-    return *form.sheetLayout;
+    if (form.printing.sheetLayout == nullptr) RaiseMissingAnswer(form, "sheet layout");
+    return *form.printing.sheetLayout;
 }
 
 const GdiFormCopies& GdiCopiesOf(const FormDescription& form) {
-    if (form.gdiCopies == nullptr) RaiseMissingAnswer(form, "print dialog copies");
-    return *form.gdiCopies;
+    if (form.printing.gdiCopies == nullptr) RaiseMissingAnswer(form, "print dialog copies");
+    return *form.printing.gdiCopies;
 }
 
 } // namespace formkit

@@ -6,6 +6,21 @@
 // window, by the catalog checks (one executable without windows) and by the
 // output code alike.
 //
+// How a description is laid out: the form's identity (type, class, record
+// noun, return type code), its boxes and the roles of their columns, its
+// frame, entry texts and rules, and the few blocks every part reads (a
+// second address, computed columns, hooks, containers, detail rows) come
+// first; then one group per output or side of the window, each its own
+// struct declared below: `window` (FormWindowChoices: the window's answers
+// to the shared commands, its keys and boxes), `totals` (FormTotalsChoices:
+// what is added up, the 1096's amounts), `printing` (FormPrinting: tokens,
+// copies and the layouts of each print path, the summary, PDF names),
+// `efile` (FormFiling: the FIRE record, the Pennsylvania line, AIR and the
+// filing choices), `files` (FormDataFiles: imports, backup and restore,
+// Print and Mail, exports, roll forward) and `reporting` (FormReports: the
+// control report, register listing and the form's own reports). A form
+// names only the members it has.
+//
 // Adding a form: write its description in its family's library under
 // forms/ (identity first, then the boxes in tab order), list it in the
 // program's catalog (forms/catalog/program_form_catalog.cpp), and run the
@@ -886,6 +901,204 @@ struct PaCsvColumn {
     bool text = false;
 };
 
+// ---- The groups of a description. Each holds the optional answers of one
+// output or one side of the window; a form leaves out what it has none of.
+
+// The form's answers to the shared commands of its window (see LocateGrid
+// and the structs beside it), and its keys and boxes.
+struct FormWindowChoices {
+    // The box the search dialog's Edit button puts the cursor in; empty:
+    // the TIN box.
+    std::string_view searchEditBox = {};
+    // The client-window page File > Customize... opens; none: the client
+    // window opens as it would.
+    std::optional<shell::ClientPage> customizePage = {};
+    LocateGrid locateGrid = {};
+    // The Order By items of a form whose table has indexes of its own;
+    // empty: the shared items and the record noun's name item.
+    std::span<const OrderByItem> orderBy = {};
+    // Home and End move to the first and last return while browsing also
+    // with Shift held (elsewhere Shift+Home and Shift+End are the box's).
+    bool shiftHomeEndMoves = false;
+    // The payer-state boxes of the state lines drop their list from their
+    // button alone: a double-click in them does not (elsewhere it does).
+    bool payerStateButtons = false;
+    // The boxes of a foreign address beside its city line (its state or
+    // province, postal code and country): tab stops only while the
+    // return's address is foreign.
+    std::span<const std::string_view> foreignBoxes = {};
+    // Shared menu items the form's window captions otherwise.
+    std::span<const OwnMenuCaption> menuCaptions = {};
+    // Totals: the boxes whose editors hide while the totals record shows
+    // (a count that adds up to nothing).
+    std::span<const std::string_view> hiddenWhileTotals = {};
+    // Totals: the number of returns from which the run is announced as a
+    // tray balloon; 0: the shared 500.
+    int32_t totalsAnnounceFrom = 0;
+};
+
+// What the form adds up: its totals and the 1096's amounts.
+struct FormTotalsChoices {
+    // The amount columns added up and shown in the form's own boxes; the
+    // columns whose sums make the 1096 "total reported" amount; the column
+    // whose sum is the 1096 "tax withheld" amount (empty: zero).
+    std::span<const std::string_view> summedAmounts = {};
+    std::span<const std::string_view> reported1096 = {};
+    std::string_view withheld1096 = {};
+    // The whole-number columns added up beside the amounts (a count of
+    // transactions) and shown in their own boxes.
+    std::span<const std::string_view> summedCounts = {};
+    // Signed amounts: the currency columns Verify lets be negative (the
+    // profit or loss boxes); every other stored amount below zero is named.
+    std::span<const std::string_view> signedAmounts = {};
+    // The row of the preprinted 1096's type boxes that holds the form's box.
+    TransmittalTypeBoxRow transmittalTypeBoxRow = TransmittalTypeBoxRow::First;
+};
+
+// What the form prints: its print tokens and copies, each print path's
+// layouts, its summary (the 1096 or its own) and how its PDFs are named.
+struct FormPrinting {
+    std::span<const Token> tokens = {};
+    std::span<const CopyLayout> copies = {};
+    std::span<const PrintPosition> positions = {};
+    // The form on continuous stationery for dot-matrix printers
+    // (dot_matrix_layout.h); nullptr: the form has no dot-matrix path.
+    const DotMatrixForm* dotMatrix = nullptr;
+    // The values of the preprinted copy A (preprinted_layout.h); nullptr:
+    // none.
+    const PreprintedForm* preprinted = nullptr;
+    // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
+    // every form names one (the start check fails on nullptr).
+    const FormSheetLayout* sheetLayout = nullptr;
+    // ---- The copies of the print dialogs, each with the sheet it is
+    // printed on.
+    // The GDI print dialog's copies (gdi_copy_layouts.h); every form names
+    // them (the start check fails on nullptr).
+    const GdiFormCopies* gdiCopies = nullptr;
+    // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
+    // form has no PCL path.
+    const LaserFormCopies* laserCopies = nullptr;
+    // Where the PCL path places the values (pcl_form_layout.h); nullptr:
+    // the form's PCL copies print no values.
+    const PclForm* pcl = nullptr;
+    DotMatrixChoices dotMatrixChoices = {};
+    // The dot-matrix forms placed by items (dot_matrix_lines.h), printed in
+    // place of `dotMatrix`; nullptr: none.
+    const DotMatrixLinesForm* dotMatrixLines = nullptr;
+    // The pages of each copy by the return's detail rows
+    // (detail_page_sequence.h), loaded and filled by the hooks'
+    // DetailPrinter; nullptr: the overlay lists' panels.
+    const DetailPrintPages* detailPages = nullptr;
+    // ---- A summary drawn from form images (the W-3): the tokens of its
+    // images, read from the hooks' TransmittalRecord
+    // (summary_record_tokens.h), and the summary's name in the run's
+    // messages and job title ("W-3"); empty: the 1096's.
+    std::span<const SummaryToken> summaryTokens = {};
+    std::string_view summaryName = {};
+    // The summary's values on its preprinted form (not drawn from images),
+    // read from the hooks' TransmittalRecord in form slot 0 with the
+    // summary offsets; nullptr: the 1096's.
+    const PreprintedForm* summaryPreprinted = nullptr;
+    // A summary drawn from form images with a step of its own first
+    // (FormHooks::BeforeSummaryPrint) and its own status texts; nullptr:
+    // the shared texts of the transmittal.
+    const SummaryPrintTexts* summaryTexts = nullptr;
+    // How the form's PDF output is named (shell/pdf_naming_choices.h).
+    shell::PdfNamingChoices pdfNaming = {};
+    // The form carries its tax year (a ClientYear token), so Print Forms
+    // prints it for a client of another tax year too.
+    bool printsAnyTaxYear = false;
+};
+
+// How the form is filed: its FIRE payee record, its Pennsylvania line, its
+// filing choices (see FilingChoices) and its AIR steps.
+struct FormFiling {
+    std::span<const FireAmount> fireAmounts = {};
+    // The form's own fields of the payee record, each at its own place;
+    // the form's writer (efile/fire_writer_table.h) has a field at each.
+    std::span<const FireField> fireFields = {};
+    // The six amount columns 19 to 24 of the Pennsylvania e-file line, in
+    // order; an empty name writes "0.00". Empty: the form has no
+    // Pennsylvania file.
+    std::span<const std::string_view> paCsvAmounts = {};
+    // The form's own columns of the Pennsylvania line from column 19 when
+    // they are not the six amounts of paCsvAmounts (the 1099-R's gross,
+    // taxable amount and code); either list gives the form its file.
+    std::span<const PaCsvColumn> paCsvColumns = {};
+    FilingChoices filing = {};
+    // Filing through the IRS AIR system (EfileKind::IrsAir): the form's
+    // steps of the shared AIR run; nullptr: not filed yet.
+    const AirFilingSteps* airFiling = nullptr;
+    // A return marked corrected by a flag of its own (the ACA forms, which
+    // have no CORR (G) and (C) roles): the Boolean column the frame shows
+    // as "&CORRECTED" where CORR (G) and (C) stand on other forms; empty:
+    // none.
+    std::string_view correctedIndicator = {};
+};
+
+// The files the form reads and writes besides its e-file: imports,
+// backup and restore, Print and Mail, exports and the roll forward (see
+// ImportRollupChoices and the structs beside it).
+struct FormDataFiles {
+    std::span<const ImportColumn> importColumns = {};
+    // The columns of File > Import > ASCII Text File... (text_import_layout.h);
+    // nullptr: the form has no text import.
+    const TextImportLayout* textImport = nullptr;
+    // The columns of the detail rows' text import (a detail layout of
+    // text_import_layout.h: each line a row of the return its key names);
+    // nullptr: the form has none.
+    const TextImportLayout* detailTextImport = nullptr;
+    ImportRollupChoices importRollup = {};
+    // The per-form backup's columns in file order (form_backup_file.h);
+    // empty: every stored column in the table's field order.
+    std::span<const std::string_view> backupColumns = {};
+    // File > Restore asks "Do you want to restore currency values?" after
+    // the question of deleting the client's returns: No restores every
+    // currency column as 0 (floats such as share counts as written).
+    bool asksRestoreCurrency = false;
+    // File > Restore... in the form's own words (restore_words.h);
+    // nullptr: the shared ones ("Restore " + form name, the file and "Okay
+    // to restore?", then whether to delete the client's returns).
+    const RestoreWords* restoreWords = nullptr;
+    // File > Print and Mail's return columns after the filer's, in file
+    // order; empty: the export's first selection (return_export.h).
+    std::span<const std::string_view> printAndMailColumns = {};
+    PrintAndMailChoices printAndMail = {};
+    // File > Export's first selection, in order, and the columns offered
+    // beside it (in the table's field order); empty: the defaults of
+    // return_export.h.
+    std::span<const std::string_view> exportSelected = {};
+    std::span<const std::string_view> exportAvailable = {};
+    RollForwardColumns rollForward = {};
+    RollForwardDialogChoices rollForwardDialog = {};
+};
+
+// The form's reports: its layouts, its control report and register
+// listing, and its own state report.
+struct FormReports {
+    std::span<const ReportLayout> reports = {};
+    // Makes the form's control report over `sources` (control_report.h);
+    // nullptr: the form has none.
+    std::unique_ptr<ControlReport> (*controlReport)(const ControlReportSources& sources) = nullptr;
+    // Makes the form's own register listing and its Missing TIN variant
+    // (register_report.h) over `sources`; nullptr: the information
+    // returns' listing (Trpt1099Register).
+    std::unique_ptr<TrptRegister> (*registerReport)(const RegisterSources& sources) = nullptr;
+    RegisterListingTexts registerListing = {};
+    // The filter dialog asked before the control report (report_filter.h),
+    // applied to the report's own cursor; nullptr: the report lists every
+    // return.
+    const ReportFilterForm* controlReportFilter = nullptr;
+    // A form without a control report of its own: the Control Report
+    // command shows this hint (captioned "To Print a Control Report...")
+    // telling how the printed copies serve as one; empty: none.
+    std::string_view controlReportHint = {};
+    // The form's own state report (a File item of its hooks) stands in
+    // for "State Income/Withholding Report", which the File menu then
+    // leaves out.
+    bool ownStateReport = false;
+};
+
 struct FormDescription {
     // The row of datamodel::FormTypes; also the window's "Tag".
     int formType = 0;
@@ -905,42 +1118,6 @@ struct FormDescription {
     // return's own columns.
     std::span<const RequiredText> required = {};
     std::span<const FieldDefault> defaults = {};
-    std::span<const Token> tokens = {};
-    std::span<const CopyLayout> copies = {};
-    std::span<const PrintPosition> positions = {};
-    std::span<const FireAmount> fireAmounts = {};
-    // The form's own fields of the payee record, each at its own place;
-    // the form's writer (efile/fire_writer_table.h) has a field at each.
-    std::span<const FireField> fireFields = {};
-    std::span<const ImportColumn> importColumns = {};
-    // The six amount columns 19 to 24 of the Pennsylvania e-file line, in
-    // order; an empty name writes "0.00". Empty: the form has no
-    // Pennsylvania file.
-    std::span<const std::string_view> paCsvAmounts = {};
-    std::span<const ReportLayout> reports = {};
-    // The per-form backup's columns in file order (form_backup_file.h);
-    // empty: every stored column in the table's field order.
-    std::span<const std::string_view> backupColumns = {};
-    // File > Print and Mail's return columns after the filer's, in file
-    // order; empty: the export's first selection (return_export.h).
-    std::span<const std::string_view> printAndMailColumns = {};
-    // File > Export's first selection, in order, and the columns offered
-    // beside it (in the table's field order); empty: the defaults of
-    // return_export.h.
-    std::span<const std::string_view> exportSelected = {};
-    std::span<const std::string_view> exportAvailable = {};
-    // The form on continuous stationery for dot-matrix printers
-    // (dot_matrix_layout.h); nullptr: the form has no dot-matrix path.
-    const DotMatrixForm* dotMatrix = nullptr;
-    // The values of the preprinted copy A (preprinted_layout.h); nullptr:
-    // none.
-    const PreprintedForm* preprinted = nullptr;
-    // Totals: the amount columns added up and shown in the form's own boxes;
-    // the columns whose sums make the 1096 "total reported" amount; the
-    // column whose sum is the 1096 "tax withheld" amount (empty: zero).
-    std::span<const std::string_view> summedAmounts = {};
-    std::span<const std::string_view> reported1096 = {};
-    std::string_view withheld1096 = {};
     // ---- Rules and further blocks.
     // The rules the post and Verify run (form_rules.h), in their order.
     std::span<const FormRule> rules = k1099Rules;
@@ -957,169 +1134,31 @@ struct FormDescription {
     std::span<const Box> calculated = {};
     // What cannot be data; nullptr for a form that needs nothing of its own.
     const FormHooks* hooks = nullptr;
-    // Makes the form's control report over `sources` (control_report.h);
-    // nullptr: the form has none.
-    std::unique_ptr<ControlReport> (*controlReport)(const ControlReportSources& sources) = nullptr;
-    // Makes the form's own register listing and its Missing TIN variant
-    // (register_report.h) over `sources`; nullptr: the information
-    // returns' listing (Trpt1099Register).
-    std::unique_ptr<TrptRegister> (*registerReport)(const RegisterSources& sources) = nullptr;
-    // The columns of File > Import > ASCII Text File... (text_import_layout.h);
-    // nullptr: the form has no text import.
-    const TextImportLayout* textImport = nullptr;
-
-    // ---- The form's answers to the shared commands (see LocateGrid and
-    // the structs beside it).
-    // The box the search dialog's Edit button puts the cursor in; empty:
-    // the TIN box.
-    std::string_view searchEditBox = {};
-    // The client-window page File > Customize... opens; none: the client
-    // window opens as it would.
-    std::optional<shell::ClientPage> customizePage = {};
-    LocateGrid locateGrid = {};
-    // The Order By items of a form whose table has indexes of its own;
-    // empty: the shared items and the record noun's name item.
-    std::span<const OrderByItem> orderBy = {};
-    RegisterListingTexts registerListing = {};
-    RollForwardColumns rollForward = {};
-    // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
-    // every form names one (the start check fails on nullptr).
-    const FormSheetLayout* sheetLayout = nullptr;
-
-    // ---- The copies of the print dialogs, each with the sheet it is
-    // printed on.
-    // The GDI print dialog's copies (gdi_copy_layouts.h); every form names
-    // them (the start check fails on nullptr).
-    const GdiFormCopies* gdiCopies = nullptr;
-    // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
-    // form has no PCL path.
-    const LaserFormCopies* laserCopies = nullptr;
-    // Where the PCL path places the values (pcl_form_layout.h); nullptr:
-    // the form's PCL copies print no values.
-    const PclForm* pcl = nullptr;
-
-    // The taxpayer master the window's posts copy the person to and the
-    // taxpayer lookup fills from: the employee master (keyed by SSN) in
-    // place of the recipient master.
-    bool employeeMaster = false;
-
-    // ---- Detail rows (form_detail.h): the rows of a second table that
-    // belong to each return; nullptr: the form's returns have none.
-    const DetailBlock* detail = nullptr;
-
-    // ---- The form's answers to shared print, import and roll-forward
-    // choices (see TransmittalTypeBoxRow and the structs beside it).
-    // The row of the preprinted 1096's type boxes that holds the form's box.
-    TransmittalTypeBoxRow transmittalTypeBoxRow = TransmittalTypeBoxRow::First;
-    DotMatrixChoices dotMatrixChoices = {};
-    ImportRollupChoices importRollup = {};
-    RollForwardDialogChoices rollForwardDialog = {};
-    PrintAndMailChoices printAndMail = {};
-
-    // ---- Filing and PDF output (see FilingChoices; PdfNamingChoices in
-    // shell/pdf_naming_choices.h).
-    FilingChoices filing = {};
-    shell::PdfNamingChoices pdfNaming = {};
-
     // ---- Containers of boxes (box_containers.h); nullptr: every box of
     // the form is shown at once.
     const BoxContainers* containers = nullptr;
     // The column of the return's TIN, whose values Totals hashes (the W-2c
     // keeps the employee's in SSN).
     std::string_view tinColumn = "TIN";
-
-    // ---- A return marked corrected by a flag of its own (the ACA forms,
-    // which have no CORR (G) and (C) roles): the Boolean column the frame
-    // shows as "&CORRECTED" where CORR (G) and (C) stand on other forms;
-    // empty: none.
-    std::string_view correctedIndicator = {};
-
-    // The form's own state report (a File item of its hooks) stands in
-    // for "State Income/Withholding Report", which the File menu then
-    // leaves out.
-    bool ownStateReport = false;
-    // The form carries its tax year (a ClientYear token), so Print Forms
-    // prints it for a client of another tax year too.
-    bool printsAnyTaxYear = false;
-
-    // ---- Signed amounts: the currency columns Verify lets be negative (the
-    // profit or loss boxes); every other stored amount below zero is named.
-    std::span<const std::string_view> signedAmounts = {};
-
-    // ---- Keys and boxes of one window.
-    // Home and End move to the first and last return while browsing also
-    // with Shift held (elsewhere Shift+Home and Shift+End are the box's).
-    bool shiftHomeEndMoves = false;
-    // The payer-state boxes of the state lines drop their list from their
-    // button alone: a double-click in them does not (elsewhere it does).
-    bool payerStateButtons = false;
-    // The boxes of a foreign address beside its city line (its state or
-    // province, postal code and country): tab stops only while the
-    // return's address is foreign.
-    std::span<const std::string_view> foreignBoxes = {};
-    // ---- Totals: the whole-number columns added up beside the amounts (a
-    // count of transactions) and shown in their own boxes.
-    std::span<const std::string_view> summedCounts = {};
-    // ---- Filing through the IRS AIR system (EfileKind::IrsAir): the
-    // form's steps of the shared AIR run; nullptr: not filed yet.
-    const AirFilingSteps* airFiling = nullptr;
-    // The form's own columns of the Pennsylvania line from column 19 when
-    // they are not the six amounts of paCsvAmounts (the 1099-R's gross,
-    // taxable amount and code); either list gives the form its file.
-    std::span<const PaCsvColumn> paCsvColumns = {};
-    // ---- Totals: the boxes whose editors hide while the totals record
-    // shows (a count that adds up to nothing).
-    std::span<const std::string_view> hiddenWhileTotals = {};
-    // ---- Totals: the number of returns from which the run is announced as
-    // a tray balloon; 0: the shared 500.
-    int32_t totalsAnnounceFrom = 0;
-    // The dot-matrix forms placed by items (dot_matrix_lines.h), printed in
-    // place of `dotMatrix`; nullptr: none.
-    const DotMatrixLinesForm* dotMatrixLines = nullptr;
-    // ---- Shared menu items the form's window captions otherwise.
-    std::span<const OwnMenuCaption> menuCaptions = {};
-    // ---- The filter dialog asked before the control report
-    // (report_filter.h), applied to the report's own cursor; nullptr: the
-    // report lists every return.
-    const ReportFilterForm* controlReportFilter = nullptr;
+    // The taxpayer master the window's posts copy the person to and the
+    // taxpayer lookup fills from: the employee master (keyed by SSN) in
+    // place of the recipient master.
+    bool employeeMaster = false;
+    // ---- Detail rows (form_detail.h): the rows of a second table that
+    // belong to each return; nullptr: the form's returns have none.
+    const DetailBlock* detail = nullptr;
     // ---- The account column of the return table has no box (the 1098-C):
     // the e-file run files no account, the RIRIDE import reads none back
     // and the roll forward carries none.
     bool accountUnused = false;
-    // ---- The pages of each copy by the return's detail rows
-    // (detail_page_sequence.h), loaded and filled by the hooks'
-    // DetailPrinter; nullptr: the overlay lists' panels.
-    const DetailPrintPages* detailPages = nullptr;
-    // ---- The columns of the detail rows' text import (a detail layout of
-    // text_import_layout.h: each line a row of the return its key names);
-    // nullptr: the form has none.
-    const TextImportLayout* detailTextImport = nullptr;
-    // ---- A summary drawn from form images (the W-3): the tokens of its
-    // images, read from the hooks' TransmittalRecord
-    // (summary_record_tokens.h), and the summary's name in the run's
-    // messages and job title ("W-3"); empty: the 1096's.
-    std::span<const SummaryToken> summaryTokens = {};
-    std::string_view summaryName = {};
-    // The summary's values on its preprinted form (not drawn from images),
-    // read from the hooks' TransmittalRecord in form slot 0 with the
-    // summary offsets; nullptr: the 1096's.
-    const PreprintedForm* summaryPreprinted = nullptr;
-    // ---- A form without a control report of its own: the Control Report
-    // command shows this hint (captioned "To Print a Control Report...")
-    // telling how the printed copies serve as one; empty: none.
-    std::string_view controlReportHint = {};
-    // ---- A summary drawn from form images with a step of its own first
-    // (FormHooks::BeforeSummaryPrint) and its own status texts; nullptr:
-    // the shared texts of the transmittal.
-    const SummaryPrintTexts* summaryTexts = nullptr;
-    // ---- File > Restore asks "Do you want to restore currency values?"
-    // after the question of deleting the client's returns: No restores
-    // every currency column as 0 (floats such as share counts as written).
-    bool asksRestoreCurrency = false;
-    // ---- File > Restore... in the form's own words (restore_words.h);
-    // nullptr: the shared ones ("Restore " + form name, the file and "Okay
-    // to restore?", then whether to delete the client's returns).
-    const RestoreWords* restoreWords = nullptr;
+
+    // ---- The groups, one per output or side of the window.
+    FormWindowChoices window = {};
+    FormTotalsChoices totals = {};
+    FormPrinting printing = {};
+    FormFiling efile = {};
+    FormDataFiles files = {};
+    FormReports reporting = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

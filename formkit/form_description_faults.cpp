@@ -95,15 +95,17 @@ void CheckTextImportLayout(const TextImportLayout& layout, ColumnFaults& faults)
 }
 
 void CheckTextImport(const FormDescription& form, ColumnFaults& faults) {
-    if (form.textImport != nullptr) CheckTextImportLayout(*form.textImport, faults);
-    if (form.detailTextImport == nullptr) return;
-    if (form.detailTextImport->master.keyField.empty()) faults.Add("detail text import: a layout without its master key");
-    CheckTextImportLayout(*form.detailTextImport, faults);
+    if (form.files.textImport != nullptr) CheckTextImportLayout(*form.files.textImport, faults);
+    if (form.files.detailTextImport == nullptr) return;
+    if (form.files.detailTextImport->master.keyField.empty())
+        faults.Add("detail text import: a layout without its master key");
+    CheckTextImportLayout(*form.files.detailTextImport, faults);
 }
 
 void CheckSecondAddress(const FormDescription& form, ColumnFaults& faults) {
     // The frame's own corrected flag is a Boolean column of the returns.
-    faults.Expect(faults.Returns(), "corrected indicator", form.correctedIndicator, datamodel::ColumnType::Boolean);
+    faults.Expect(faults.Returns(), "corrected indicator", form.efile.correctedIndicator,
+                  datamodel::ColumnType::Boolean);
     if (form.secondAddress == nullptr) return;
     const AddressBlock& block = *form.secondAddress;
     for (const std::string_view column :

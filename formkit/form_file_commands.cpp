@@ -131,7 +131,7 @@ std::optional<std::string> AskBackupFolder(TTaxChild& form) {
 
 std::string FilerTelephone(TTaxChild& form) {
     datamodel::TQLDM& module = form.Services().DataModule;
-    if (!form.Description().printAndMail.plainTelephone) return module.GetFilerTelephoneLine(true);
+    if (!form.Description().files.printAndMail.plainTelephone) return module.GetFilerTelephoneLine(true);
     const platform::TField* telephone = module.Client().FindField("TelephoneForQuestions");
     return telephone != nullptr && !telephone->IsNull() ? telephone->AsString() : std::string();
 }
@@ -153,7 +153,7 @@ std::optional<PrintAndMailRequest> AskPrintAndMail(TTaxChild& form) {
     request.Columns = PrintAndMailColumnsOf(form.GetDataSet(), form.Description());
     request.FormName = form.FormName();
     request.Roles = form.Description().roles;
-    request.Form = form.Description().printAndMail;
+    request.Form = form.Description().files.printAndMail;
     return request;
 }
 
@@ -230,7 +230,7 @@ void BackupReturnsCommand(TTaxChild& form) {
         *folder, BackupFileName(services.Program, form.FormName(), BackupFileExtension(form.Fields().ReturnTypeCode)));
     // The backup reads a cursor of its own: the window stays on its return.
     const std::unique_ptr<zod::TZODTable> rows = OpenJobCursor(form.ReturnTable());
-    const std::vector<std::string> columns = BackupColumns(*rows, form.Description().backupColumns);
+    const std::vector<std::string> columns = BackupColumns(*rows, form.Description().files.backupColumns);
     MessageTimerPause pause(services.MainWindow);
     RunWithProgress(form, clients::RollForwardKind::ClientBackup, *rows, [&](const FormFileStep& step) {
         return WriteBackupFile(*rows, file, columns, form.Description().roles.voided, services.Desktop.dialogs,
@@ -272,7 +272,7 @@ void RestoreReturnsCommand(TTaxChild& form) {
     platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
     const RestoreDialogSetup setup =
         PrepareRestoreDialog(services.Program, form.FormName(), form.Fields().ReturnTypeCode);
-    const RestoreWords* words = form.Description().restoreWords;
+    const RestoreWords* words = form.Description().files.restoreWords;
     platform::ui::FileRequest ask;
     ask.Title = words != nullptr ? platform::Format(words->dialogTitle, form.FormName(), form.Fields().ClientId)
                                  : RestoreDialogTitle(form);
@@ -284,7 +284,8 @@ void RestoreReturnsCommand(TTaxChild& form) {
     const int32_t empty = words != nullptr ? AskRestoreInOwnWords(form, *words, ask.Title, *file)
                                            : AskRestoreInSharedWords(form, *file);
     if (empty != datamodel::IDYES && empty != datamodel::IDNO) return;
-    const bool zeroCurrency = form.Description().asksRestoreCurrency && !datamodel::ConfirmRestoreCurrency(dialogs);
+    const bool zeroCurrency =
+        form.Description().files.asksRestoreCurrency && !datamodel::ConfirmRestoreCurrency(dialogs);
 
     RestoreRequest request;
     request.FileName = *file;
@@ -331,11 +332,11 @@ void PrintAndMailCommand(TTaxChild& form) {
     using namespace form_file_commands;
     platform::TDataSet& returns = form.GetDataSet();
     if (!returns.Active()) return;
-    if (form.Description().printAndMail.programYearOnly && RefusedOtherTaxYear(form)) return;
+    if (form.Description().files.printAndMail.programYearOnly && RefusedOtherTaxYear(form)) return;
     std::optional<PrintAndMailRequest> request = AskPrintAndMail(form);
     if (!request) return;
     const TaxChildServices& services = form.Services();
-    request->FilerValues = PrintAndMailFilerValues(services.DataModule.Client(), form.Description().printAndMail,
+    request->FilerValues = PrintAndMailFilerValues(services.DataModule.Client(), form.Description().files.printAndMail,
                                                    FilerTelephone(form), services.Program.PrefSuppressDashes);
     TruncatedTins truncated(form);
     RunWithProgress(form, clients::RollForwardKind::PrintAndMail, returns, [&](const FormFileStep& step) {

@@ -378,7 +378,7 @@ public:
     // (`clientState` the active client's state).
     virtual void RirideStored(platform::TDataSet& /*returns*/, std::string_view /*record*/,
                               std::string_view /*clientState*/, bool /*includeAmounts*/) const {}
-    // ---- Pages by detail rows (FormDescription::detailPages): what loads
+    // ---- Pages by detail rows (FormPrinting::detailPages): what loads
     // and fills the returns of one print run of `context.returns`
     // (detail_return_printer.h); nullptr: the form has none.
     virtual std::unique_ptr<DetailReturnPrinter> DetailPrinter(const FormCommandContext& /*context*/) const {

@@ -26,7 +26,7 @@ constexpr int64_t kRuleBalanceTolerance = 50;
 // upper case.
 bool RuleSignedAmount(const FormDescription& form, std::string_view column) {
     const std::string name = platform::AnsiUpperCase(column);
-    return std::any_of(form.signedAmounts.begin(), form.signedAmounts.end(),
+    return std::any_of(form.totals.signedAmounts.begin(), form.totals.signedAmounts.end(),
                        [&name](std::string_view signedAmount) { return platform::AnsiUpperCase(signedAmount) == name; });
 }
 

@@ -2,7 +2,7 @@
 // job loop (form_print_job.h) places each copy's form images in, and the
 // sheet each copy is printed on (CopySheet: paper, images per sheet, the
 // pressure-seal mailer, the Copy A strip, the trailing blank form). A
-// form's description points at its layout (FormDescription::sheetLayout);
+// form's description points at its layout (FormPrinting::sheetLayout);
 // each copy of its print dialog carries its CopySheet
 // (gdi_copy_layouts.h).
 //

@@ -29,10 +29,10 @@ std::vector<std::string_view> TotalsColumns(const FormDescription& description) 
         if (!field.empty() && std::find(columns.begin(), columns.end(), field) == columns.end())
             columns.push_back(field);
     };
-    for (std::string_view field : description.summedAmounts) add(field);
-    for (std::string_view field : description.summedCounts) add(field);
-    for (std::string_view field : description.reported1096) add(field);
-    add(description.withheld1096);
+    for (std::string_view field : description.totals.summedAmounts) add(field);
+    for (std::string_view field : description.totals.summedCounts) add(field);
+    for (std::string_view field : description.totals.reported1096) add(field);
+    add(description.totals.withheld1096);
     return columns;
 }
 
@@ -75,16 +75,16 @@ FormTotals ComputeTotals(const FormDescription& description, ReturnSource& retur
         ++totals.formCount;
     }
 
-    totals.sums.reserve(description.summedAmounts.size() + description.summedCounts.size());
-    for (std::string_view field : description.summedAmounts)
+    totals.sums.reserve(description.totals.summedAmounts.size() + description.totals.summedCounts.size());
+    for (std::string_view field : description.totals.summedAmounts)
         totals.sums.push_back({field, accumulators[TotalsColumnIndex(columns, field)]});
-    for (std::string_view field : description.summedCounts)
+    for (std::string_view field : description.totals.summedCounts)
         totals.sums.push_back({field, accumulators[TotalsColumnIndex(columns, field)]});
-    for (std::string_view field : description.reported1096)
+    for (std::string_view field : description.totals.reported1096)
         AddToTotal(totals.totalReported, accumulators[TotalsColumnIndex(columns, field)], "the amounts reported",
                    "with " + std::string(field));
-    if (!description.withheld1096.empty())
-        totals.taxWithheld = accumulators[TotalsColumnIndex(columns, description.withheld1096)];
+    if (!description.totals.withheld1096.empty())
+        totals.taxWithheld = accumulators[TotalsColumnIndex(columns, description.totals.withheld1096)];
     return totals;
 }
 

@@ -57,7 +57,7 @@ struct FormTotals {
     // The returns counted: not Void, and in a run for the 1096 also marked
     // Summary.
     int32_t formCount = 0;
-    // One entry per column of FormDescription::summedAmounts, in its order,
+    // One entry per column of FormTotalsChoices::summedAmounts, in its order,
     // then one per column of summedCounts (a count in ten-thousandths too:
     // the source reads a whole number as that many units).
     std::vector<BoxSum> sums;

@@ -176,7 +176,7 @@ void FrameToolCommands::NotesMouseEnter() {
 
 void FrameToolCommands::W9Click() {
     const platform::TDateTime date = ToolFieldDate(window_.GetDataSet(), window_.Description().roles.w9Date);
-    const bool w9s = window_.Description().filing.w9s;
+    const bool w9s = window_.Description().efile.filing.w9s;
     const std::string text =
         date != 0 ? std::string(w9s ? kW9sPrintedOn : kW9PrintedOn) + platform::FormatDateTime("mm/dd/yyyy", date)
                   : std::string(w9s ? kW9sUnknown : kW9Unknown);

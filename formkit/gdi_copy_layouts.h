@@ -6,7 +6,7 @@
 // placeholders of the coverage statements).
 //
 // Each form's row (GdiFormCopies) is constant data defined with the form
-// and named by its description (FormDescription::gdiCopies); LayoutCopies
+// and named by its description (FormPrinting::gdiCopies); LayoutCopies
 // turns one row, with the options of the run, into the complete state the
 // dialog gives its boxes when the form window calls TGDIDlg::SetupForForm.
 // No Qt; pure functions, callable from any thread.

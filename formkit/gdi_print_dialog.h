@@ -11,11 +11,11 @@
 //   TGDIDlg dlg(services, client, window);
 //   dlg.SetTagOnCopy2(...);        // 1099-MISC, 1099-NEC
 //   dlg.SetAccountColumn(description.roles.account);
-//   dlg.SetPdfNaming(description.pdfNaming);
+//   dlg.SetPdfNaming(description.printing.pdfNaming);
 //   dlg.SetTerritoryCode(...);     // W-2
 //   dlg.SetPrinterInfo(info);      // before SetupForForm (1095 "Save to PDF")
 //   dlg.SetSingleRecord(counter);
-//   dlg.SetupForForm(name, *description.gdiCopies);
+//   dlg.SetupForForm(name, *description.printing.gdiCopies);
 //   dlg.SetCanMarkPrinted(tableCanModify);
 //   dlg.SetCopyARowOffset(...) ... dlg.SetSummaryColOffset(...);
 //   dlg.SetPrintHandler([&] { JobLoop(dlg); });

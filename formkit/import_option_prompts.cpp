@@ -23,7 +23,7 @@ std::optional<RollForwardChoices> AskRollForwardOptions(TTaxChild& window, std::
                                              .DatabaseFile = std::string(priorDatabaseFile),
                                              .ReturnCount = priorReturnCount,
                                              .ClientId = window.Fields().ClientId,
-                                             .Form = window.Description().rollForwardDialog},
+                                             .Form = window.Description().files.rollForwardDialog},
                           &window);
 }
 

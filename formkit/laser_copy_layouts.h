@@ -2,7 +2,7 @@
 // box's caption and overlay file, which copies exist, and the few flags
 // that differ by form. A form's row (LaserFormCopies) is constant data
 // defined with the form and named by its description
-// (FormDescription::laserCopies). Overlay files lie in the program's
+// (FormPrinting::laserCopies). Overlay files lie in the program's
 // FORMS/<tax year> folder; a copy without an overlay prints values only on
 // preprinted paper (A and Summary), or does not exist (B to 4-up).
 //

@@ -13,7 +13,7 @@
 //   TLaserDlg dlg(services, client, window);
 //   dlg.SetPrinterInfo(info);      // GetPrinterInfo(PrefLaserFormPrinter)
 //   dlg.SetSingleRecord(counter);
-//   dlg.SetupForForm(name, description.laserCopies);
+//   dlg.SetupForForm(name, description.printing.laserCopies);
 //   dlg.SetCanMarkPrinted(tableCanModify);
 //   dlg.SetAutoRelease(PrefAutoRelease);
 //   dlg.SetPrintHandler([&] { JobLoop(dlg); });

@@ -68,7 +68,7 @@ struct PaCsvPayee {
     platform::Currency PaTax{};    // the sum over the return's "PA" lines
     platform::Currency PaIncome{}; // the same
     // The form's own columns from column 19, already formatted, in place
-    // of the six Amounts when not empty (FormDescription::paCsvColumns).
+    // of the six Amounts when not empty (FormFiling::paCsvColumns).
     std::vector<std::string> OwnColumns;
 };
 

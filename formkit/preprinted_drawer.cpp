@@ -243,7 +243,7 @@ void DrawPreprintedPlacements(FormPrinter& printer, const PreprintedForm& form,
 }
 
 void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg& dialog, int32_t slot) {
-    const PreprintedForm* form = window.Description().preprinted;
+    const PreprintedForm* form = window.Description().printing.preprinted;
     if (form == nullptr) return;
     datamodel::TQLDM& module = window.Services().DataModule;
     const datamodel::ProgramValues& program = window.Services().Program;

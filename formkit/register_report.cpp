@@ -274,7 +274,7 @@ std::string TrptRegister::HashText(int64_t hash) {
 
 Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program,
                                    zod::TZODTable& returns, std::string title, const FormDescription& form)
-    : TrptRegister(clients, program, returns, std::move(title), form), texts_(form.registerListing) {
+    : TrptRegister(clients, program, returns, std::move(title), form), texts_(form.reporting.registerListing) {
     using namespace register_report;
     FindElement(definition_, "lbName")->Text = std::string(texts_.NameCaption);
     FindElement(definition_, "lbStreet")->Text = std::string(texts_.StreetCaption);

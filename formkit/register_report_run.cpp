@@ -137,7 +137,7 @@ void RunRegister(TTaxChild& form, RegisterVariant variant, const RegisterReportR
     const std::unique_ptr<zod::TZODTable> cursor = OpenListingCursor(form.ReturnTable());
     // A form with a listing of its own (it offers the Missing TIN variant
     // only).
-    if (const auto own = form.Description().registerReport;
+    if (const auto own = form.Description().reporting.registerReport;
         own != nullptr && (variant == RegisterVariant::All || variant == RegisterVariant::MissingTin)) {
         const std::unique_ptr<TrptRegister> listing =
             own(RegisterSources{services.DataModule.Client(), services.Program, *cursor, RegisterTitle(form),

@@ -107,7 +107,7 @@ std::optional<std::size_t> InvalidReportRange(const ReportFilterChoices& choices
 // gives the title.
 ReportFilter BuildReportFilter(const ReportFilterChoices& choices);
 
-// ---- What a form's filter dialog offers (FormDescription::
+// ---- What a form's filter dialog offers (FormReports::
 // controlReportFilter): its texts, the date ranges with their columns, the
 // code list, the person of the current return, and the command's message
 // when nothing is left.

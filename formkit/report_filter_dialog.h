@@ -1,5 +1,5 @@
 // ReportFilterDialog: the filter a form asks for before its control report
-// (FormDescription::controlReportFilter): per date range two date pickers,
+// (FormReports::controlReportFilter): per date range two date pickers,
 // each with its own box (an unticked picker sets no bound), starting at
 // January 1 and December 31 of the program's tax year; the code list
 // ("All ..." first, then the form's codes); the box that keeps the report

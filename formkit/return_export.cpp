@@ -40,23 +40,23 @@ void AddIfField(const platform::TDataSet& returns, std::string_view name, std::v
 
 ReturnExportLists ReturnExportDefaultLists(const platform::TDataSet& returns, const FormDescription& form) {
     ReturnExportLists lists;
-    if (!form.exportSelected.empty()) {
-        for (const std::string_view name : form.exportSelected) AddIfField(returns, name, lists.Selected);
+    if (!form.files.exportSelected.empty()) {
+        for (const std::string_view name : form.files.exportSelected) AddIfField(returns, name, lists.Selected);
         for (int i = 0; i < returns.FieldCount(); ++i) {
             const std::string& name = returns.Fields()[i].FieldName();
-            const bool offered = std::find(form.exportAvailable.begin(), form.exportAvailable.end(), name) !=
-                                 form.exportAvailable.end();
+            const bool offered = std::find(form.files.exportAvailable.begin(), form.files.exportAvailable.end(),
+                                           name) != form.files.exportAvailable.end();
             if (offered && !Contains(lists.Selected, name)) lists.Available.push_back(name);
         }
         return lists;
     }
-    std::vector<ImportColumn> columns(form.importColumns.begin(), form.importColumns.end());
+    std::vector<ImportColumn> columns(form.files.importColumns.begin(), form.files.importColumns.end());
     std::stable_sort(columns.begin(), columns.end(),
                      [](const ImportColumn& a, const ImportColumn& b) { return a.column < b.column; });
     for (const ImportColumn& column : columns) AddIfField(returns, column.field, lists.Selected);
     if (lists.Selected.empty()) {
         for (std::string_view name : kRecipientColumns) AddIfField(returns, name, lists.Selected);
-        for (std::string_view name : form.summedAmounts) AddIfField(returns, name, lists.Selected);
+        for (std::string_view name : form.totals.summedAmounts) AddIfField(returns, name, lists.Selected);
     }
     for (int i = 0; i < returns.FieldCount(); ++i) {
         const std::string& name = returns.Fields()[i].FieldName();
@@ -66,9 +66,9 @@ ReturnExportLists ReturnExportDefaultLists(const platform::TDataSet& returns, co
 }
 
 std::vector<std::string> PrintAndMailColumnsOf(const platform::TDataSet& returns, const FormDescription& form) {
-    if (form.printAndMailColumns.empty()) return ReturnExportDefaultLists(returns, form).Selected;
+    if (form.files.printAndMailColumns.empty()) return ReturnExportDefaultLists(returns, form).Selected;
     std::vector<std::string> columns;
-    for (const std::string_view name : form.printAndMailColumns) AddIfField(returns, name, columns);
+    for (const std::string_view name : form.files.printAndMailColumns) AddIfField(returns, name, columns);
     return columns;
 }
 

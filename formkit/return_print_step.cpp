@@ -128,7 +128,7 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
         if (std::optional<std::string> value = form.hooks->SettingsTokenValue(record, program, token)) return value;
         return form.hooks->TokenValue(record, DataSetRecordView(client), form, token);
     };
-    for (const Token& own : form.tokens) {
+    for (const Token& own : form.printing.tokens) {
         if (own.name != token) continue;
         switch (own.format) {
         case TokenFormat::Hook:
@@ -219,7 +219,7 @@ namespace {
 std::shared_ptr<const std::vector<std::pair<std::string_view, std::string>>>
 RecordClientTokens(const ReturnTokenInputs& inputs) {
     auto values = std::make_shared<std::vector<std::pair<std::string_view, std::string>>>();
-    for (const Token& own : inputs.Form.tokens) {
+    for (const Token& own : inputs.Form.printing.tokens) {
         if (own.format != TokenFormat::ClientColumn && own.format != TokenFormat::ClientYear) continue;
         std::string text = ReturnText(inputs.Module.Client(), own.field);
         if (own.format == TokenFormat::ClientYear && text.size() > 2) text.erase(0, text.size() - 2);
@@ -237,7 +237,7 @@ TokenValues ReturnRecordTokens(const ReturnTokenInputs& inputs) {
             &program = inputs.Program, common, clientTokens](std::string_view token) -> std::optional<std::string> {
         for (const auto& [name, text] : *clientTokens)
             if (name == token) return text;
-        for (const Token& own : form.tokens) {
+        for (const Token& own : form.printing.tokens) {
             if (own.name != token) continue;
             if (own.format == TokenFormat::Common) {
                 if (own.field == "~RTIN")

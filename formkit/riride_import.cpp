@@ -292,7 +292,7 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
         !code.empty()) {
         if (std::string state = RirideCfspState(code); !state.empty()) payee.CFSP = std::move(state);
     }
-    for (const FireField& field : form.fireFields) {
+    for (const FireField& field : form.efile.fireFields) {
         // The filer's own fields are the client's settings, not the payee's.
         if (field.ofClient) continue;
         if (!includeAmounts && (field.withAmounts || field.kind == FireFieldKind::Amount)) continue;
@@ -304,7 +304,7 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
         // An amount of the recent years only from a record of those years.
         const std::string paymentYear = riride_import::Field(record, 2, 5);
         const bool recentYear = paymentYear == quillory::kTaxYear || paymentYear == quillory::kPriorTaxYear;
-        for (const FireAmount& amount : form.fireAmounts) {
+        for (const FireAmount& amount : form.efile.fireAmounts) {
             const std::size_t slot = FireAmountSlot(amount.code);
             if (slot == 0 || (amount.recentYearsOnly && !recentYear)) continue;
             if (amount.byRecordYear && !riride_import::RirideYearFits(amount, paymentYear)) continue;

@@ -181,7 +181,7 @@ struct RiridePayee {
         int64_t Value = 0;
         friend bool operator==(const Count&, const Count&) = default;
     };
-    // The form's own fields (FormDescription::fireFields) by kind.
+    // The form's own fields (FormFiling::fireFields) by kind.
     std::vector<Flag> Flags;     // the indicators' columns
     std::vector<Text> Texts;
     std::vector<Date> Dates;
@@ -203,9 +203,9 @@ constexpr StateLineColumns RirideStateLine(const FormDescription& form) {
 
 // Reads the payee record `record` (a final CR LF cut, padded or cut to 750
 // characters first) for `form`: the common positions, the form's own
-// fields (FormDescription::fireFields, by kind; those of a domestic or
+// fields (FormFiling::fireFields, by kind; those of a domestic or
 // foreign payee only for such a payee) and, with `includeAmounts`, the
-// form's payment amounts by amount code (FormDescription::fireAmounts) and
+// form's payment amounts by amount code (FormFiling::fireAmounts) and
 // the state and local tax (RirideStateLine); a field of the payment block (FireField::withAmounts,
 // 1099-MISC's direct sales) only with the amounts. An amount that is not
 // a number reads as 0. An amount of the recent years only

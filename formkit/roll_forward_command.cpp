@@ -120,7 +120,7 @@ std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
         if (job && !job->NextRecord()) throw platform::EAbort();
         // The detail rows of a client without returns belong to none.
         if (const DetailBlock* detail = window.Description().detail;
-            detail != nullptr && window.Description().rollForwardDialog.emptyTableOnly)
+            detail != nullptr && window.Description().files.rollForwardDialog.emptyTableOnly)
             EmptyDetailRows(DetailTableName(window.Description(), window.Fields().ClientId));
         counts = RollForwardReturns(prior, window.GetDataSet(), window.Description(), *choices, hooks);
         if (const DetailBlock* detail = window.Description().detail)

@@ -88,10 +88,10 @@ std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, c
     add(kRollMatching);
     addRole(roles.w9Date);
     add(kRollNoticeDates);
-    add(form.rollForward.own);
-    if (!choices.Other) add(form.rollForward.unlessOther);
+    add(form.files.rollForward.own);
+    if (!choices.Other) add(form.files.rollForward.unlessOther);
     if (!choices.EraseNotes) fields.emplace_back("Notes");
-    if (!choices.ZeroNumerics) add(form.rollForward.amounts);
+    if (!choices.ZeroNumerics) add(form.files.rollForward.amounts);
     return fields;
 }
 
@@ -108,7 +108,7 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
     const platform::TField* voidField = FindRoleField(source, form.roles.voided);
     // The dates that start the program's tax year.
     std::vector<platform::TField*> startOfYear;
-    for (std::string_view name : form.rollForward.startOfYear)
+    for (std::string_view name : form.files.rollForward.startOfYear)
         if (platform::TField* date = target.FindField(name)) startOfYear.push_back(date);
     const platform::TDateTime yearStart = platform::EncodeDate(RollProgramYear(), 1, 1);
 

@@ -280,7 +280,7 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
         combo->Quiet = [this] { return busy_.Importing || busy_.Printing || busy_.Updating || locating_; };
         const BoxLookupList& list = BoxLookupListOf(box.items);
         combo->SetList(&(services_.DataModule.*list.table)(), list.codeColumn, list.nameColumn);
-        if (form_.payerStateButtons)
+        if (form_.window.payerStateButtons)
             for (const StateLineColumns& line : StateLineColumnsOf(form_))
                 if (box.field == line.state) combo->ShowDropDownButton();
         return combo;

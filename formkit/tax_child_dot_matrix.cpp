@@ -66,7 +66,7 @@ void TTaxChild::PrintFormsDotMatrix() {
     platform::print::Printer& device = services_.Desktop.printer;
     zod::TZODTable& client = module.Client();
     platform::TDataSet& returns = *returns_;
-    const DotMatrixForm& form = *form_.dotMatrix;
+    const DotMatrixForm& form = *form_.printing.dotMatrix;
 
     // 1. The filer's block with its city line in 32 characters.
     datamodel::TPrintBlocks& blocks = module.PrintBlocks();
@@ -78,7 +78,7 @@ void TTaxChild::PrintFormsDotMatrix() {
     const datamodel::TPrinterInfo info = SelectRawFormPrinter(dialogs, device, program.PrefDotFormPrinter);
     TGenericPrinter printer(dialogs, device);
     printer.SuppressZeros = program.PrefSuppressZero;
-    const DotMatrixChoices& choices = form_.dotMatrixChoices;
+    const DotMatrixChoices& choices = form_.printing.dotMatrixChoices;
     printer.LeftMargin = choices.w2ColumnOffset ? program.PrefW2Offset : 0;
 
     // 4. The dialog.

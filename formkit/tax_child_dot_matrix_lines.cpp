@@ -35,7 +35,7 @@ void TTaxChild::PrintFormsDotMatrixLines() {
     platform::print::Printer& device = services_.Desktop.printer;
     zod::TZODTable& client = module.Client();
     platform::TDataSet& returns = *returns_;
-    const DotMatrixLinesForm& form = *form_.dotMatrixLines;
+    const DotMatrixLinesForm& form = *form_.printing.dotMatrixLines;
 
     // 1. The layout of the printer's width and offset; a width none serves
     //    prints nothing.
@@ -59,7 +59,7 @@ void TTaxChild::PrintFormsDotMatrixLines() {
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
-    dialog.SetupForForm(formName_, form_.dotMatrixChoices);
+    dialog.SetupForForm(formName_, form_.printing.dotMatrixChoices);
     dialog.SetCanMarkPrinted(returns.CanModify() && !form_.roles.printed.empty());
     dialog.AddGeneralInfo(std::to_string(program.PrefW2Width) + "-Wide, ");
     dialog.AddGeneralInfo("Column offset = " + std::to_string(offset));

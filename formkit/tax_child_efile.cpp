@@ -231,7 +231,7 @@ bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
 
 int32_t TTaxChild::ShowEfileOptions(std::string_view taxYear) {
     // The SSA options dialogs: the returns pane instead of the counts.
-    const EfileKind kind = form_.filing.efileKind;
+    const EfileKind kind = form_.efile.filing.efileKind;
     if (kind == EfileKind::SsaEfw2 || kind == EfileKind::SsaEfw2c) {
         SsaEfileOptionsDialog* ssa = nullptr;
         if (kind == EfileKind::SsaEfw2)
@@ -247,7 +247,7 @@ int32_t TTaxChild::ShowEfileOptions(std::string_view taxYear) {
     TfmSelectDrive* dialog = &RequiredDialog(services_.Dialogs.SelectDrive, "e-file options dialog");
     dialog->SetTitle(TfmSelectDrive::TitleFor(platform::ui::FromQString(windowTitle())));
     dialog->SetFormName(formName_);
-    dialog->SetCombinedFederalState(form_.filing.combinedFederalState);
+    dialog->SetCombinedFederalState(form_.efile.filing.combinedFederalState);
     dialog->SetDefaultYear(taxYear);
     dialog->SetReturnCounts(fields_.OriginalCount, fields_.CorrectedGCount, fields_.CorrectedCCount);
     return dialog->exec() == QDialog::Accepted ? datamodel::mrOk : datamodel::mrCancel;

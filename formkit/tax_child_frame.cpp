@@ -169,10 +169,10 @@ void TTaxChild::BuildFrame() {
     frame.CorrectedC =
         FrameRoleIndicator(*this, source_, "CorrectedC", roles.correctedC, "CORR (&C)", 368, 72, dialogs);
     // A form's own corrected flag stands where the correction roles do.
-    if (!form_.correctedIndicator.empty() && frame.CorrectedG == nullptr && frame.CorrectedC == nullptr)
-        FrameIndicator(*this, source_, form_.correctedIndicator, "&CORRECTED", 294, 110, dialogs);
+    if (!form_.efile.correctedIndicator.empty() && frame.CorrectedG == nullptr && frame.CorrectedC == nullptr)
+        FrameIndicator(*this, source_, form_.efile.correctedIndicator, "&CORRECTED", 294, 110, dialogs);
     frame.Mag = FrameIndicator(*this, source_, "Mag", "&Efile", 442, 54, dialogs);
-    frame.Summary = FrameIndicator(*this, source_, "Summary", form_.filing.summaryCaption, 498, 54, dialogs);
+    frame.Summary = FrameIndicator(*this, source_, "Summary", form_.efile.filing.summaryCaption, 498, 54, dialogs);
     frame.Printed = FrameRoleIndicator(*this, source_, "Printed", roles.printed, "&Printed", 554, 66, dialogs);
     frame.CorrectionStatus = new QLabel(QStringLiteral("CORRECTIONS"), this);
     frame.CorrectionStatus->setObjectName(QStringLiteral("lbCorrectionStatus"));
@@ -556,7 +556,7 @@ void TTaxChild::ShowForeignAddress(bool foreign) {
     }
     for (const char* field : {"State", "Zip", "ZipExt"})
         if (QWidget* editor = EditorOf(field)) editor->parentWidget()->setVisible(!foreign);
-    for (const std::string_view field : form_.foreignBoxes)
+    for (const std::string_view field : form_.window.foreignBoxes)
         if (QWidget* editor = EditorOf(field)) editor->setFocusPolicy(foreign ? Qt::StrongFocus : Qt::ClickFocus);
     if (QWidget* point = EditorOf("DeliveryPoint")) {
         point->setVisible(!foreign);

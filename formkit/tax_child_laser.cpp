@@ -56,7 +56,7 @@ void TTaxChild::PrintFormsLaser() {
     platform::print::Printer& device = services_.Desktop.printer;
     zod::TZODTable& client = module.Client();
     platform::TDataSet& returns = *returns_;
-    const PclForm& form = *form_.pcl;
+    const PclForm& form = *form_.printing.pcl;
 
     // 1. A filer of a refused tax jurisdiction prints nothing.
     const std::string taxCode = platform::TrimStr(ReturnText(client, "MMREFTaxCode"));
@@ -80,7 +80,7 @@ void TTaxChild::PrintFormsLaser() {
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
-    dialog.SetupForForm(formName_, form_.laserCopies);
+    dialog.SetupForForm(formName_, form_.printing.laserCopies);
     dialog.SetCanMarkPrinted(returns.CanModify() && !form_.roles.printed.empty());
     dialog.SetAutoRelease(program.PrefAutoRelease);
     const int formIndex = datamodel::FindFormTypeByName(formName_);

@@ -235,7 +235,7 @@ const MenusToolSpec kMenusToolItems[] = {
 MenusToolSpec MenusToolItemOf(const MenusToolSpec& spec, const FormDescription& form) {
     if (!spec.command || (*spec.command != IndicatorCommand::Clear1096 && *spec.command != IndicatorCommand::Set1096))
         return spec;
-    const TransmittalIndicatorItems* items = form.filing.indicatorItems;
+    const TransmittalIndicatorItems* items = form.efile.filing.indicatorItems;
     if (items == nullptr) return spec;
     MenusToolSpec own = spec;
     const bool clear = *spec.command == IndicatorCommand::Clear1096;
@@ -249,9 +249,9 @@ MenusToolSpec MenusToolItemOf(const MenusToolSpec& spec, const FormDescription& 
 // the FIRE amount codes, the SSA wage file's kind of e-file; another
 // client's returns always.
 bool MenusImportOffered(const FormDescription& form, std::string_view name) {
-    if (name == kMenusTextItem) return form.textImport != nullptr;
-    if (name == kMenusRirideItem) return !form.fireAmounts.empty();
-    if (name == kMenusW2ReportItem) return form.filing.efileKind == EfileKind::SsaEfw2;
+    if (name == kMenusTextItem) return form.files.textImport != nullptr;
+    if (name == kMenusRirideItem) return !form.efile.fireAmounts.empty();
+    if (name == kMenusW2ReportItem) return form.efile.filing.efileKind == EfileKind::SsaEfw2;
     return name == kMenusOtherClientsItem;
 }
 
@@ -421,7 +421,7 @@ void TTaxChild::BuildMenus() {
     };
     const auto addItem = [&](QMenu& menu, std::string_view caption, std::string_view name, QKeyCombination shortcut,
                              std::function<void()> command) {
-        for (const OwnMenuCaption& own : form_.menuCaptions)
+        for (const OwnMenuCaption& own : form_.window.menuCaptions)
             if (own.name == name) caption = own.caption;
         QAction* item = menu.addAction(platform::ui::ToQString(caption));
         item->setObjectName(platform::ui::ToQString(name));
@@ -457,7 +457,8 @@ void TTaxChild::BuildMenus() {
             break;
         case FileItem::Customize:
             command = [this] {
-                if (form_.customizePage) services_.MainWindow.RequestClientPage(*form_.customizePage, true);
+                if (form_.window.customizePage)
+                    services_.MainWindow.RequestClientPage(*form_.window.customizePage, true);
                 EditClient();
                 ShowClientHeader();
             };
@@ -590,9 +591,9 @@ void TTaxChild::BuildMenus() {
     std::sort(order.begin(), order.end(),
               [](const MenusOrderSpec& a, const MenusOrderSpec& b) { return a.caption < b.caption; });
     // A form that names its own orders has those, in its order.
-    if (!form_.orderBy.empty()) {
+    if (!form_.window.orderBy.empty()) {
         order.clear();
-        for (const OrderByItem& own : form_.orderBy) order.push_back({own.caption, own.name, own.index});
+        for (const OrderByItem& own : form_.window.orderBy) order.push_back({own.caption, own.name, own.index});
     }
     auto* orderGroup = new QActionGroup(menus.OrderBy);
     for (const MenusOrderSpec& spec : order) {
@@ -861,7 +862,7 @@ void TTaxChild::FileMenuOpened() {
     input.prefConfirmDeletes = services_.Program.PrefConfirmDeletes;
     input.printMethod = services_.Program.PrintMethod;
     input.features.cfspBox = MenusHasField(form_, "CFSP");
-    input.features.stateLines = form_.frame.stateLines != nullptr && !form_.ownStateReport;
+    input.features.stateLines = form_.frame.stateLines != nullptr && !form_.reporting.ownStateReport;
     input.features.tinMatchingRegister = !form_.frame.withoutTinMatchingRegister;
     input.clientId = fields_.ClientId;
     const FileMenuState state = FileMenuRules(input);
@@ -889,7 +890,7 @@ void TTaxChild::FileMenuOpened() {
     for (QAction* imported : menus_->ImportItems) {
         const QString name = imported->objectName();
         if (name == platform::ui::ToQString(kMenusRollForwardItem))
-            imported->setEnabled(importing && (!form_.rollForwardDialog.emptyTableOnly || returns.IsEmpty()));
+            imported->setEnabled(importing && (!form_.files.rollForwardDialog.emptyTableOnly || returns.IsEmpty()));
         else
             imported->setEnabled(importing && returns.State() == platform::dsBrowse && !correction &&
                                  MenusImportOffered(form_, platform::ui::FromQString(name)));
@@ -1045,7 +1046,7 @@ bool TTaxChild::FormKeyDown(const QKeyEvent& key) {
             // The control gets the key as well (the caret moves); going to
             // the first or last return twice is the same. With Shift the
             // key is the box's, unless the form moves on it as well.
-            if (!browsing || ((modifiers & Qt::ShiftModifier) != 0 && !form_.shiftHomeEndMoves)) break;
+            if (!browsing || ((modifiers & Qt::ShiftModifier) != 0 && !form_.window.shiftHomeEndMoves)) break;
             if (key.key() == Qt::Key_Home) NavigateFirst();
             else NavigateLast();
             break;

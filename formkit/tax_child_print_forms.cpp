@@ -121,7 +121,7 @@ void TTaxChild::PrintFormsCommand() {
 
     // 1. Only the program's own tax year prints, unless the form carries
     //    its year.
-    if (!form_.printsAnyTaxYear && RefusedOtherTaxYear(*this)) return;
+    if (!form_.printing.printsAnyTaxYear && RefusedOtherTaxYear(*this)) return;
     if (form_.hooks != nullptr && !form_.hooks->PrintFormsReady(OwnCommandContext())) return;
     platform::TDataSet& returns = *returns_;
     std::optional<platform::TBookmark> current;
@@ -137,19 +137,19 @@ void TTaxChild::PrintFormsCommand() {
 
     // 4. Dot-matrix printing has a path of its own; a form without a
     //    dot-matrix layout prints on computer-drawn forms instead.
-    if (program.PrintMethod == "D" && form_.dotMatrixLines != nullptr) {
+    if (program.PrintMethod == "D" && form_.printing.dotMatrixLines != nullptr) {
         PrintFormsDotMatrixLines();
         backOnCurrent();
         return;
     }
-    if (program.PrintMethod == "D" && form_.dotMatrix != nullptr) {
+    if (program.PrintMethod == "D" && form_.printing.dotMatrix != nullptr) {
         PrintFormsDotMatrix();
         backOnCurrent();
         return;
     }
     // The laser printer's own language: a form that places its values by
     // PCL positions.
-    if (program.PrintMethod == "L" && form_.pcl != nullptr) {
+    if (program.PrintMethod == "L" && form_.printing.pcl != nullptr) {
         PrintFormsLaser();
         backOnCurrent();
         return;
@@ -195,7 +195,7 @@ void TTaxChild::PrintFormsCommand() {
     TGDIDlg dialog(dialogServices, std::move(clientInfo), this);
     dialog.SetTagOnCopy2(ReturnFlag(client, "SuppressInstructionsA"));
     dialog.SetAccountColumn(form_.roles.account);
-    dialog.SetPdfNaming(form_.pdfNaming);
+    dialog.SetPdfNaming(form_.printing.pdfNaming);
     dialog.SetPrinterInfo(info);
     // A territory employer's wage statements print the territory's copies.
     dialog.SetTerritoryCode(ReturnText(client, "MMREFTaxCode"));
@@ -263,10 +263,10 @@ void TTaxChild::PrintFormsCommand() {
             [this, &dialog, &layout, &module, &program](FormPrinter& printer) {
                 // A summary of its own on preprinted paper: its values from
                 // the hooks' totals record.
-                if (form_.summaryPreprinted != nullptr && form_.hooks != nullptr) {
+                if (form_.printing.summaryPreprinted != nullptr && form_.hooks != nullptr) {
                     const std::unique_ptr<RecordView> totals = form_.hooks->TransmittalRecord(OwnCommandContext());
                     if (totals != nullptr) {
-                        DrawSummaryPreprinted(printer, *form_.summaryPreprinted, *totals, module, program);
+                        DrawSummaryPreprinted(printer, *form_.printing.summaryPreprinted, *totals, module, program);
                         return;
                     }
                 }
@@ -282,23 +282,23 @@ void TTaxChild::PrintFormsCommand() {
         .Warning = [this](std::string_view line) { ErrorLog().AddWarning(line); },
         .BeforeWalk = [this, &dialog, &filter] { return ChoosePrintFilter(dialog.SingleRecordCounter() <= 0, filter); },
         .Matches = [&returns, &filter] { return !filter || filter(DataSetRecordView(returns)); },
-        .DetailPages = form_.detailPages,
+        .DetailPages = form_.printing.detailPages,
     };
     std::unique_ptr<DetailReturnPrinter> detailPrinter;
-    if (form_.detailPages != nullptr && form_.hooks != nullptr)
+    if (form_.printing.detailPages != nullptr && form_.hooks != nullptr)
         detailPrinter = form_.hooks->DetailPrinter(OwnCommandContext());
     source.Detail = detailPrinter.get();
     // A summary drawn from form images: its tokens from the hooks' totals
     // record.
-    source.SummaryName = std::string(form_.summaryName);
-    source.SummaryTexts = form_.summaryTexts;
+    source.SummaryName = std::string(form_.printing.summaryName);
+    source.SummaryTexts = form_.printing.summaryTexts;
     if (form_.hooks != nullptr)
         source.BeforeSummary = [this] { return form_.hooks->BeforeSummaryPrint(OwnCommandContext()); };
-    if (!form_.summaryTokens.empty() && form_.hooks != nullptr) {
+    if (!form_.printing.summaryTokens.empty() && form_.hooks != nullptr) {
         source.SummaryTokens = [this, &module, &program] {
             std::shared_ptr<const RecordView> totals = form_.hooks->TransmittalRecord(OwnCommandContext());
             const datamodel::TClientAddressRecord& filer = module.PrintBlocks().FilerAddress;
-            return SummaryRecordTokens(form_.summaryTokens, std::move(totals),
+            return SummaryRecordTokens(form_.printing.summaryTokens, std::move(totals),
                                        SummaryTokenInputs{.Filer = {filer.Line1, filer.Line2, filer.Line3,
                                                                     filer.Line4, filer.Line5},
                                                           .ZeroRules = ZeroRulesOf(program),

@@ -115,7 +115,7 @@ constexpr std::string_view kRecordCommandsHelpUnavailable = "Unable to load HTML
 // description's searchEditBox, else the TIN box), or the next tab stop
 // after it.
 void RecordCommandsFocusEditBox(TTaxChild& window) {
-    const std::string_view field = window.Description().searchEditBox;
+    const std::string_view field = window.Description().window.searchEditBox;
     QWidget* box = field.empty() ? nullptr : window.EditorOf(field);
     if (box == nullptr) box = window.EditorOf("TIN");
     if (box == nullptr) return;
@@ -202,7 +202,7 @@ void TTaxChild::DefaultLocateRecord() {
             SetLocating(false);
             main.StartMessageTimer();
         });
-        TLocateReturnDialog dialog(returns, form_.locateGrid, form_.roles, fields_.LocateIndex, current,
+        TLocateReturnDialog dialog(returns, form_.window.locateGrid, form_.roles, fields_.LocateIndex, current,
                                    services_.Desktop.dialogs, this);
         dialog.SetHelp([this, &main] {
             shell::CheckInstallation(services_.Desktop.dialogs, services_.Program.InstalledProgram,

@@ -71,9 +71,9 @@ void SetActionImage(QAction& action, int image) {
 bool TTaxChild::OffersRecordCommand(ToolbarSlot command) const {
     switch (command) {
     case ToolbarSlot::ControlReport:
-        return form_.controlReport != nullptr || !form_.controlReportHint.empty();
+        return form_.reporting.controlReport != nullptr || !form_.reporting.controlReportHint.empty();
     case ToolbarSlot::ElectronicReporting:
-        return !form_.fireAmounts.empty() || form_.filing.efileKind != EfileKind::IrsFire;
+        return !form_.efile.fireAmounts.empty() || form_.efile.filing.efileKind != EfileKind::IrsFire;
     default:
         return true;
     }

@@ -82,9 +82,9 @@ void TTaxChild::TotalsCommand() {
     focusTin();
     auto cursor = std::make_optional<WaitCursor>();
     const int32_t records = RecordCount();
-    main.AnnounceLongOperation("Computing totals...", platform::ui::FromQString(windowTitle()),
-                               form_.totalsAnnounceFrom > 0 ? form_.totalsAnnounceFrom : kTotalsAnnounceThreshold,
-                               records);
+    main.AnnounceLongOperation(
+        "Computing totals...", platform::ui::FromQString(windowTitle()),
+        form_.window.totalsAnnounceFrom > 0 ? form_.window.totalsAnnounceFrom : kTotalsAnnounceThreshold, records);
 
     std::exception_ptr failure;
     // Whether the user cancelled the walk: nothing is shown.
@@ -125,7 +125,7 @@ void TTaxChild::TotalsCommand() {
             // 7.1-7.4. The totals show also on a locked form, on a record
             // of a table opened afresh.
             TotalsShowWidget(*this, kTotalsRecordStatus, false);
-            for (const std::string_view field : form_.hiddenWhileTotals)
+            for (const std::string_view field : form_.window.hiddenWhileTotals)
                 if (QWidget* editor = EditorOf(field); editor != nullptr && editor->isVisibleTo(this)) {
                     editor->setVisible(false);
                     hidden.push_back(editor);

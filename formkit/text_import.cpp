@@ -106,7 +106,7 @@ bool CheckTextImportFileShown(TTaxChild& window, const std::string& fileName, co
         const int32_t taxYear = TaxYearOf(window);
         CheckTextImportFile(fileName, layout, window.Services().Program.ActiveClientID, check,
                             TextImportContext{.TaxYear = taxYear},
-                            &layout == form.textImport ? FormTextImportLineCheck(form, taxYear)
+                            &layout == form.files.textImport ? FormTextImportLineCheck(form, taxYear)
                                                        : TextImportLineCheck());
         return true;
     } catch (const datamodel::EBadImportFile&) {
@@ -194,7 +194,7 @@ void ImportTextFile(TTaxChild& window) {
         layout->appendsOnly || (layout->rejectsConflicts && IsRejectedLinesFile(name));
     // A form that locks rollup for its other imports offers it here when
     // the layout has a rollup key.
-    const bool lockRollup = window.Description().importRollup.rollupLocked && layout->rollup.keyField.empty();
+    const bool lockRollup = window.Description().files.importRollup.rollupLocked && layout->rollup.keyField.empty();
     const std::optional<RollupChoice> rollup =
         rejectedLines ? std::optional<RollupChoice>(RollupChoice{}) : AskImportRollupOption(window, lockRollup);
     if (!rollup) return;

@@ -1,6 +1,6 @@
 // File > Import > ASCII Text File... of a form window: the returns of a
 // comma-separated text file, one line per return in the form's column
-// layout (FormDescription::textImport), imported into the window's table
+// layout (FormDataFiles::textImport), imported into the window's table
 // for its client.
 //
 // The command, in order:

@@ -3,7 +3,7 @@
 // per detail row of a return), a fixed number of columns, each column
 // naming the field it fills and how its text becomes that field's value.
 // The forms describe their layouts as constant data
-// (FormDescription::textImport); the import reads nothing else of a form,
+// (FormDataFiles::textImport); the import reads nothing else of a form,
 // so a new layout needs no code as long as its columns are of these kinds.
 // text_import_layout_check.h lists what makes a layout malformed.
 //

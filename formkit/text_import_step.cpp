@@ -65,7 +65,7 @@ std::string WriteRejectedLines(const std::string& importFile, const std::vector<
 ETextImportEraseFailed::ETextImportEraseFailed() : platform::Exception(std::string(kTextImportEraseFailed)) {}
 
 const TextImportLayout& TextImportLayoutOf(const FormDescription& form, std::string_view formName) {
-    const TextImportLayout* layout = form.textImport;
+    const TextImportLayout* layout = form.files.textImport;
     if (layout == nullptr)
         throw platform::Exception("Form " + std::string(formName) + " returns cannot be imported from a text file");
     const std::vector<std::string> faults = TextImportLayoutFaults(*layout);

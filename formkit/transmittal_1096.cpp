@@ -123,7 +123,7 @@ void TTaxChild::Print1096(FormPrinter& printer, const TGDIDlg& dialog, int32_t f
     values.ReturnTypeCode = fields_.ReturnTypeCode;
     if (!dialog.InfoCopyChecked()) {
         Print1096Preprinted(printer, values, services_.Program.PrefSuppressDashes, typeBoxColumn,
-                            form_.transmittalTypeBoxRow);
+                            form_.totals.transmittalTypeBoxRow);
         return;
     }
     const FormImageLoader loader = [&module](std::string_view id, platform::print::TMetafile& image) {

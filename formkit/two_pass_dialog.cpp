@@ -100,7 +100,8 @@ void TfmTwoPass::done(int result) {
 }
 
 RollupRequest RollupRequestFor(const FormDescription& form) {
-    return RollupRequest{.VinOptions = form.importRollup.vinOptions, .LockRollup = form.importRollup.rollupLocked};
+    return RollupRequest{.VinOptions = form.files.importRollup.vinOptions,
+                         .LockRollup = form.files.importRollup.rollupLocked};
 }
 
 std::optional<RollupChoice> AskRollupOption(TfmTwoPass& dialog, RollupRequest request) {

@@ -173,7 +173,7 @@ void BM_AcaPdfEmployeeCopyBesideDirectCairo(benchmark::State& state) {
     // The dialog's choices as the job sees them: TINs in full, no ids.
     const formkit::ReturnPrintPlan plan;
     const formkit::PlannedPrintChoices choices(plan);
-    const formkit::DetailCopyPages& copy = *formkit::FindDetailCopy(*form.detailPages, kEmployeeCopy);
+    const formkit::DetailCopyPages& copy = *formkit::FindDetailCopy(*form.printing.detailPages, kEmployeeCopy);
 
     // The images, decoded once, and every page with its texts.
     std::map<std::string, std::unique_ptr<qy_bench::DirectImage>, std::less<>> images;

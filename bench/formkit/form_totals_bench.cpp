@@ -59,8 +59,8 @@ public:
         rows.Count = kTotalsReturns;
         rows.TablePrefix = form.tablePrefix;
         rows.Create = form.create;
-        for (std::string_view column : form.form.summedAmounts) rows.AmountFields.emplace_back(column);
-        const auto& counts = form.form.summedCounts;
+        for (std::string_view column : form.form.totals.summedAmounts) rows.AmountFields.emplace_back(column);
+        const auto& counts = form.form.totals.summedCounts;
         rows.Fill = [&counts](zod::TZODTable& table, int index) {
             table.FieldByName("Summary").SetAsBoolean(index % 3 != 0);
             for (std::string_view column : counts) table.FieldByName(column).SetAsInteger(index % 1000);
@@ -81,8 +81,8 @@ private:
 std::string SumQuery(const formkit::FormDescription& form, const std::string& table) {
     std::string sql;
     auto add = [&sql](std::string_view column) { sql += (sql.empty() ? "SUM([" : ", SUM([") + std::string(column) + "])"; };
-    for (std::string_view column : form.summedAmounts) add(column);
-    for (std::string_view column : form.summedCounts) add(column);
+    for (std::string_view column : form.totals.summedAmounts) add(column);
+    for (std::string_view column : form.totals.summedCounts) add(column);
     return "SELECT " + sql + " FROM " + table;
 }
 
@@ -95,7 +95,7 @@ void TotalsBesideSelectSum(benchmark::State& state, const TotalsForm& made, cons
     zod::TZODQuery query;
     query.SetDatabaseName(year.DatabaseName());
     query.SetSQL(SumQuery(form, year.TableName()));
-    const int columns = static_cast<int>(form.summedAmounts.size() + form.summedCounts.size());
+    const int columns = static_cast<int>(form.totals.summedAmounts.size() + form.totals.summedCounts.size());
     int32_t counted = 0;
     qy_bench::TimeBesidePeer(
         state, kTotalsReturns,

@@ -93,8 +93,8 @@ void BM_IntPdfCopyBBesideDirectCairo(benchmark::State& state) {
         .Values = [](platform::TDataSet& table) { return formkit::TokenValues(IntPdfValuesOf(table)); },
         .FixedImage = {},
     });
-    qy_bench::TimeSlottedCopyBesideDirect(state, run, *form.sheetLayout, "INTB", kIntPdfSlotInches, formkit::GdiBox::B,
-                                          "B");
+    qy_bench::TimeSlottedCopyBesideDirect(state, run, *form.printing.sheetLayout, "INTB", kIntPdfSlotInches,
+                                          formkit::GdiBox::B, "B");
 }
 BENCHMARK(BM_IntPdfCopyBBesideDirectCairo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

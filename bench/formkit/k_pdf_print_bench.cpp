@@ -100,7 +100,8 @@ void BM_KPdfCopyBBesideDirectCairo(benchmark::State& state) {
         .Values = [](platform::TDataSet& table) { return formkit::TokenValues(KPdfValuesOf(table)); },
         .FixedImage = {},
     });
-    qy_bench::TimeSlottedCopyBesideDirect(state, run, *form.sheetLayout, "KB", kKPdfSlotInches, formkit::GdiBox::B, "B");
+    qy_bench::TimeSlottedCopyBesideDirect(state, run, *form.printing.sheetLayout, "KB", kKPdfSlotInches,
+                                          formkit::GdiBox::B, "B");
 }
 BENCHMARK(BM_KPdfCopyBBesideDirectCairo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

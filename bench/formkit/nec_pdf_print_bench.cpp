@@ -133,7 +133,7 @@ void BM_NecPdfCopyBBesideDirectCairo(benchmark::State& state) {
         .Values = [](platform::TDataSet& table) { return formkit::TokenValues(NecPdfValuesOf(table)); },
         .FixedImage = std::string(kNecPdfImage),
     });
-    const formkit::FormSheetLayout& layout = *forms::misc_nec::kNecDescription.sheetLayout;
+    const formkit::FormSheetLayout& layout = *forms::misc_nec::kNecDescription.printing.sheetLayout;
     qy_bench::TimeSlottedCopyBesideDirect(state, run, layout, kNecPdfImage, kNecPdfSheetInches / layout.SlotsPerPage,
                                           formkit::GdiBox::B, "B");
 }

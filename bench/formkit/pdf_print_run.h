@@ -405,7 +405,7 @@ public:
         info.ServerName = "LOCAL";
         info.PortName = "USB001";
         dialog_->SetPrinterInfo(info);
-        dialog_->SetupForForm(setup_.FormName, *setup_.Form->gdiCopies);
+        dialog_->SetupForForm(setup_.FormName, *setup_.Form->printing.gdiCopies);
         dialog_->SetCanMarkPrinted(true);
         dialog_->show();
         QCoreApplication::processEvents();
@@ -414,7 +414,7 @@ public:
             .Returns = returns_,
             .Fields = fields_,
             .Caption = setup_.Caption,
-            .Layout = *setup_.Form->sheetLayout,
+            .Layout = *setup_.Form->printing.sheetLayout,
             .RecordTokens = [this](const formkit::ReturnPrintChoices&) { return setup_.Values(returns_); },
             .DrawPreprinted = {},
             .PrintTransmittal = {},
@@ -501,7 +501,7 @@ private:
                                         .caption = setup_.Caption});
         detail_ = setup_.Detail(*context_);
         source_->Detail = detail_.get();
-        source_->DetailPages = setup_.Form->detailPages;
+        source_->DetailPages = setup_.Form->printing.detailPages;
     }
 
     PdfPrintRunSetup setup_;

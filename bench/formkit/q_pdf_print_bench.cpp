@@ -108,7 +108,7 @@ void BM_QPdfCopyABesideDirectCairo(benchmark::State& state) {
     const std::vector<formkit::TokenValues> values = run.AllValues();
     const std::vector<std::vector<std::string>> texts = qy_bench::DirectTexts(direct, values);
     const std::vector<std::string> stripTexts = qy_bench::DirectTexts(strip, {values.front()}).front();
-    const formkit::FormSheetLayout& layout = *form.sheetLayout;
+    const formkit::FormSheetLayout& layout = *form.printing.sheetLayout;
     const int slotCount = layout.SlotsPerPage;
     const int pages = (static_cast<int>(texts.size()) + slotCount - 1) / slotCount;
     const std::string jobFile = run.JobFile("A");

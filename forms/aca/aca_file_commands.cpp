@@ -161,7 +161,7 @@ int32_t LineCount(const std::string& file) {
 
 std::span<const std::string> AcaPrintAndMailMasterColumns(const formkit::FormDescription& form) {
     using namespace aca_file_commands;
-    return form.printAndMail.returnLineBeforeDetails ? ResponsibleColumns() : EmployeeColumns();
+    return form.files.printAndMail.returnLineBeforeDetails ? ResponsibleColumns() : EmployeeColumns();
 }
 
 std::span<const std::string> AcaPrintAndMailDetailColumns() { return aca_file_commands::DetailColumns(); }
@@ -264,7 +264,7 @@ void AcaPrintAndMailCommand(formkit::TTaxChild& window) {
     request.WithHeader = true;
     request.FormName = window.FormName();
     request.Roles = form.roles;
-    request.Form = form.printAndMail;
+    request.Form = form.files.printAndMail;
     request.Calculated = [truncate, cache = std::make_shared<SponsorCache>()](const platform::TDataSet& row,
                                                                              std::string_view column) {
         return CalculatedValue(row, column, truncate, *cache);
@@ -275,8 +275,8 @@ void AcaPrintAndMailCommand(formkit::TTaxChild& window) {
     datamodel::TQLDM& module = services.DataModule;
     const platform::TField* telephone = module.Client().FindField("TelephoneForQuestions");
     request.FilerValues = formkit::PrintAndMailFilerValues(
-        module.Client(), form.printAndMail, telephone != nullptr && !telephone->IsNull() ? telephone->AsString() : "",
-        program.PrefSuppressDashes);
+        module.Client(), form.files.printAndMail,
+        telephone != nullptr && !telephone->IsNull() ? telephone->AsString() : "", program.PrefSuppressDashes);
 
     // The files read cursors of their own: the window stays on its return.
     window.Fields().TruncateTINs = truncate;

@@ -49,7 +49,7 @@ public:
     std::span<const FormDescription* const> All() const noexcept override { return all_; }
 
 private:
-    FormDescription student_{.formType = datamodel::FindFormTypeByName("1098-T"), .filing = {.w9s = true}};
+    FormDescription student_{.formType = datamodel::FindFormTypeByName("1098-T"), .efile = {.filing = {.w9s = true}}};
     std::array<const FormDescription*, 1> all_{&student_};
 };
 

@@ -91,11 +91,11 @@ TEST(FormDescriptionFaultsTest, EachBrokenPartIsNamed) {
          [](FormDescription& form, std::vector<Box>&) { form.secondAddress = &kBrokenLender; },
          {"second address: LenderForeign is no column of T003"}},
         {"a text import of columns and codes the table lacks",
-         [](FormDescription& form, std::vector<Box>&) { form.textImport = &kBrokenImport; },
+         [](FormDescription& form, std::vector<Box>&) { form.files.textImport = &kBrokenImport; },
          {"text import column 4: Intrest is no column of T003",
           "text import column 5: PropertyKind is no column of T003"}},
         {"a detail layout on a form of returns only",
-         [](FormDescription& form, std::vector<Box>&) { form.textImport = &kDetailImport; },
+         [](FormDescription& form, std::vector<Box>&) { form.files.textImport = &kDetailImport; },
          {"text import: a detail layout on a form without detail rows"}},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,9 @@ constexpr GdiFormCopies kCopies{};
 class OneFormCatalog final : public FormCatalog {
 public:
     explicit OneFormCatalog(const DetailBlock& detail)
-        : form_{.formType = 33, .locateGrid = {.nameTitle = "Employee"}, .sheetLayout = &kSheet,
-                .gdiCopies = &kCopies, .detail = &detail, .filing = {.summaryCaption = "&1094"}},
+        : form_{.formType = 33, .detail = &detail, .window = {.locateGrid = {.nameTitle = "Employee"}},
+                .printing = {.sheetLayout = &kSheet, .gdiCopies = &kCopies},
+                .efile = {.filing = {.summaryCaption = "&1094"}}},
           all_{&form_} {}
     const FormDescription* ByType(int formType) const noexcept override {
         return formType == form_.formType ? &form_ : nullptr;

@@ -144,12 +144,12 @@ protected:
     // with the job loop behind Print.
     void Bind(std::string_view printer = kLaserPrinter,
               const FormDescription& form = qytest::kTestFormDescription) {
-        Show(datamodel::FormTypeByNumber(form.formType)->FormName, *form.gdiCopies, printer);
+        Show(datamodel::FormTypeByNumber(form.formType)->FormName, *form.printing.gdiCopies, printer);
         source_ = std::make_unique<FormPrintSource>(FormPrintSource{
             .Returns = *returns_,
             .Fields = fields_,
             .Caption = std::string(kJobCaption),
-            .Layout = *form.sheetLayout,
+            .Layout = *form.printing.sheetLayout,
             .Roles = form.roles,
             .RecordTokens =
                 [this](const ReturnPrintChoices& dialog) {
@@ -526,7 +526,7 @@ struct PlacedWord {
 TEST_F(FormPrintJobTest, EachCopyIsLaidOutOnTheSheetItsDescriptionGives) {
     constexpr double kLetterHeight = 11 * 72;
     constexpr double kLegalHeight = 14 * 72;
-    const FormSheetLayout& layout = *qytest::kTestBoxesFormDescription.sheetLayout;
+    const FormSheetLayout& layout = *qytest::kTestBoxesFormDescription.printing.sheetLayout;
     const double slot = 11.0 / layout.SlotsPerPage;
     const auto inSlot = [&](int32_t n) {
         return SheetPanel{layout.First.X, slot * n + layout.First.Y, layout.First.Width, layout.First.Height};

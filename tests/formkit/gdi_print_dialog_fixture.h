@@ -106,7 +106,8 @@ protected:
     // them (FixtureFormCatalog); a form it lacks fails the test.
     static const GdiFormCopies& CopiesOf(std::string_view form) {
         const FormDescription* description = FixtureFormCatalog().ByType(datamodel::FindFormTypeByName(form));
-        if (description != nullptr && description->gdiCopies != nullptr) return *description->gdiCopies;
+        if (description != nullptr && description->printing.gdiCopies != nullptr)
+            return *description->printing.gdiCopies;
         ADD_FAILURE() << "the catalog has no print dialog copies of " << form;
         static const GdiFormCopies kNone{};
         return kNone;
@@ -120,7 +121,7 @@ protected:
     }
     static shell::PdfNamingChoices PdfNamingOf(std::string_view form) {
         const FormDescription* description = FixtureFormCatalog().ByType(datamodel::FindFormTypeByName(form));
-        return description != nullptr ? description->pdfNaming : shell::PdfNamingChoices{};
+        return description != nullptr ? description->printing.pdfNaming : shell::PdfNamingChoices{};
     }
 
     // The dialog as a form window makes it for `form` (its copies, account

@@ -70,7 +70,7 @@ constexpr StateLines kHeaderStateLines{.withheldBox = "5", .incomeBox = "6", .ro
 // The test form with both reports; with or without the recording hooks.
 FormDescription WithReports(const FormDescription& base) {
     FormDescription form = base;
-    form.controlReport = &MakeHeaderTestControlReport;
+    form.reporting.controlReport = &MakeHeaderTestControlReport;
     form.frame.stateLines = &kHeaderStateLines;
     return form;
 }

@@ -100,7 +100,7 @@ TEST_F(AcsBackupTest, EachFormBacksUpItsColumnsInOrderAndRestoresIntoAnotherClie
         source.First();
         const std::string file = folder_.File(std::string("RA2024_C001_") + c.form + ".bak");
         const FormFileTotals written =
-            WriteBackupFile(source, file, BackupColumns(source, c.description.backupColumns), "Void", dialogs_);
+            WriteBackupFile(source, file, BackupColumns(source, c.description.files.backupColumns), "Void", dialogs_);
         EXPECT_EQ(written.Processed, 1);
         EXPECT_EQ(Header(file), Joined(c.header));
 

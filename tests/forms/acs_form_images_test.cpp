@@ -79,7 +79,7 @@ TEST_F(AcsFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
         // common fill's, no others.
         std::set<std::string> boxes;
         std::set<std::string> own;
-        for (const Token& token : form.Description.tokens) {
+        for (const Token& token : form.Description.printing.tokens) {
             EXPECT_EQ(std::string(token.name), platform::AnsiUpperCase(token.name));
             EXPECT_TRUE(own.insert(std::string(token.name)).second) << token.name << " listed twice";
             if (token.format == TokenFormat::AsWritten) {

@@ -140,8 +140,8 @@ TEST_F(AcsFormTokensTest, EveryOwnTokenNamesAColumnOfItsType) {
         TTaxChild& form = OpenForm(index);
         SCOPED_TRACE(form.Description().className);
         const platform::TDataSet& returns = form.GetDataSet();
-        ASSERT_FALSE(form.Description().tokens.empty());
-        for (const Token& token : form.Description().tokens) {
+        ASSERT_FALSE(form.Description().printing.tokens.empty());
+        for (const Token& token : form.Description().printing.tokens) {
             SCOPED_TRACE(token.name);
             if (token.format == TokenFormat::Blank || token.format == TokenFormat::AsWritten) {
                 EXPECT_TRUE(token.field.empty());
@@ -167,7 +167,7 @@ TEST_F(AcsFormTokensTest, AJoinedDescriptionTokenJoinsTheLinesItNames) {
                                         {"~DJ31", "Description3,Description1", TokenFormat::Joined}};
     TTaxChild& form = OpenForm(kAcsTokensC);
     FormDescription joined = form.Description();
-    joined.tokens = kJoined;
+    joined.printing.tokens = kJoined;
     PostReturn(form, {{"Description1", " CREDIT CARD "}, {"Description2", ""}, {"Description3", "ACCT 9"}});
     const auto value = [&](std::string_view token) {
         return ReturnOwnTokenValue(form.GetDataSet(), form.Services().DataModule.Client(), joined, program_, token);

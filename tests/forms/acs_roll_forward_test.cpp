@@ -112,7 +112,7 @@ TEST_F(AcsRollForwardTest, EachOptionSetCarriesWhatItSays) {
 TEST(AcsRollForwardDialogTest, TheYearIsNotInitializedByDefault) {
     for (const FormDescription* form : {&forms::acs::kADescription, &forms::acs::kCDescription,
                                         &forms::acs::kSDescription})
-        EXPECT_TRUE(form->rollForwardDialog.keepNumerics) << form->className;
+        EXPECT_TRUE(form->files.rollForwardDialog.keepNumerics) << form->className;
 }
 
 } // namespace

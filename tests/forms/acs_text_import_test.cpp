@@ -31,9 +31,9 @@ using forms::acs::kSDescription;
 // holding `text`, the form's date column 12/31/2024 unless it is the one,
 // every amount 0.
 std::vector<std::string> Line(const FormDescription& form, size_t column, std::string text) {
-    std::vector<std::string> fields(form.textImport->columns.size());
+    std::vector<std::string> fields(form.files.textImport->columns.size());
     for (size_t i = 0; i < fields.size(); ++i)
-        if (form.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
+        if (form.files.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
     fields[0] = "JANE DOE";
     fields[2] = "1 MAIN ST";
     fields[5] = "NY";
@@ -47,7 +47,7 @@ std::vector<std::string> Line(const FormDescription& form, size_t column, std::s
 }
 
 const TextImportColumn& ColumnOf(const FormDescription& form, size_t column) {
-    return form.textImport->columns[column - 1];
+    return form.files.textImport->columns[column - 1];
 }
 
 TEST(AcsTextImportTest, DateAndCodeColumnsStoreOrRefuse) {
@@ -82,7 +82,7 @@ TEST(AcsTextImportTest, DateAndCodeColumnsStoreOrRefuse) {
         const std::vector<std::string> line = Line(c.form, c.column, c.text);
         std::string refusal;
         try {
-            CheckTextImportLine(*c.form.textImport, line, 2, {.TaxYear = 2024});
+            CheckTextImportLine(*c.form.files.textImport, line, 2, {.TaxYear = 2024});
         } catch (const ETextImportDateTooLate& late) {
             refusal = "too late " + late.Date + " " + late.Latest;
         } catch (const datamodel::EBadImportData& bad) {
@@ -104,10 +104,11 @@ TEST(AcsTextImportTest, EachLayoutHasItsColumnCount) {
     } cases[] = {{kADescription, 23}, {kCDescription, 26}, {kSDescription, 26}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);
-        EXPECT_EQ(c.form.textImport->columns.size(), c.columns);
+        EXPECT_EQ(c.form.files.textImport->columns.size(), c.columns);
         std::vector<std::string> line = Line(c.form, 1, "JANE DOE");
         line.pop_back();
-        EXPECT_THROW(CheckTextImportLine(*c.form.textImport, line, 1, {.TaxYear = 2024}), datamodel::EBadImportFile);
+        EXPECT_THROW(CheckTextImportLine(*c.form.files.textImport, line, 1, {.TaxYear = 2024}),
+                     datamodel::EBadImportFile);
     }
 }
 
@@ -136,7 +137,7 @@ protected:
             if (platform::TField* closing = row.FindField("Closing"))
                 closing->SetAsDateTime(platform::EncodeDate(2024, 3, 3));
         };
-        ImportTextReturns(file, target, *form.textImport, TextImportOptions{}, hooks);
+        ImportTextReturns(file, target, *form.files.textImport, TextImportOptions{}, hooks);
         target.First();
         return target;
     }

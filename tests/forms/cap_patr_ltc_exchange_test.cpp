@@ -60,7 +60,7 @@ protected:
         target.Open();
         TextImportHooks hooks;
         hooks.OnNewRecord = [](platform::TDataSet& row) { row.FieldByName("Id").SetAsString("C001"); };
-        ImportTextReturns(file, target, *form.textImport, TextImportOptions{}, hooks);
+        ImportTextReturns(file, target, *form.files.textImport, TextImportOptions{}, hooks);
         target.First();
         return target;
     }
@@ -125,12 +125,12 @@ TEST_F(CapPatrLtcExchangeTest, EachFormBacksUpItsColumnsAndRestoresIntoAnotherCl
         source.First();
         const std::string file = folder_.File(std::string("RA2024_C001_") + c.form + ".bak");
         const FormFileTotals written =
-            WriteBackupFile(source, file, BackupColumns(source, c.description.backupColumns), "Void", dialogs_);
+            WriteBackupFile(source, file, BackupColumns(source, c.description.files.backupColumns), "Void", dialogs_);
         EXPECT_EQ(written.Processed, 1);
         const Texts lines = Lines(file);
         ASSERT_GE(lines.size(), 2U);
         const Texts header = Fields(lines[0]);
-        EXPECT_EQ(header, (Texts{c.description.backupColumns.begin(), c.description.backupColumns.end()}));
+        EXPECT_EQ(header, (Texts{c.description.files.backupColumns.begin(), c.description.files.backupColumns.end()}));
         EXPECT_EQ(header.size(), c.columns);
         const Texts row = Fields(lines[1]);
         EXPECT_NE(row[IndexOf(header, "TIN")].find(shiftedTin), std::string::npos) << row[IndexOf(header, "TIN")];
@@ -222,14 +222,14 @@ TEST_F(CapPatrLtcExchangeTest, EveryListNamesFieldsOfItsTableAndOnlyThePatrExpor
         SCOPED_TRACE(c.table);
         zod::TZODTable& returns = Table(c.table);
         returns.Open();
-        for (const auto& list : {c.form.printAndMailColumns, c.form.exportAvailable, c.form.summedAmounts,
-                                 c.form.reported1096, c.form.summedCounts})
+        for (const auto& list : {c.form.files.printAndMailColumns, c.form.files.exportAvailable,
+                                 c.form.totals.summedAmounts, c.form.totals.reported1096, c.form.totals.summedCounts})
             for (const std::string_view name : list) {
                 if (calculated.contains(name)) continue;
                 EXPECT_NE(returns.FindField(name), nullptr) << name;
             }
-        for (const FireAmount& amount : c.form.fireAmounts) EXPECT_NE(returns.FindField(amount.field), nullptr);
-        for (const FireField& field : c.form.fireFields)
+        for (const FireAmount& amount : c.form.efile.fireAmounts) EXPECT_NE(returns.FindField(amount.field), nullptr);
+        for (const FireField& field : c.form.efile.fireFields)
             for (const std::string_view name : field.columns) {
                 if (!name.empty()) {
                     EXPECT_NE(returns.FindField(name), nullptr) << name;

@@ -76,10 +76,10 @@ using CapPatrLtcFormImagesTest = FormImagesTest;
 TEST_F(CapPatrLtcFormImagesTest, EveryImageACopyNamesIsShippedAtTheSizeOfItsPanel) {
     for (const CooperativeForm& form : CooperativeForms()) {
         SCOPED_TRACE(form.Name);
-        ASSERT_NE(form.Description.gdiCopies, nullptr);
+        ASSERT_NE(form.Description.printing.gdiCopies, nullptr);
         std::set<std::string> expected = RoleImageIds(form.Images);
         if (form.Name == "1099-LTC") expected.insert("LTRPSEALI");
-        EXPECT_EQ(ImagesNamedBy(*form.Description.gdiCopies), expected);
+        EXPECT_EQ(ImagesNamedBy(*form.Description.printing.gdiCopies), expected);
         ExpectImagesFitTheirPanels(ImagesPlayed(form.Name), [this](const std::string& id) { return Load(id); });
         // The drawn Copy A fills a slot of its own sheet.
         const ImagesSize copyA = ImagesFrame(Load(form.Images.front().Id));

@@ -62,7 +62,7 @@ protected:
         hooks.OnNewRecord = [](platform::TDataSet& row) { row.FieldByName("Id").SetAsString("C001"); };
         TextImportOptions options;
         options.Rollup = rollup;
-        ImportTextReturns(file, target, *form.textImport, options, hooks);
+        ImportTextReturns(file, target, *form.files.textImport, options, hooks);
         target.SetIndexName("IX_DEFAULT");
         target.First();
         return target;
@@ -172,12 +172,12 @@ TEST_F(F1098EftExchangeTest, EachFormBacksUpItsColumnsAndRestoresIntoAnotherClie
         EXPECT_EQ(name, c.fileName);
         const std::string file = folder_.File(name);
         const FormFileTotals written =
-            WriteBackupFile(source, file, BackupColumns(source, c.description.backupColumns), "Void", dialogs_);
+            WriteBackupFile(source, file, BackupColumns(source, c.description.files.backupColumns), "Void", dialogs_);
         EXPECT_EQ(written.Processed, 2);
         const Texts lines = Lines(file);
         ASSERT_GE(lines.size(), 3U);
         Texts upper;
-        for (std::string_view column : c.description.backupColumns) {
+        for (std::string_view column : c.description.files.backupColumns) {
             std::string name(column);
             for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             upper.push_back(name);
@@ -201,7 +201,7 @@ TEST_F(F1098EftExchangeTest, EachFormBacksUpItsColumnsAndRestoresIntoAnotherClie
         target.First();
         for (int row = 0; row < 2; ++row) {
             EXPECT_EQ(target.FieldByName("Id").AsString(), "C002");
-            for (std::string_view column : c.description.backupColumns) {
+            for (std::string_view column : c.description.files.backupColumns) {
                 // A column the source never set restores as its type's empty value.
                 if (column == "Id" || source.FieldByName(column).IsNull()) continue;
                 EXPECT_EQ(target.FieldByName(column).AsString(), source.FieldByName(column).AsString())
@@ -232,22 +232,24 @@ TEST_F(F1098EftExchangeTest, TheCheckingPassRefusesLinesAsTheLayoutsSay) {
         Refusal refusal;
         std::string message;
     } cases[] = {
-        {"1098-E line", *k1098EDescription.textImport, Split(ELine("100.00")), 1, Refusal::None, ""},
-        {"1098-E first line of 18", *k1098EDescription.textImport, columns(ELine("1.00"), 18), 1, Refusal::File, ""},
-        {"1098-E later line of 18", *k1098EDescription.textImport, columns(ELine("1.00"), 18), 2, Refusal::Data,
+        {"1098-E line", *k1098EDescription.files.textImport, Split(ELine("100.00")), 1, Refusal::None, ""},
+        {"1098-E first line of 18", *k1098EDescription.files.textImport, columns(ELine("1.00"), 18), 1, Refusal::File,
+         ""},
+        {"1098-E later line of 18", *k1098EDescription.files.textImport, columns(ELine("1.00"), 18), 2, Refusal::Data,
          "Bad schema"},
-        {"1098-E ssn", *k1098EDescription.textImport, Split(ELine("1.00", "ssn")), 1, Refusal::Data, unknownSsn},
-        {"1098-F ssn", *k1098FDescription.textImport, Split(FLine("010524", "A", "ssn")), 1, Refusal::Data,
+        {"1098-E ssn", *k1098EDescription.files.textImport, Split(ELine("1.00", "ssn")), 1, Refusal::Data, unknownSsn},
+        {"1098-F ssn", *k1098FDescription.files.textImport, Split(FLine("010524", "A", "ssn")), 1, Refusal::Data,
          unknownSsn},
-        {"1098-T ssn", *k1098TDescription.textImport, Split(TLine("ssn")), 1, Refusal::Data, unknownSsn},
-        {"1098-T of 25 columns", *k1098TDescription.textImport, columns(TLine(), 25), 1, Refusal::File, ""},
-        {"1098-F order date", *k1098FDescription.textImport, Split(FLine("010524")), 1, Refusal::None, ""},
-        {"1098-F order date that is no date", *k1098FDescription.textImport, Split(FLine("13/45/2024")), 1,
+        {"1098-T ssn", *k1098TDescription.files.textImport, Split(TLine("ssn")), 1, Refusal::Data, unknownSsn},
+        {"1098-T of 25 columns", *k1098TDescription.files.textImport, columns(TLine(), 25), 1, Refusal::File, ""},
+        {"1098-F order date", *k1098FDescription.files.textImport, Split(FLine("010524")), 1, Refusal::None, ""},
+        {"1098-F order date that is no date", *k1098FDescription.files.textImport, Split(FLine("13/45/2024")), 1,
          Refusal::Data, ""},
-        {"1098-F without order date", *k1098FDescription.textImport, Split(FLine("")), 1, Refusal::Data, ""},
-        {"1098-F order date too late", *k1098FDescription.textImport, Split(FLine("01/01/2026")), 1,
+        {"1098-F without order date", *k1098FDescription.files.textImport, Split(FLine("")), 1, Refusal::Data, ""},
+        {"1098-F order date too late", *k1098FDescription.files.textImport, Split(FLine("01/01/2026")), 1,
          Refusal::TooLate, ""},
-        {"1098-F last order date", *k1098FDescription.textImport, Split(FLine("12/31/2025")), 1, Refusal::None, ""},
+        {"1098-F last order date", *k1098FDescription.files.textImport, Split(FLine("12/31/2025")), 1, Refusal::None,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

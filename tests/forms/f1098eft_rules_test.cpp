@@ -45,10 +45,11 @@ TEST(F1098EftCatalogTest, TheCatalogListsTheThreeFormsWithTheirIdentities) {
         EXPECT_EQ(form->returnTypeCode, c.code);
         EXPECT_EQ(form->frame.ombCaption, c.omb);
         EXPECT_EQ(!form->roles.account.empty(), c.account);
-        EXPECT_EQ(form->filing.w9s, c.w9s);
-        EXPECT_EQ(form->filing.firstEfileYear, c.firstEfileYear);
-        EXPECT_EQ(std::vector<std::string_view>(form->reported1096.begin(), form->reported1096.end()), c.reported);
-        EXPECT_FALSE(form->summedAmounts.empty());
+        EXPECT_EQ(form->efile.filing.w9s, c.w9s);
+        EXPECT_EQ(form->efile.filing.firstEfileYear, c.firstEfileYear);
+        EXPECT_EQ(std::vector<std::string_view>(form->totals.reported1096.begin(), form->totals.reported1096.end()),
+                  c.reported);
+        EXPECT_FALSE(form->totals.summedAmounts.empty());
     }
     EXPECT_EQ(ProgramFormCatalog().ByType(20)->frame.revision, "(Rev. 1-2022)");
 }

@@ -56,7 +56,7 @@ protected:
         hooks.IsCfspState = [](std::string_view code) { return code == "CA"; };
         TextImportOptions options;
         options.Rollup = rollup;
-        ImportTextReturns(file, target, *form.textImport, options, hooks);
+        ImportTextReturns(file, target, *form.files.textImport, options, hooks);
         target.First();
         return target;
     }
@@ -201,19 +201,20 @@ TEST_F(F5498ExchangeTest, EveryListNamesFieldsOfItsTable) {
         SCOPED_TRACE(c.table);
         zod::TZODTable& returns = Table(c.table);
         returns.Open();
-        for (const auto& list : {c.form.printAndMailColumns, c.form.exportAvailable, c.form.summedAmounts,
-                                 c.form.reported1096, c.form.backupColumns, c.form.rollForward.amounts})
+        for (const auto& list :
+             {c.form.files.printAndMailColumns, c.form.files.exportAvailable, c.form.totals.summedAmounts,
+              c.form.totals.reported1096, c.form.files.backupColumns, c.form.files.rollForward.amounts})
             for (const std::string_view name : list) {
                 if (calculated.contains(name)) continue;
                 EXPECT_NE(returns.FindField(name), nullptr) << name;
             }
-        for (const FireAmount& amount : c.form.fireAmounts) EXPECT_NE(returns.FindField(amount.field), nullptr);
-        for (const FireField& field : c.form.fireFields)
+        for (const FireAmount& amount : c.form.efile.fireAmounts) EXPECT_NE(returns.FindField(amount.field), nullptr);
+        for (const FireField& field : c.form.efile.fireFields)
             for (const std::string_view name : field.columns)
                 if (!name.empty()) {
                     EXPECT_NE(returns.FindField(name), nullptr) << name;
                 }
-        for (const TextImportColumn& column : c.form.textImport->columns)
+        for (const TextImportColumn& column : c.form.files.textImport->columns)
             if (!column.field.empty()) {
                 EXPECT_NE(returns.FindField(column.field), nullptr) << column.field;
             }

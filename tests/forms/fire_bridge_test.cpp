@@ -208,14 +208,15 @@ std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const st
         {"Mag", platform::ftBoolean},  {"Foreign", platform::ftBoolean}, {"State", platform::ftString, 2},
         {"Counter", platform::ftInteger}, {"Name1", platform::ftString, 40}, {"CFSP", platform::ftString, 2}};
     std::set<std::string_view> named;
-    for (const FireField& field : form.fireFields) {
+    for (const FireField& field : form.efile.fireFields) {
         for (const std::string_view name : field.columns)
             if (!name.empty() && named.insert(name).second)
                 columns.push_back({std::string(name), ColumnTypeOf(field.kind), 60});
         for (const std::string_view name : field.joined)
             if (named.insert(name).second) columns.push_back({std::string(name), platform::ftString, 60});
     }
-    for (const FireAmount& amount : form.fireAmounts) columns.push_back({std::string(amount.field), platform::ftCurrency});
+    for (const FireAmount& amount : form.efile.fireAmounts)
+        columns.push_back({std::string(amount.field), platform::ftCurrency});
     for (const StateLineColumns& line : StateLineColumnsOf(form)) {
         for (const std::string_view name : {line.state, line.payerStateId, line.locality})
             if (!name.empty()) columns.push_back({std::string(name), platform::ftString, 20});
@@ -615,7 +616,7 @@ TEST_F(FireBridgeTest, GAndKPayerRecordsAnnounceTheCodesTheirReturnsFill) {
     for (const auto& c : cases) {
         const FormDescription& form = *forms::ProgramFormCatalog().ByType(c.formType);
         std::string filled;
-        for (const FireAmount& amount : form.fireAmounts) filled += amount.code;
+        for (const FireAmount& amount : form.efile.fireAmounts) filled += amount.code;
         EXPECT_EQ(filled, c.announced);
         EXPECT_EQ(efile::FireAmountCodes(form.returnTypeCode, "2024"), c.announced);
     }
@@ -773,7 +774,7 @@ TEST_F(FireBridgeTest, Form1099BIndicatorsFromItsCheckBoxes) {
     // Every choice of the description's indicators, which the import reads
     // back by, is the character the record carries for its check boxes.
     const FormDescription& b = *forms::ProgramFormCatalog().ByType(kBridgeFormB);
-    for (const FireField& field : b.fireFields) {
+    for (const FireField& field : b.efile.fireFields) {
         if (field.kind != FireFieldKind::Indicator) continue;
         for (const FireChoice& choice : field.choices) {
             BridgeReturn values;
@@ -863,13 +864,13 @@ constexpr FireField kLtcFields[] = {
     {.kind = FireFieldKind::Amount, .at = 735, .width = 12, .columns = {"LocalTax"}},
 };
 constexpr FireAmount kLtcAmounts[] = {{'1', "Gross"}};
-const FormDescription kLtcForm{.returnTypeCode = "T", .fireAmounts = kLtcAmounts, .fireFields = kLtcFields};
+const FormDescription kLtcForm{.returnTypeCode = "T", .efile = {.fireAmounts = kLtcAmounts, .fireFields = kLtcFields}};
 constexpr FireField kKFields[] = {
     FireIndicator(544, "SecondTINNotice", kFireSetIs2),
     {.kind = FireFieldKind::Count, .at = 549, .width = 13, .columns = {"Transactions"}},
     {.kind = FireFieldKind::Count, .at = 605, .width = 4, .columns = {"Mcc"}},
 };
-const FormDescription kKForm{.returnTypeCode = "MC", .fireFields = kKFields};
+const FormDescription kKForm{.returnTypeCode = "MC", .efile = {.fireFields = kKFields}};
 
 // What the import reads of a record as column -> value, every kind alike.
 std::map<std::string, Variant> ReadBack(const std::string& record, const FormDescription& form) {
@@ -889,7 +890,7 @@ std::map<std::string, Variant> ReadBack(const std::string& record, const FormDes
 // written blank-filled to its width.
 std::map<std::string, Variant> AsReadBack(const FormDescription& form, const BridgeReturn& values, bool foreign) {
     std::map<std::string, Variant> expected;
-    for (const FireField& field : form.fireFields) {
+    for (const FireField& field : form.efile.fireFields) {
         if ((field.when == FireWhen::Domestic && foreign) || (field.when == FireWhen::Foreign && !foreign)) continue;
         for (const std::string_view name : field.columns) {
             if (name.empty()) continue;
@@ -921,7 +922,7 @@ std::map<std::string, Variant> AsReadBack(const FormDescription& form, const Bri
             }
         }
     }
-    for (const FireAmount& amount : form.fireAmounts) {
+    for (const FireAmount& amount : form.efile.fireAmounts) {
         const auto found = values.find(std::string(amount.field));
         expected[std::string(amount.field)] = found != values.end() ? found->second : Variant::FromCurrency(0);
     }
@@ -1194,7 +1195,7 @@ constexpr StateLines kLocalLines{.columns = kLocalStateLines};
 constexpr FireAmount kLocalFormAmounts[] = {{'1', "Gross"}};
 
 TEST_F(FireBridgeTest, TheLocalTaxOfTheStateLinesIsWrittenInItsPlaceAndReadsBack) {
-    FormDescription form{.returnTypeCode = "9", .fireAmounts = kLocalFormAmounts};
+    FormDescription form{.returnTypeCode = "9", .efile = {.fireAmounts = kLocalFormAmounts}};
     form.frame.stateLines = &kLocalLines;
     const auto money = [](int64_t cents) { return Variant::FromCurrency(cents * 100); };
     const std::vector<BridgeCase> cases = {
@@ -1575,7 +1576,7 @@ protected:
 
 TEST_F(RFireTest, ThePayerRecordAnnouncesTheCodesOfItsBoxesAndCodeA) {
     std::string filled;
-    for (const FireAmount& amount : R().fireAmounts) filled += amount.code;
+    for (const FireAmount& amount : R().efile.fireAmounts) filled += amount.code;
     EXPECT_EQ(filled, "12345689B");
     EXPECT_EQ(efile::FireAmountCodes(R().returnTypeCode, "2024"), "12345689AB");
 }

@@ -35,8 +35,8 @@ using Form1098ImagesTest = FormImagesTest;
 
 TEST_F(Form1098ImagesTest, EveryImageACopyNamesIsShippedAtItsSize) {
     const FormDescription& form = forms::mortgage::k1098Description;
-    ASSERT_NE(form.gdiCopies, nullptr);
-    EXPECT_EQ(ImagesNamedBy(*form.gdiCopies), RoleImageIds(k1098Images));
+    ASSERT_NE(form.printing.gdiCopies, nullptr);
+    EXPECT_EQ(ImagesNamedBy(*form.printing.gdiCopies), RoleImageIds(k1098Images));
     EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 

@@ -54,13 +54,13 @@ TEST(FormAnswers, EveryFormAnswersEachQuestionFromItsOneSource) {
         EXPECT_EQ(datamodel::FamilyAgency(family), kSsaForms.contains(name) ? "SSA" : "IRS");
         EXPECT_EQ(datamodel::FamilyNamesPeople(family), kPeopleForms.contains(name));
 
-        EXPECT_FALSE(form->locateGrid.nameTitle.empty());
-        EXPECT_NE(form->sheetLayout, nullptr);
-        EXPECT_GE(form->sheetLayout != nullptr ? form->sheetLayout->SlotsPerPage : 0, 2);
-        if (!form->searchEditBox.empty()) {
-            EXPECT_NE(table->FindColumn(form->searchEditBox), nullptr) << form->searchEditBox;
+        EXPECT_FALSE(form->window.locateGrid.nameTitle.empty());
+        EXPECT_NE(form->printing.sheetLayout, nullptr);
+        EXPECT_GE(form->printing.sheetLayout != nullptr ? form->printing.sheetLayout->SlotsPerPage : 0, 2);
+        if (!form->window.searchEditBox.empty()) {
+            EXPECT_NE(table->FindColumn(form->window.searchEditBox), nullptr) << form->window.searchEditBox;
         }
-        for (const auto& columns : {form->rollForward.own, form->rollForward.amounts})
+        for (const auto& columns : {form->files.rollForward.own, form->files.rollForward.amounts})
             for (std::string_view column : columns) EXPECT_NE(table->FindColumn(column), nullptr) << column;
     }
     EXPECT_EQ(bNoticeForms, 10);
@@ -88,15 +88,15 @@ private:
 TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
     constexpr FormSheetLayout kSheet{};
     const FormDescription noSheet{.formType = 3, .className = "TqlINT", .recordNoun = "recipient",
-                                  .returnTypeCode = "6", .locateGrid = {.nameTitle = "Recipient's Name"}};
+                                  .returnTypeCode = "6", .window = {.locateGrid = {.nameTitle = "Recipient's Name"}}};
     const FormDescription noGridTitle{.formType = 3, .className = "TqlINT", .recordNoun = "recipient",
-                                      .returnTypeCode = "6", .sheetLayout = &kSheet};
+                                      .returnTypeCode = "6", .printing = {.sheetLayout = &kSheet}};
     const FormDescription noCopies{.formType = 3, .className = "TqlINT", .recordNoun = "recipient",
-                                   .returnTypeCode = "6", .locateGrid = {.nameTitle = "Recipient's Name"},
-                                   .sheetLayout = &kSheet};
+                                   .returnTypeCode = "6", .window = {.locateGrid = {.nameTitle = "Recipient's Name"}},
+                                   .printing = {.sheetLayout = &kSheet}};
     // Copies enough: no Summary indicator caption.
     FormDescription noSummaryCaption = noCopies;
-    noSummaryCaption.gdiCopies = forms::acs::kADescription.gdiCopies;
+    noSummaryCaption.printing.gdiCopies = forms::acs::kADescription.printing.gdiCopies;
     const std::vector<FormTable> lackingC = {
         {"copies", [](std::string_view) { return true; }},
         {"test rows", [](std::string_view name) { return name != "1099-C"; }},

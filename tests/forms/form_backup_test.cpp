@@ -566,7 +566,7 @@ TEST_F(FormBackupTest, TheRetirementBackupWritesItsColumnsAndRestoresRowForRow) 
     zod::TZODTable& returns = StoreTexts("T009C001", stored);
     const std::vector<Texts> before = Rows("T009C001");
     const std::string file = backupFolder_ + "/RA2024_C001_1099-R.009";
-    WriteBackupFile(returns, file, BackupColumns(returns, forms::retirement::kRDescription.backupColumns), kVoid,
+    WriteBackupFile(returns, file, BackupColumns(returns, forms::retirement::kRDescription.files.backupColumns), kVoid,
                     dialogs_);
     returns.Close();
     const std::string bytes = ReadFileBytes(file);
@@ -603,7 +603,7 @@ TEST_F(FormBackupTest, The1098BackupWritesItsColumnsAndRestoresRowForRow) {
     zod::TZODTable& returns = StoreTexts("T003C001", stored);
     const std::vector<Texts> before = Rows("T003C001");
     const std::string file = backupFolder_ + "/RA2024_C001_1098.003";
-    WriteBackupFile(returns, file, BackupColumns(returns, forms::mortgage::k1098Description.backupColumns), kVoid,
+    WriteBackupFile(returns, file, BackupColumns(returns, forms::mortgage::k1098Description.files.backupColumns), kVoid,
                     dialogs_);
     returns.Close();
     const std::string bytes = ReadFileBytes(file);
@@ -630,7 +630,7 @@ TEST_F(FormBackupTest, A1098RestoreWithoutCurrencyValuesZeroesTheAmountsAndKeeps
                       {"MntPaidPct", "75"}, {"Interest", "502.73"}, {"RETax", "1234.56"}, {"PointsPaid", "10.00"},
                       {"Principal", "0.02"}, {"Origination", "06/01/2019"}, {"PropertyAddress1", "12 OAK ST"}}});
     const std::string file = backupFolder_ + "/RA2024_C001_1098.003";
-    WriteBackupFile(returns, file, BackupColumns(returns, forms::mortgage::k1098Description.backupColumns), kVoid,
+    WriteBackupFile(returns, file, BackupColumns(returns, forms::mortgage::k1098Description.files.backupColumns), kVoid,
                     dialogs_);
     returns.Close();
     const struct {

@@ -187,7 +187,7 @@ TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
         };
         for (const RequiredText& text : form->required) expectColumn("required", text.field);
         for (const FieldDefault& start : form->defaults) expectColumn("start value", start.field);
-        for (const Token& token : form->tokens) {
+        for (const Token& token : form->printing.tokens) {
             EXPECT_TRUE(token.name.starts_with("~")) << info->FormName << " " << token.name;
             if (token.format == TokenFormat::Joined) {
                 // The joined lines' columns, separated by commas.
@@ -211,19 +211,19 @@ TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
                 if (!stateNumber) expectColumn("token", token.field);
             }
         }
-        for (const PrintPosition& position : form->positions) expectColumn("position", position.field);
-        for (std::size_t i = 0; i < form->importColumns.size(); ++i) {
-            EXPECT_EQ(form->importColumns[i].column, i + 1) << info->FormName << " import";
-            expectColumn("import", form->importColumns[i].field);
+        for (const PrintPosition& position : form->printing.positions) expectColumn("position", position.field);
+        for (std::size_t i = 0; i < form->files.importColumns.size(); ++i) {
+            EXPECT_EQ(form->files.importColumns[i].column, i + 1) << info->FormName << " import";
+            expectColumn("import", form->files.importColumns[i].field);
         }
         for (const std::span<const std::string_view> list :
-             {form->backupColumns, form->summedAmounts, form->reported1096, form->paCsvAmounts,
-              form->rollForward.own, form->rollForward.amounts})
+             {form->files.backupColumns, form->totals.summedAmounts, form->totals.reported1096,
+              form->efile.paCsvAmounts, form->files.rollForward.own, form->files.rollForward.amounts})
             for (std::string_view name : list) expectColumn("listed", name);
-        expectColumn("1096 withheld", form->withheld1096);
+        expectColumn("1096 withheld", form->totals.withheld1096);
         for (const FormRule& rule : form->rules)
             for (std::string_view name : rule.columns) expectColumn("rule", name);
-        for (const CopyLayout& copy : form->copies) {
+        for (const CopyLayout& copy : form->printing.copies) {
             EXPECT_FALSE(copy.label.empty()) << info->FormName;
             EXPECT_FALSE(copy.imageId.empty()) << info->FormName << " " << copy.label;
         }
@@ -358,23 +358,23 @@ TEST(FormCatalog, EveryFireFieldIsAColumnInAPlaceOfItsOwnThatTheFormsWriterHas) 
     datamodel::RecordingMainWindow mainWindow;
     int described = 0;
     for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
-        if (form->fireAmounts.empty() && form->fireFields.empty()) continue;
+        if (form->efile.fireAmounts.empty() && form->efile.fireFields.empty()) continue;
         ++described;
         const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
         ASSERT_NE(info, nullptr);
         SCOPED_TRACE(std::string(info->FormName));
-        EXPECT_EQ(FireListProblems(form->returnTypeCode, form->fireAmounts, form->fireFields),
+        EXPECT_EQ(FireListProblems(form->returnTypeCode, form->efile.fireAmounts, form->efile.fireFields),
                   std::vector<std::string>());
         const efile::FireFormWriterMade made =
             efile::MakeFireFormWriter(form->returnTypeCode, efile::MagServices{dialogs, mainWindow});
         ASSERT_NE(made.writer, nullptr);
-        const FireField* lost = FireFieldWithoutPlace(form->fireFields, made);
+        const FireField* lost = FireFieldWithoutPlace(form->efile.fireFields, made);
         EXPECT_EQ(lost, nullptr) << (lost != nullptr ? lost->at : 0);
         const datamodel::TableSchema* table = datamodel::FindTableSchema(info->TablePrefix);
         ASSERT_NE(table, nullptr);
         const datamodel::TableSchema* client = datamodel::FindTableSchema("Client");
         ASSERT_NE(client, nullptr);
-        for (const FireField& field : form->fireFields) {
+        for (const FireField& field : form->efile.fireFields) {
             // A field of the filer's own reads the client's columns.
             const datamodel::TableSchema* source = field.ofClient ? client : table;
             for (const std::string_view name : field.columns) {
@@ -391,7 +391,7 @@ TEST(FormCatalog, EveryFireFieldIsAColumnInAPlaceOfItsOwnThatTheFormsWriterHas) 
                 EXPECT_NE(client->FindColumn(field.noneWhenClient), nullptr) << field.noneWhenClient;
             }
         }
-        for (const FireAmount& amount : form->fireAmounts) {
+        for (const FireAmount& amount : form->efile.fireAmounts) {
             const datamodel::ColumnDef* column = table->FindColumn(amount.field);
             ASSERT_NE(column, nullptr) << amount.field;
             EXPECT_EQ(column->Type, datamodel::ColumnType::Currency) << amount.field;

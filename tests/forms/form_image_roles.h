@@ -60,7 +60,7 @@ inline std::set<std::string> ImagesNamedBy(const GdiFormCopies& copies) {
 // to the common fill).
 inline std::set<std::string> OwnBoxTokens(const FormDescription& form) {
     std::set<std::string> names;
-    for (const Token& token : form.tokens)
+    for (const Token& token : form.printing.tokens)
         if (token.format != TokenFormat::AsWritten) names.insert(std::string(token.name));
     return names;
 }

@@ -51,12 +51,12 @@ std::vector<ReturnValues> IssueReturns() {
 
 TEST(FormTotals, TheNecDescriptionSumsItsSixAmountBoxes) {
     const FormDescription& nec = Nec();
-    EXPECT_EQ(std::vector<std::string_view>(nec.summedAmounts.begin(), nec.summedAmounts.end()),
+    EXPECT_EQ(std::vector<std::string_view>(nec.totals.summedAmounts.begin(), nec.totals.summedAmounts.end()),
               (std::vector<std::string_view>{"Federal", "Nonemployee", "State1Income", "State1IncomeTax",
                                              "State2Income", "State2IncomeTax"}));
-    EXPECT_EQ(std::vector<std::string_view>(nec.reported1096.begin(), nec.reported1096.end()),
+    EXPECT_EQ(std::vector<std::string_view>(nec.totals.reported1096.begin(), nec.totals.reported1096.end()),
               (std::vector<std::string_view>{"Nonemployee"}));
-    EXPECT_EQ(nec.withheld1096, "Federal");
+    EXPECT_EQ(nec.totals.withheld1096, "Federal");
 }
 
 struct NecCase {
@@ -113,7 +113,7 @@ TEST(FormTotals, NecReturnsGiveTheirCountHashSumsAndThe1096Amounts) {
         const FormTotals totals = ComputeTotals(Nec(), source, c.forSummary);
         EXPECT_EQ(totals.formCount, c.count);
         EXPECT_EQ(totals.tinHash, c.hash);
-        ASSERT_EQ(totals.sums.size(), Nec().summedAmounts.size());
+        ASSERT_EQ(totals.sums.size(), Nec().totals.summedAmounts.size());
         for (const BoxSum& sum : totals.sums) {
             const auto expected = c.sums.find(std::string(sum.field));
             EXPECT_EQ(sum.tenThousandths, expected == c.sums.end() ? 0 : expected->second) << sum.field;
@@ -144,14 +144,15 @@ constexpr std::string_view kGadgetSummed[] = {"Widgets", "Sprockets"};
 constexpr std::string_view kGadgetReported[] = {"Widgets", "Sprockets"};
 constexpr FormDescription kGadget{.formType = 900,
                                   .className = "TqlGadget",
-                                  .summedAmounts = kGadgetSummed,
-                                  .reported1096 = kGadgetReported,
-                                  .withheld1096 = "Sprockets"};
-constexpr FormDescription kBalanceOnly{.formType = 901, .className = "TqlBalance", .summedAmounts = kGadgetSummed};
+                                  .totals = {.summedAmounts = kGadgetSummed,
+                                             .reported1096 = kGadgetReported,
+                                             .withheld1096 = "Sprockets"}};
+constexpr FormDescription kBalanceOnly{.formType = 901, .className = "TqlBalance",
+                                       .totals = {.summedAmounts = kGadgetSummed}};
 // Withheld tax counted in the 1096 without being shown in a box.
 constexpr std::string_view kHiddenSummed[] = {"Widgets"};
 constexpr FormDescription kHiddenWithheld{
-    .formType = 902, .className = "TqlHidden", .summedAmounts = kHiddenSummed, .withheld1096 = "Tax"};
+    .formType = 902, .className = "TqlHidden", .totals = {.summedAmounts = kHiddenSummed, .withheld1096 = "Tax"}};
 
 TEST(FormTotals, AnyDescriptionIsTotalledFromItsColumnsAlone) {
     const std::vector<ReturnValues> returns = {

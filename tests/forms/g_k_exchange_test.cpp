@@ -45,9 +45,9 @@ using Texts = std::vector<std::string>;
 // A line of `form`'s layout for client C001: a recipient with an SSN,
 // every amount 0, then the 1-based `columns` holding their texts.
 Texts Line(const FormDescription& form, const std::vector<std::pair<std::size_t, std::string>>& columns = {}) {
-    Texts fields(form.textImport->columns.size());
+    Texts fields(form.files.textImport->columns.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (form.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
+        if (form.files.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
     fields[0] = "JANE DOE";
     fields[2] = "1 MAIN ST";
     fields[5] = "NY";
@@ -62,7 +62,7 @@ Texts Line(const FormDescription& form, const std::vector<std::pair<std::size_t,
 // What the check of a line says: empty when it passes.
 std::string Refusal(const FormDescription& form, const Texts& line) {
     try {
-        CheckTextImportLine(*form.textImport, line, 2, {.TaxYear = 2024});
+        CheckTextImportLine(*form.files.textImport, line, 2, {.TaxYear = 2024});
     } catch (const datamodel::EBadImportData& bad) {
         return bad.Message();
     }
@@ -76,12 +76,13 @@ TEST(GKTextImportTest, EachLayoutHasItsColumnCountAndAShortFirstLineIsNoImportFi
     } cases[] = {{kGDescription, 32}, {kKDescription, 44}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);
-        ASSERT_NE(c.form.textImport, nullptr);
-        EXPECT_EQ(c.form.textImport->columns.size(), c.columns);
-        EXPECT_EQ(c.form.textImport->columns.back().kind, TextImportKind::Client);
+        ASSERT_NE(c.form.files.textImport, nullptr);
+        EXPECT_EQ(c.form.files.textImport->columns.size(), c.columns);
+        EXPECT_EQ(c.form.files.textImport->columns.back().kind, TextImportKind::Client);
         Texts line = Line(c.form);
         line.pop_back();
-        EXPECT_THROW(CheckTextImportLine(*c.form.textImport, line, 1, {.TaxYear = 2024}), datamodel::EBadImportFile);
+        EXPECT_THROW(CheckTextImportLine(*c.form.files.textImport, line, 1, {.TaxYear = 2024}),
+                     datamodel::EBadImportFile);
     }
 }
 
@@ -156,7 +157,7 @@ protected:
         TextImportOptions options;
         options.Rollup = rollup;
         options.TaxYear = 2024;
-        ImportTextReturns(file, target, *form.textImport, options, hooks);
+        ImportTextReturns(file, target, *form.files.textImport, options, hooks);
         target.First();
         return target;
     }
@@ -293,8 +294,8 @@ TEST_F(GKFilesTest, TheRollForwardCarriesWhatEachFormAndOptionSetSay) {
         }
     }
     // "Initialize for a new calendar year." starts ticked for both.
-    EXPECT_FALSE(kGDescription.rollForwardDialog.keepNumerics);
-    EXPECT_FALSE(kKDescription.rollForwardDialog.keepNumerics);
+    EXPECT_FALSE(kGDescription.files.rollForwardDialog.keepNumerics);
+    EXPECT_FALSE(kKDescription.files.rollForwardDialog.keepNumerics);
 }
 
 // ---- Backup and restore
@@ -334,7 +335,7 @@ TEST_F(GKFilesTest, EachFormBacksUpEveryStoredFieldAndRestoresIntoAnotherClient)
         source.First();
         const std::string file = folder_.File(std::string("RA2024_C001_") + c.form + ".bak");
         const FormFileTotals written =
-            WriteBackupFile(source, file, BackupColumns(source, c.description.backupColumns), "Void", dialogs_);
+            WriteBackupFile(source, file, BackupColumns(source, c.description.files.backupColumns), "Void", dialogs_);
         EXPECT_EQ(written.Processed, 1);
         const std::string bytes = qytest::ReadFileBytes(file);
         const Texts header = datamodel::SplitCommaText(bytes.substr(0, bytes.find("\r\n")));
@@ -386,12 +387,13 @@ TEST_F(GKFilesTest, EveryListNamesFieldsOfItsTableAndTheExportOffersTheFormsOwn)
         SCOPED_TRACE(c.table);
         zod::TZODTable& returns = Table(c.table);
         returns.Open();
-        for (const TextImportColumn& column : c.form.textImport->columns) {
+        for (const TextImportColumn& column : c.form.files.textImport->columns) {
             if (column.kind == TextImportKind::Client) continue;
             EXPECT_NE(returns.FindField(column.field), nullptr) << column.field;
         }
-        for (const auto& list : {c.form.rollForward.own, c.form.rollForward.amounts, c.form.backupColumns,
-                                 c.form.printAndMailColumns, c.form.exportAvailable})
+        for (const auto& list :
+             {c.form.files.rollForward.own, c.form.files.rollForward.amounts, c.form.files.backupColumns,
+              c.form.files.printAndMailColumns, c.form.files.exportAvailable})
             for (const std::string_view name : list) {
                 if (calculated.contains(name)) continue;
                 EXPECT_NE(returns.FindField(name), nullptr) << name;

@@ -95,7 +95,7 @@ TEST_F(GkFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
         SCOPED_TRACE(form.Name);
         std::set<std::string> boxes;
         std::set<std::string> own;
-        for (const Token& token : form.Description.tokens) {
+        for (const Token& token : form.Description.printing.tokens) {
             EXPECT_TRUE(own.insert(std::string(token.name)).second) << token.name << " listed twice";
             if (token.format == TokenFormat::AsWritten) {
                 EXPECT_TRUE(commonSet.contains(std::string(token.name))) << token.name;

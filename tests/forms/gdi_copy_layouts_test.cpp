@@ -85,7 +85,7 @@ TEST(GdiCopyLayoutsTest, EveryFormHasALayoutWhoseBoxesAgreeWithThemselves) {
 
 TEST(GdiCopyLayoutsTest, AFormWithoutCopiesIsNamedWhenItsCopiesAreAskedFor) {
     FormDescription noCopies = DescriptionOf("1099-INT");
-    noCopies.gdiCopies = nullptr;
+    noCopies.printing.gdiCopies = nullptr;
     try {
         GdiCopiesOf(noCopies);
         ADD_FAILURE() << "no error";

@@ -159,7 +159,7 @@ RollForwardRequest Request(const char* form, int64_t count) {
                               .DatabaseFile = kPriorDatabase,
                               .ReturnCount = count,
                               .ClientId = "ACME",
-                              .Form = ProgramDescriptionNamed(form).rollForwardDialog};
+                              .Form = ProgramDescriptionNamed(form).files.rollForwardDialog};
 }
 
 TEST_F(ImportOptionDialogsTest, RollForwardCaptionNamesFormAndClient) {

@@ -49,9 +49,9 @@ using Texts = std::vector<std::string>;
 // every amount 0, `column` (1-based) holding `text`, and `tin` in column
 // 12.
 Texts Line(const FormDescription& form, std::size_t column, std::string text, std::string tin = "412345678") {
-    Texts fields(form.textImport->columns.size());
+    Texts fields(form.files.textImport->columns.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (form.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
+        if (form.files.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
     fields[0] = "JANE DOE";
     fields[2] = "1 MAIN ST";
     fields[5] = "NY";
@@ -66,7 +66,7 @@ Texts Line(const FormDescription& form, std::size_t column, std::string text, st
 // What the check of a line says: empty when it passes.
 std::string Refusal(const FormDescription& form, const Texts& line) {
     try {
-        CheckTextImportLine(*form.textImport, line, 2, {.TaxYear = 2024});
+        CheckTextImportLine(*form.files.textImport, line, 2, {.TaxYear = 2024});
     } catch (const datamodel::EBadImportData& bad) {
         return bad.Message();
     }
@@ -80,12 +80,13 @@ TEST(InvestmentTextImportTest, EachLayoutHasItsColumnCount) {
     } cases[] = {{kBDescription, 49}, {kDivDescription, 42}, {kIntDescription, 38}, {kOidDescription, 36}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);
-        ASSERT_NE(c.form.textImport, nullptr);
-        EXPECT_EQ(c.form.textImport->columns.size(), c.columns);
-        EXPECT_EQ(c.form.textImport->columns.back().kind, TextImportKind::Client);
+        ASSERT_NE(c.form.files.textImport, nullptr);
+        EXPECT_EQ(c.form.files.textImport->columns.size(), c.columns);
+        EXPECT_EQ(c.form.files.textImport->columns.back().kind, TextImportKind::Client);
         Texts line = Line(c.form, 1, "JANE DOE");
         line.pop_back();
-        EXPECT_THROW(CheckTextImportLine(*c.form.textImport, line, 1, {.TaxYear = 2024}), datamodel::EBadImportFile);
+        EXPECT_THROW(CheckTextImportLine(*c.form.files.textImport, line, 1, {.TaxYear = 2024}),
+                     datamodel::EBadImportFile);
     }
 }
 
@@ -166,7 +167,7 @@ protected:
         hooks.OnNewRecord = [](platform::TDataSet& row) { row.FieldByName("Id").SetAsString("C001"); };
         TextImportOptions options;
         options.Rollup = rollup;
-        ImportTextReturns(file, target, *form.textImport, options, hooks);
+        ImportTextReturns(file, target, *form.files.textImport, options, hooks);
         target.First();
         return target;
     }
@@ -253,9 +254,9 @@ TEST_F(InvestmentFilesTest, TheRollForwardCarriesWhatEachOptionSetSays) {
         }
     }
     // "Initialize for a new calendar year." starts unticked for 1099-B only.
-    EXPECT_TRUE(kBDescription.rollForwardDialog.keepNumerics);
+    EXPECT_TRUE(kBDescription.files.rollForwardDialog.keepNumerics);
     for (const FormDescription* form : {&kDivDescription, &kIntDescription, &kOidDescription})
-        EXPECT_FALSE(form->rollForwardDialog.keepNumerics) << form->className;
+        EXPECT_FALSE(form->files.rollForwardDialog.keepNumerics) << form->className;
 }
 
 // ---- Backup and restore
@@ -303,7 +304,7 @@ TEST_F(InvestmentFilesTest, EachFormBacksUpEveryStoredFieldAndRestoresIntoAnothe
         source.First();
         const std::string file = folder_.File(std::string("RA2024_C001_") + c.form + ".bak");
         const FormFileTotals written =
-            WriteBackupFile(source, file, BackupColumns(source, c.description.backupColumns), "Void", dialogs_);
+            WriteBackupFile(source, file, BackupColumns(source, c.description.files.backupColumns), "Void", dialogs_);
         EXPECT_EQ(written.Processed, 1);
         // Every stored field once, in the order the form's backups have.
         const Texts header = datamodel::SplitCommaText(Header(file));
@@ -361,11 +362,12 @@ TEST_F(InvestmentFilesTest, EveryListNamesFieldsOfItsTableAndTheExportOffersTheF
         SCOPED_TRACE(c.table);
         zod::TZODTable& returns = Table(c.table);
         returns.Open();
-        for (const TextImportColumn& column : c.form.textImport->columns) {
+        for (const TextImportColumn& column : c.form.files.textImport->columns) {
             if (column.kind == TextImportKind::Client) continue;
             EXPECT_NE(returns.FindField(column.field), nullptr) << column.field;
         }
-        for (const auto& list : {c.form.rollForward.own, c.form.rollForward.amounts, c.form.backupColumns}) {
+        for (const auto& list :
+             {c.form.files.rollForward.own, c.form.files.rollForward.amounts, c.form.files.backupColumns}) {
             for (const std::string_view name : list) {
                 EXPECT_NE(returns.FindField(name), nullptr) << name;
             }

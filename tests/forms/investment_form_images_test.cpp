@@ -95,7 +95,7 @@ TEST_F(InvestmentFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
     for (const InvestmentImagesForm& form : InvestmentImagesForms()) {
         SCOPED_TRACE(form.Name);
         std::set<std::string> own;
-        for (const Token& token : form.Description.tokens) {
+        for (const Token& token : form.Description.printing.tokens) {
             EXPECT_FALSE(commonSet.contains(std::string(token.name))) << token.name << " shadows a common token";
             EXPECT_TRUE(own.insert(std::string(token.name)).second) << token.name << " listed twice";
         }

@@ -143,8 +143,8 @@ TEST_F(InvestmentFormTokensTest, EveryOwnTokenNamesAColumnOfItsType) {
         TTaxChild& form = OpenForm(index);
         SCOPED_TRACE(form.Description().className);
         const platform::TDataSet& returns = form.GetDataSet();
-        ASSERT_FALSE(form.Description().tokens.empty());
-        for (const Token& token : form.Description().tokens) {
+        ASSERT_FALSE(form.Description().printing.tokens.empty());
+        for (const Token& token : form.Description().printing.tokens) {
             SCOPED_TRACE(token.name);
             const bool client = token.format == TokenFormat::ClientColumn || token.format == TokenFormat::ClientYear;
             const platform::TField* column = (client ? dm_->Client() : returns).FindField(token.field);

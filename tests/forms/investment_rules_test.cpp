@@ -177,7 +177,7 @@ private:
 // The stored currency columns of the form's table, in its column order.
 std::vector<std::string_view> CurrencyColumnsOf(const FormDescription& form) {
     std::vector<std::string_view> columns;
-    for (std::string_view column : form.summedAmounts) columns.push_back(column);
+    for (std::string_view column : form.totals.summedAmounts) columns.push_back(column);
     return columns;
 }
 
@@ -284,7 +284,7 @@ TEST(InvestmentRules, TotalsAddEachFormsBoxesAndReportItsOwnOn1096) {
         EXPECT_EQ(totals.tinHash, 42);
         EXPECT_EQ(totals.taxWithheld, 55000);
         EXPECT_EQ(totals.totalReported, c.reported);
-        EXPECT_EQ(totals.sums.size(), c.form.summedAmounts.size());
+        EXPECT_EQ(totals.sums.size(), c.form.totals.summedAmounts.size());
         for (const auto& [field, value] : c.first) {
             const std::string second = c.second.contains(field) ? c.second.at(field) : "";
             EXPECT_EQ(totals.SumOf(field), TenThousandthsOf(value) + TenThousandthsOf(second)) << field;
@@ -310,7 +310,7 @@ TEST(InvestmentRules, LocateShowsEachFormsColumnsAndEditsItsFirstBox) {
         SCOPED_TRACE(std::string(c.form.className));
         std::vector<std::string> shown;
         for (const platform::ui::TDataSetColumn& column :
-             LocateColumns(c.form.locateGrid, c.form.roles, [](std::string_view) { return true; }))
+             LocateColumns(c.form.window.locateGrid, c.form.roles, [](std::string_view) { return true; }))
             shown.push_back(column.FieldName + " " + std::to_string(column.Width) + " " + column.Title +
                             (column.CheckBox ? " [x]" : ""));
         const std::vector<std::string> expected = {"Name1 " + std::to_string(c.nameWidth) + " Recipient's Name",
@@ -325,7 +325,7 @@ TEST(InvestmentRules, LocateShowsEachFormsColumnsAndEditsItsFirstBox) {
                                                    "Summary 4 1096 [x]",
                                                    "Printed 5 Printed [x]"};
         EXPECT_EQ(shown, expected);
-        EXPECT_EQ(c.form.searchEditBox, c.editBox);
+        EXPECT_EQ(c.form.window.searchEditBox, c.editBox);
     }
 }
 

@@ -110,7 +110,7 @@ TEST_F(MiscNecFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
     for (const ImagesForm& form : ImagesForms()) {
         SCOPED_TRACE(form.Name);
         std::set<std::string> own;
-        for (const Token& token : form.Description.tokens) {
+        for (const Token& token : form.Description.printing.tokens) {
             EXPECT_EQ(std::string(token.name), platform::AnsiUpperCase(token.name));
             EXPECT_TRUE(own.insert(std::string(token.name)).second) << token.name << " listed twice";
             EXPECT_FALSE(commonSet.contains(std::string(token.name))) << token.name << " shadows a common token";

@@ -159,8 +159,8 @@ TEST_F(MiscNecFormTokensTest, EveryOwnTokenNamesAColumnOfItsType) {
     for (TTaxChild* form : {&misc, nec}) {
         SCOPED_TRACE(form->Description().className);
         const platform::TDataSet& returns = form->GetDataSet();
-        ASSERT_FALSE(form->Description().tokens.empty());
-        for (const Token& token : form->Description().tokens) {
+        ASSERT_FALSE(form->Description().printing.tokens.empty());
+        for (const Token& token : form->Description().printing.tokens) {
             SCOPED_TRACE(token.name);
             if (token.format == TokenFormat::StateId) {
                 EXPECT_TRUE(token.field == "1" || token.field == "2");

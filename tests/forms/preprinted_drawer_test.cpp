@@ -89,7 +89,7 @@ TEST(PreprintedFormsTest, TheFormsFillTheSheetsOfTheJobsLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formName);
-        EXPECT_EQ(c.description->preprinted, c.form);
+        EXPECT_EQ(c.description->printing.preprinted, c.form);
         EXPECT_EQ(c.form->slotHeight, c.slotHeight);
         // The drawer's slots are the job's: the job moves to a new sheet
         // after formsPerSheet returns.

@@ -128,7 +128,7 @@ protected:
         request.FileName = mailFolder_ + "/0NE_QY_C1.txt";
         request.Columns = {"TIN", "Name1", "Nonemployee", "Federal", "DirectSalesIndicator", "BulkTinId", "W9Date"};
         request.FormName = formName;
-        request.Form = ProgramDescriptionNamed(formName).printAndMail;
+        request.Form = ProgramDescriptionNamed(formName).files.printAndMail;
         request.FilerValues = PrintAndMailFilerValues(*client_, request.Form, "Telephone: 555-0100", false);
         request.Roles = kVoidAndPrinted;
         return request;
@@ -265,7 +265,7 @@ TEST_F(PrintAndMailTest, TheFormsOwnFilerColumns) {
         client_->FieldByName("T99KTPP").SetAsBoolean(c.tpp);
         client_->Post();
         const Texts columns = {"Name1"};
-        const PrintAndMailChoices& form = ProgramDescriptionNamed(c.form).printAndMail;
+        const PrintAndMailChoices& form = ProgramDescriptionNamed(c.form).files.printAndMail;
         const Texts header = PrintAndMailHeader(form, columns);
         ASSERT_EQ(header.size(), 13 + c.extraHeader.size() + 1);
         EXPECT_EQ(Texts(header.begin() + 13, header.end() - 1), c.extraHeader);
@@ -276,9 +276,9 @@ TEST_F(PrintAndMailTest, TheFormsOwnFilerColumns) {
         EXPECT_EQ(Texts(values.begin() + 12, values.end()), c.extraValues);
     }
     for (const char* form : {"W-2G", "W-2", "1095-B", "1095-C"})
-        EXPECT_TRUE(ProgramDescriptionNamed(form).printAndMail.plainTelephone) << form;
+        EXPECT_TRUE(ProgramDescriptionNamed(form).files.printAndMail.plainTelephone) << form;
     for (const char* form : {"1099-NEC", "1099-MISC", "W-2C", "1099-INT"})
-        EXPECT_FALSE(ProgramDescriptionNamed(form).printAndMail.plainTelephone) << form;
+        EXPECT_FALSE(ProgramDescriptionNamed(form).files.printAndMail.plainTelephone) << form;
     program_.PrintMailFilePrefix = "QY_ACME";
     EXPECT_EQ(PrintAndMailFileName(program_, "NE"), "0NE_QY_ACME.txt");
 }
@@ -322,7 +322,7 @@ TEST_F(PrintAndMailTest, The1095VariantWritesTheCoveredIndividuals) {
         request.FileName = mailFolder_ + "/5BM_QY_C1.txt";
         request.Columns = {"LastName", "Premium", "BirthDate"};
         request.FormName = c.form;
-        request.Form = ProgramDescriptionNamed(c.form).printAndMail;
+        request.Form = ProgramDescriptionNamed(c.form).files.printAndMail;
         request.Roles = kVoidAndPrinted;
         const FormFileTotals totals = WritePrintAndMailFileACA(returns, details, request, program_, dialogs_);
         EXPECT_EQ(ReadFileBytes(request.FileName), c.expected);
@@ -383,9 +383,9 @@ TEST_F(PrintAndMailWindowTest, ThePrintAndMailCommandOfTheNecWindow) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
     const ReturnExportLists lists = ReturnExportDefaultLists(form.GetDataSet(), form.Description());
-    EXPECT_EQ(lines[0],
-              datamodel::CommaText(PrintAndMailHeader(ProgramDescriptionNamed("1099-NEC").printAndMail, lists.Selected)) +
-                  "\r");
+    EXPECT_EQ(lines[0], datamodel::CommaText(PrintAndMailHeader(ProgramDescriptionNamed("1099-NEC").files.printAndMail,
+                                                                lists.Selected)) +
+                            "\r");
     const std::string filer = "1099-NEC,\"ACME PAYER\",,,,,,,,,,\"Telephone: 555-0100\",12-3456789,";
     EXPECT_EQ(lines[1].substr(0, filer.size()), filer);
     EXPECT_NE(lines[1].find(",987654321,\"JANE DOE\","), std::string::npos) << lines[1];

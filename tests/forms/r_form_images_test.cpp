@@ -35,8 +35,8 @@ using RFormImagesTest = FormImagesTest;
 
 TEST_F(RFormImagesTest, EveryImageACopyNamesIsShippedAtItsSize) {
     const FormDescription& form = forms::retirement::kRDescription;
-    ASSERT_NE(form.gdiCopies, nullptr);
-    EXPECT_EQ(ImagesNamedBy(*form.gdiCopies), RoleImageIds(kRImages));
+    ASSERT_NE(form.printing.gdiCopies, nullptr);
+    EXPECT_EQ(ImagesNamedBy(*form.printing.gdiCopies), RoleImageIds(kRImages));
     for (const RoleImage& image : kRImages) {
         SCOPED_TRACE(image.Id);
         const ImagesSize frame = ImagesFrame(Load(image.Id));

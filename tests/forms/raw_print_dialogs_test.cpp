@@ -124,7 +124,7 @@ protected:
         laser_->SetPrinterInfo(Printer(kLaserPrinter));
         laser_->SetSingleRecord(0);
         const FormDescription* description = FixtureFormCatalog().ByType(datamodel::FindFormTypeByName(form));
-        laser_->SetupForForm(form, description != nullptr ? description->laserCopies : nullptr);
+        laser_->SetupForForm(form, description != nullptr ? description->printing.laserCopies : nullptr);
         laser_->SetCanMarkPrinted(canMarkPrinted);
         laser_->SetAutoRelease(autoRelease);
         laser_->show();

@@ -134,7 +134,7 @@ std::vector<std::string> StoredRows(std::string_view table, const StepForm& form
         std::string row;
         for (const char* column : {"Name1", "TINType", "TIN", "Street", "City", "State", "Zip"})
             row += std::string(column) + "=" + rows.FieldByName(column).AsString() + ";";
-        for (const FireAmount& amount : form.form->fireAmounts)
+        for (const FireAmount& amount : form.form->efile.fireAmounts)
             row += std::string(amount.field) + "=" + std::to_string(rows.FieldByName(amount.field).AsCurrency()) + ";";
         found.push_back(row);
     }
@@ -417,7 +417,7 @@ protected:
     // The 1099-NEC table in a window whose description names `kind`.
     TTaxChild& OpenOfKind(EfileKind kind) {
         FormDescription own = forms::misc_nec::kNecDescription;
-        own.filing.efileKind = kind;
+        own.efile.filing.efileKind = kind;
         return OpenForm(kStepForms[1], own);
     }
 };

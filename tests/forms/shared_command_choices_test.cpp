@@ -37,7 +37,8 @@ TEST(SharedCommandChoicesTest, TheTypeBoxLineOfEachForm) {
         {"W-2G", 24.75F},     {"1099-A", 24.75F},    {"1095-C", 24.75F},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TransmittalTypeBoxLine(ProgramDescriptionNamed(c.form).transmittalTypeBoxRow), c.line) << c.form;
+        EXPECT_EQ(TransmittalTypeBoxLine(ProgramDescriptionNamed(c.form).totals.transmittalTypeBoxRow), c.line)
+            << c.form;
 }
 
 TEST(SharedCommandChoicesTest, TheDotMatrixChoicesOfEachForm) {
@@ -56,7 +57,7 @@ TEST(SharedCommandChoicesTest, TheDotMatrixChoicesOfEachForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
-        const DotMatrixChoices& choices = ProgramDescriptionNamed(c.form).dotMatrixChoices;
+        const DotMatrixChoices& choices = ProgramDescriptionNamed(c.form).printing.dotMatrixChoices;
         EXPECT_EQ(choices.formCaption, c.formCaption);
         EXPECT_EQ(choices.summaryCaption, c.summaryCaption);
         EXPECT_EQ(choices.preprintedTaxYear, c.preprintedTaxYear);
@@ -87,9 +88,9 @@ TEST(SharedCommandChoicesTest, EachFormIsFiledAsItsAgencyAsks) {
     for (const FormDescription* form : catalog.All()) {
         const std::string_view name = CatalogName(*form);
         SCOPED_TRACE(std::string(name));
-        EXPECT_EQ(form->filing.efileKind, kindOf(name));
-        EXPECT_EQ(form->filing.firstEfileYear, name == "1099-NEC" ? 2020 : name == "1098-F" ? 2019 : 0);
-        EXPECT_EQ(form->filing.combinedFederalState, combined.contains(name));
+        EXPECT_EQ(form->efile.filing.efileKind, kindOf(name));
+        EXPECT_EQ(form->efile.filing.firstEfileYear, name == "1099-NEC" ? 2020 : name == "1098-F" ? 2019 : 0);
+        EXPECT_EQ(form->efile.filing.combinedFederalState, combined.contains(name));
         EXPECT_EQ(BulkTinTakesW9s(catalog, name), studentForms.contains(name));
         ++described;
     }
@@ -113,10 +114,10 @@ TEST(SharedCommandChoicesTest, EachFormOffersItsPdfNamings) {
         SCOPED_TRACE(std::string(name));
         const auto found = std::find_if(std::begin(own), std::end(own), [&](const Case& c) { return c.form == name; });
         const Case expected = found != std::end(own) ? *found : Case{name, false, false, false, "TIN"};
-        EXPECT_EQ(form->pdfNaming.control, expected.control);
-        EXPECT_EQ(form->pdfNaming.kiosk, expected.kiosk);
-        EXPECT_EQ(form->pdfNaming.drav, expected.drav);
-        EXPECT_EQ(form->pdfNaming.tinField, expected.tinField);
+        EXPECT_EQ(form->printing.pdfNaming.control, expected.control);
+        EXPECT_EQ(form->printing.pdfNaming.kiosk, expected.kiosk);
+        EXPECT_EQ(form->printing.pdfNaming.drav, expected.drav);
+        EXPECT_EQ(form->printing.pdfNaming.tinField, expected.tinField);
     }
 }
 

@@ -294,7 +294,7 @@ TEST_F(TaxChildDataFilesTest, PrintAndMailWritesTheFilersLineBeforeEachReturnToB
     const Texts lines = Lines(text);
     ASSERT_EQ(lines.size(), 3U) << text;
     const ReturnExportLists lists = ReturnExportDefaultLists(form.GetDataSet(), form.Description());
-    const Texts header = PrintAndMailHeader(ProgramDescriptionNamed("1099-NEC").printAndMail, lists.Selected);
+    const Texts header = PrintAndMailHeader(ProgramDescriptionNamed("1099-NEC").files.printAndMail, lists.Selected);
     EXPECT_EQ(lines[0], datamodel::CommaText(header));
 
     // Each line by its header: the filer's block, then the return.

@@ -67,9 +67,9 @@ constexpr FormDescription kTotalsGadget{.formType = 1,
                                         .boxes = kTotalsGadgetBoxes,
                                         // The table's VOID column.
                                         .roles = {.voided = "Void"},
-                                        .summedAmounts = kTotalsGadgetSummed,
-                                        .reported1096 = kTotalsGadgetReported,
-                                        .withheld1096 = "Federal"};
+                                        .totals = {.summedAmounts = kTotalsGadgetSummed,
+                                                   .reported1096 = kTotalsGadgetReported,
+                                                   .withheld1096 = "Federal"}};
 // A made-up form over the 1099-R table: a name, an amount and a date box,
 // and one state line with its local line, no hooks.
 constexpr Box kLocalGadgetBoxes[] = {
@@ -97,9 +97,9 @@ constexpr FormDescription kLocalGadget{.formType = 13,
                                        .boxes = kLocalGadgetBoxes,
                                        .roles = {.voided = "Void"},
                                        .frame = {.width = 560, .height = 200, .stateLines = &kLocalGadgetLines},
-                                       .summedAmounts = kLocalGadgetSummed,
-                                       .reported1096 = kLocalGadgetReported,
-                                       .withheld1096 = "Local1Tax"};
+                                       .totals = {.summedAmounts = kLocalGadgetSummed,
+                                                  .reported1096 = kLocalGadgetReported,
+                                                  .withheld1096 = "Local1Tax"}};
 
 // The same with a summed column the table does not have.
 constexpr std::string_view kTotalsBrokenSummed[] = {"Nonemployee", "NoSuchColumn"};
@@ -107,7 +107,7 @@ constexpr FormDescription kTotalsBroken{.formType = 1,
                                         .className = "TqlBroken",
                                         .recordNoun = "gadget",
                                         .boxes = kTotalsGadgetBoxes,
-                                        .summedAmounts = kTotalsBrokenSummed};
+                                        .totals = {.summedAmounts = kTotalsBrokenSummed}};
 
 // Jane and John of the acceptance figures, and a void return, all marked
 // for the 1096.

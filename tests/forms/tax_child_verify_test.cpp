@@ -50,7 +50,7 @@ constexpr FormDescription kVerifyWindowGadget{.formType = 1,
                                         .boxes = kVerifyWindowGadgetBoxes,
                                         // The table's VOID column.
                                         .roles = {.voided = "Void"},
-                                        .summedAmounts = kVerifyWindowGadgetSummed};
+                                        .totals = {.summedAmounts = kVerifyWindowGadgetSummed}};
 
 ReturnValues VerifyPayee(std::string tin, std::string name, std::vector<std::pair<std::string, std::string>> more = {}) {
     ReturnValues values{{"TINType", "SSN"}, {"TIN", std::move(tin)}, {"Name1", std::move(name)},

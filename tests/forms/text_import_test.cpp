@@ -191,9 +191,9 @@ TEST(TextImportCheckTest, TheMiscLayoutHasFortyColumnsAndChecksItsOwnAmounts) {
 // 1099 layouts roll lines up by TIN.
 TEST(TextImportCheckTest, EveryDescribedLayoutIsWellFormed) {
     for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
-        if (form->textImport == nullptr) continue;
+        if (form->files.textImport == nullptr) continue;
         SCOPED_TRACE(std::string(form->className));
-        EXPECT_EQ(TextImportLayoutFaults(*form->textImport), std::vector<std::string>{});
+        EXPECT_EQ(TextImportLayoutFaults(*form->files.textImport), std::vector<std::string>{});
     }
     for (const TextImportLayout* layout : {&forms::misc_nec::kMiscTextImport, &forms::misc_nec::kNecTextImport}) {
         EXPECT_EQ(layout->rollup.keyField, "TIN");
@@ -371,8 +371,8 @@ protected:
     // of its table (a misspelt name would go unnoticed: the import passes
     // over fields the table lacks).
     static void ExpectLayoutFieldsExist(TTaxChild& form) {
-        ASSERT_NE(form.Description().textImport, nullptr);
-        for (const TextImportColumn& column : form.Description().textImport->columns) {
+        ASSERT_NE(form.Description().files.textImport, nullptr);
+        for (const TextImportColumn& column : form.Description().files.textImport->columns) {
             if (column.kind == TextImportKind::Client || column.kind == TextImportKind::Unread) continue;
             // A code column names the fields of its codes.
             if (column.kind == TextImportKind::CodeToFlags) {

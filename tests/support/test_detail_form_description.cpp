@@ -65,11 +65,11 @@ constexpr formkit::FormDescription DetailForm(const formkit::DetailBlock& detail
         .roles = {.printed = "Printed", .voided = "Void"},
         .frame = {.width = 748, .height = 140, .rows = kDetailRows},
         .rules = {},
-        .locateGrid = {.nameTitle = "Employee"},
-        .rollForward = {.own = kDetailRollOwn},
-        .gdiCopies = &kDetailCopies,
         .detail = &detail,
-        .filing = {.summaryCaption = "&1096"},
+        .window = {.locateGrid = {.nameTitle = "Employee"}},
+        .printing = {.gdiCopies = &kDetailCopies},
+        .efile = {.filing = {.summaryCaption = "&1096"}},
+        .files = {.rollForward = {.own = kDetailRollOwn}},
     };
 }
 

@@ -101,20 +101,17 @@ const formkit::FormDescription kTestFormDescription{
               .title = kTestTitle, .filerTinCaption = "PAYER'S TIN", .rows = kTestRows},
     .required = kTestRequired,
     .defaults = kTestDefaults,
-    .summedAmounts = kTestSummed,
-    .reported1096 = kTestSummed,
-
-    .customizePage = shell::ClientPage::CustomizeNEC,
-    .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15, .cfsp = true},
-    .registerListing = {.NameCaption = "             Recipient's Name            ",
-                        .StreetCaption = "                   Street Address                   ",
-                        .AccountCaption = "     Account Number     ",
-                        .NaturalOrderSubtitle = true,
-                        .SecondTinNotice = true},
-    .rollForward = {.amounts = kTestRollAmounts},
-    .sheetLayout = &kTestSheet,
-    .gdiCopies = &kTestCopies,
-    .filing = {.summaryCaption = "&1096", .firstEfileYear = 2020, .combinedFederalState = true},
+    .window = {.customizePage = shell::ClientPage::CustomizeNEC,
+               .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15, .cfsp = true}},
+    .totals = {.summedAmounts = kTestSummed, .reported1096 = kTestSummed},
+    .printing = {.sheetLayout = &kTestSheet, .gdiCopies = &kTestCopies},
+    .efile = {.filing = {.summaryCaption = "&1096", .firstEfileYear = 2020, .combinedFederalState = true}},
+    .files = {.rollForward = {.amounts = kTestRollAmounts}},
+    .reporting = {.registerListing = {.NameCaption = "             Recipient's Name            ",
+                                      .StreetCaption = "                   Street Address                   ",
+                                      .AccountCaption = "     Account Number     ",
+                                      .NaturalOrderSubtitle = true,
+                                      .SecondTinNotice = true}},
 };
 
 const RecordingFormHooks kTestFormHooks;
@@ -222,12 +219,11 @@ const formkit::FormDescription kTestBoxesFormDescription{
     .frame = {.width = 748, .height = 404, .rows = kBoxesRows},
     .required = kTestRequired,
     .defaults = kBoxesDefaults,
-    .summedAmounts = kBoxesSummed,
     .rules = kBoxesRules,
     .secondAddress = &kBoxesLender,
-    .sheetLayout = &kBoxesSheet,
-    .gdiCopies = &kBoxesCopies,
-    .filing = {.summaryCaption = "&1096"},
+    .totals = {.summedAmounts = kBoxesSummed},
+    .printing = {.sheetLayout = &kBoxesSheet, .gdiCopies = &kBoxesCopies},
+    .efile = {.filing = {.summaryCaption = "&1096"}},
 };
 
 } // namespace qytest

@@ -50,12 +50,12 @@ const formkit::FormDescription& TestRoadFormDescription() {
         form.className = "TqlTestRoad";
         form.roles = {.correctedG = "CorrectedG", .correctedC = "CorrectedC", .account = "Account",
                       .w9Date = "W9Date", .printed = "Printed", .voided = "Void"};
-        form.fireAmounts = kRoadAmounts;
-        form.fireFields = kRoadFireFields;
-        form.textImport = &kRoadImport;
-        form.tokens = kRoadTokens;
+        form.efile.fireAmounts = kRoadAmounts;
+        form.efile.fireFields = kRoadFireFields;
+        form.files.textImport = &kRoadImport;
+        form.printing.tokens = kRoadTokens;
         form.hooks = &kTestRoadFormHooks;
-        form.locateGrid = {.nameTitle = "Borrower's Name"};
+        form.window.locateGrid = {.nameTitle = "Borrower's Name"};
         return form;
     }();
     return road;

@@ -28,9 +28,9 @@ using Texts = std::vector<std::string>;
 // date and shares filled, every amount 0, then `changes` (1-based column,
 // text) over it.
 std::vector<std::string> Line(const FormDescription& form, const std::vector<std::pair<size_t, std::string>>& changes) {
-    std::vector<std::string> fields(form.textImport->columns.size());
+    std::vector<std::string> fields(form.files.textImport->columns.size());
     for (size_t i = 0; i < fields.size(); ++i)
-        if (form.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
+        if (form.files.textImport->columns[i].kind == TextImportKind::Amount) fields[i] = "0";
     fields[0] = "JANE DOE";
     fields[2] = "1 MAIN ST";
     fields[5] = "NY";
@@ -51,7 +51,7 @@ std::vector<std::string> Line(const FormDescription& form, const std::vector<std
 // latest date.
 std::string Refusal(const FormDescription& form, const std::vector<std::string>& line) {
     try {
-        CheckTextImportLine(*form.textImport, line, 2, {.TaxYear = 2024});
+        CheckTextImportLine(*form.files.textImport, line, 2, {.TaxYear = 2024});
     } catch (const ETextImportDateTooLate& late) {
         return "too late " + late.Date + " " + late.Latest;
     } catch (const datamodel::EBadImportData& bad) {
@@ -109,19 +109,20 @@ TEST(CapPatrLtcTransfersTest, EachLayoutHasItsColumnCount) {
     } cases[] = {{kCapDescription, 21}, {kPatrDescription, 33}, {kLtcDescription, 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);
-        ASSERT_EQ(c.form.textImport->columns.size(), c.columns);
+        ASSERT_EQ(c.form.files.textImport->columns.size(), c.columns);
         std::vector<std::string> line = Line(c.form, {});
-        EXPECT_NO_THROW(CheckTextImportLine(*c.form.textImport, line, 1, {.TaxYear = 2024}));
+        EXPECT_NO_THROW(CheckTextImportLine(*c.form.files.textImport, line, 1, {.TaxYear = 2024}));
         line.pop_back();
-        EXPECT_THROW(CheckTextImportLine(*c.form.textImport, line, 1, {.TaxYear = 2024}), datamodel::EBadImportFile);
+        EXPECT_THROW(CheckTextImportLine(*c.form.files.textImport, line, 1, {.TaxYear = 2024}),
+                     datamodel::EBadImportFile);
     }
 }
 
 // The codes of the 1099-LTC's columns 17 and 28: each sets one flag of its
 // pair; anything else (empty included) sets neither.
 TEST(CapPatrLtcTransfersTest, TheLtcCodesSetOneFlagOfTheirPair) {
-    const TextImportColumn& payment = kLtcDescription.textImport->columns[16];
-    const TextImportColumn& illness = kLtcDescription.textImport->columns[27];
+    const TextImportColumn& payment = kLtcDescription.files.textImport->columns[16];
+    const TextImportColumn& illness = kLtcDescription.files.textImport->columns[27];
     const struct {
         const TextImportColumn& column;
         const char* text;
@@ -177,13 +178,13 @@ TEST(CapPatrLtcTransfersTest, TheRollForwardCarriesByFormAndOptions) {
         // The indicators first, last year's boxes last.
         if (!c.choices.ZeroNumerics) {
             EXPECT_EQ((Texts{fields.begin(), fields.begin() + 3}), kIndicators);
-            EXPECT_EQ(fields.back(), std::string(c.form.rollForward.amounts.back()));
+            EXPECT_EQ(fields.back(), std::string(c.form.files.rollForward.amounts.back()));
         }
     }
     // Only the 1099-CAP dialog opens with its boxes kept.
-    EXPECT_TRUE(kCapDescription.rollForwardDialog.keepNumerics);
-    EXPECT_FALSE(kPatrDescription.rollForwardDialog.keepNumerics);
-    EXPECT_FALSE(kLtcDescription.rollForwardDialog.keepNumerics);
+    EXPECT_TRUE(kCapDescription.files.rollForwardDialog.keepNumerics);
+    EXPECT_FALSE(kPatrDescription.files.rollForwardDialog.keepNumerics);
+    EXPECT_FALSE(kLtcDescription.files.rollForwardDialog.keepNumerics);
 }
 
 } // namespace

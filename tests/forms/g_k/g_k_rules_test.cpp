@@ -50,15 +50,15 @@ TEST(GkDescriptions, EachWindowIsWhatItsFormSays) {
         EXPECT_EQ(c.form.returnTypeCode, c.code);
         EXPECT_EQ(c.form.frame.ombCaption, c.omb);
         EXPECT_EQ(c.form.frame.revision, c.revision);
-        EXPECT_EQ(c.form.locateGrid.nameTitle, c.locateTitle);
-        EXPECT_EQ(c.form.searchEditBox, c.editBox);
+        EXPECT_EQ(c.form.window.locateGrid.nameTitle, c.locateTitle);
+        EXPECT_EQ(c.form.window.searchEditBox, c.editBox);
         EXPECT_EQ(c.form.frame.filerTinCaption, c.filerTin);
         EXPECT_EQ(c.form.frame.width, c.width);
         EXPECT_EQ(c.form.frame.height, c.height);
         ASSERT_NE(BoxOf(c.form, "TIN"), nullptr);
         EXPECT_EQ(BoxOf(c.form, "TIN")->caption, c.tinCaption);
         ASSERT_NE(BoxOf(c.form, c.editBox), nullptr);
-        EXPECT_TRUE(c.form.filing.combinedFederalState);
+        EXPECT_TRUE(c.form.efile.filing.combinedFederalState);
         EXPECT_TRUE(CellsAreDistinct(c.form.boxes));
         ASSERT_NE(c.form.frame.stateLines, nullptr);
         EXPECT_EQ(c.form.frame.stateLines->columns.size(), 2u);

@@ -133,9 +133,9 @@ TEST(W2gDescriptionTest, TheReportMarksAndStreetLine) {
 // A text-import line of the W-2G: JANE DOE of client C001, Keno, won on
 // 03/15/2024, every amount 0, `column` (1-based) holding `text`.
 std::vector<std::string> ImportLine(std::size_t column, std::string text) {
-    std::vector<std::string> fields(kW2gDescription.textImport->columns.size());
+    std::vector<std::string> fields(kW2gDescription.files.textImport->columns.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (kW2gDescription.textImport->columns[i].kind == formkit::TextImportKind::Amount) fields[i] = "0";
+        if (kW2gDescription.files.textImport->columns[i].kind == formkit::TextImportKind::Amount) fields[i] = "0";
     fields[0] = "JANE DOE";
     fields[2] = "1 MAIN ST";
     fields[4] = "ALBANY";
@@ -151,7 +151,7 @@ std::vector<std::string> ImportLine(std::size_t column, std::string text) {
 }
 
 TEST(W2gDescriptionTest, TheTextImportChecksTheWagerCodeAndTheDateWon) {
-    ASSERT_EQ(kW2gDescription.textImport->columns.size(), 32u);
+    ASSERT_EQ(kW2gDescription.files.textImport->columns.size(), 32u);
     const struct {
         const char* name;
         std::size_t column;
@@ -176,7 +176,7 @@ TEST(W2gDescriptionTest, TheTextImportChecksTheWagerCodeAndTheDateWon) {
         SCOPED_TRACE(c.name);
         std::string refusal;
         try {
-            formkit::CheckTextImportLine(*kW2gDescription.textImport, ImportLine(c.column, c.text), 2,
+            formkit::CheckTextImportLine(*kW2gDescription.files.textImport, ImportLine(c.column, c.text), 2,
                                          {.TaxYear = 2024});
         } catch (const formkit::ETextImportDateTooLate& late) {
             refusal = "too late " + late.Date + " " + late.Latest;

@@ -74,7 +74,7 @@ protected:
         hooks.OnNewRecord = [](platform::TDataSet& row) { row.FieldByName("Id").SetAsString("C001"); };
         TextImportOptions options;
         options.Rollup = rollup;
-        ImportTextReturns(file, target, *kW2gDescription.textImport, options, hooks);
+        ImportTextReturns(file, target, *kW2gDescription.files.textImport, options, hooks);
         target.First();
         return target;
     }

@@ -193,7 +193,7 @@ std::vector<std::string> Line(const std::map<int, std::string>& changes = {}) {
 // when the file is not of the layout.
 std::string Refusal(const std::vector<std::string>& line) {
     try {
-        formkit::CheckTextImportLine(*k1098CDescription.textImport, line, 2, {.TaxYear = 2024});
+        formkit::CheckTextImportLine(*k1098CDescription.files.textImport, line, 2, {.TaxYear = 2024});
     } catch (const datamodel::EBadImportData& bad) {
         return bad.Message();
     } catch (const datamodel::EBadImportFile&) {
@@ -257,7 +257,7 @@ protected:
         formkit::TextImportOptions options;
         options.Rollup = unique;
         const formkit::TextImportCounts counts =
-            formkit::ImportTextReturns(file, target, *k1098CDescription.textImport, options, hooks);
+            formkit::ImportTextReturns(file, target, *k1098CDescription.files.textImport, options, hooks);
         returns_ = target.RecordCount();
         target.Close();
         return counts;
@@ -296,11 +296,11 @@ TEST_F(F1098cImportTest, TheUniqueChoiceLeavesOutAVehicleNumberAlreadyImported) 
 }
 
 TEST(F1098cTextImport, TheSuppressedBoxCountsTheConfirmedLinesLessTheRepeats) {
-    EXPECT_EQ(formkit::TextImportDuplicatesText(*k1098CDescription.textImport, 2, 1),
+    EXPECT_EQ(formkit::TextImportDuplicatesText(*k1098CDescription.files.textImport, 2, 1),
               "Records Imported = 1\r\nDuplicate VINs =1");
-    EXPECT_EQ(formkit::TextImportDuplicatesText(*k1098CDescription.textImport, 10, 3),
+    EXPECT_EQ(formkit::TextImportDuplicatesText(*k1098CDescription.files.textImport, 10, 3),
               "Records Imported = 7\r\nDuplicate VINs =3");
-    EXPECT_EQ(k1098CDescription.textImport->duplicatesTitle, "VINs Suppressed");
+    EXPECT_EQ(k1098CDescription.files.textImport->duplicatesTitle, "VINs Suppressed");
 }
 
 // ---- Reading a payee record back
@@ -431,11 +431,11 @@ TEST(F1098cRollForward, TheVehicleIsCarriedOnlyWhileTheYearIsNotInitializedAndTh
             EXPECT_EQ(carried(field), c.vehicle) << field;
         EXPECT_EQ(std::count(fields.begin(), fields.end(), "Printed"), c.vehicle ? 1 : 0);
     }
-    EXPECT_TRUE(k1098CDescription.rollForwardDialog.keepNumerics);
+    EXPECT_TRUE(k1098CDescription.files.rollForwardDialog.keepNumerics);
 }
 
 TEST(F1098cRegister, TheVehicleNumberIndexAndTheDonorNameHaveTheirSubtitles) {
-    const formkit::RegisterListingTexts& texts = k1098CDescription.registerListing;
+    const formkit::RegisterListingTexts& texts = k1098CDescription.reporting.registerListing;
     const std::pair<const char*, const char*> cases[] = {
         {"IX_VIN", "Sorted by Vehicle Identification Number"},
         {"ix_vin", "Sorted by Vehicle Identification Number"},

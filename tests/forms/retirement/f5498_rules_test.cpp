@@ -74,12 +74,12 @@ TEST(F5498Descriptions, EachWindowIsWhatItsFormSays) {
         EXPECT_EQ(BoxOf(c.form, "TIN")->caption, c.tin);
         EXPECT_EQ(BoxOf(c.form, "Name1")->caption, c.name);
         // Only the 5498 is in the combined federal/state program.
-        EXPECT_EQ(c.form.filing.combinedFederalState, c.cfsp);
-        EXPECT_EQ(c.form.locateGrid.cfsp, c.cfsp);
+        EXPECT_EQ(c.form.efile.filing.combinedFederalState, c.cfsp);
+        EXPECT_EQ(c.form.window.locateGrid.cfsp, c.cfsp);
         EXPECT_EQ(BoxOf(c.form, "CFSP") != nullptr, c.cfsp);
-        EXPECT_EQ(c.form.transmittalTypeBoxRow, c.row);
+        EXPECT_EQ(c.form.totals.transmittalTypeBoxRow, c.row);
         EXPECT_TRUE(CellsAreDistinct(c.form.boxes));
-        EXPECT_TRUE(c.form.withheld1096.empty());
+        EXPECT_TRUE(c.form.totals.withheld1096.empty());
     }
 }
 
@@ -295,7 +295,7 @@ TEST(F5498Totals, EachFormReportsItsOwnBoxesOnThe1096) {
 
 std::string UpperHeader(const FormDescription& form) {
     std::string header;
-    for (const std::string_view column : form.backupColumns) {
+    for (const std::string_view column : form.files.backupColumns) {
         if (!header.empty()) header += ',';
         for (const char c : column) header += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -332,7 +332,7 @@ std::set<std::string> Carried(const FormDescription& form, bool initialize) {
     choices.ZeroNumerics = initialize;
     std::set<std::string> stored;
     for (const std::string& field : RollForwardCarriedFields(form, choices))
-        if (std::ranges::find(form.backupColumns, field) != form.backupColumns.end()) stored.insert(field);
+        if (std::ranges::find(form.files.backupColumns, field) != form.files.backupColumns.end()) stored.insert(field);
     return stored;
 }
 
@@ -390,7 +390,7 @@ std::vector<std::string> Line5498(const std::vector<std::pair<std::size_t, std::
 // empty when it passes, "file" when the file is not one of the layout.
 std::string ImportRefusal(const FormDescription& form, const std::vector<std::string>& line, uint32_t number = 2) {
     try {
-        CheckTextImportLine(*form.textImport, line, number, {.TaxYear = 2024});
+        CheckTextImportLine(*form.files.textImport, line, number, {.TaxYear = 2024});
     } catch (const datamodel::EBadImportFile&) {
         return "file";
     } catch (const datamodel::EBadImportData& bad) {

@@ -81,11 +81,11 @@ TEST(QSaDescription, EachWindowIsWhatItsFormSays) {
         EXPECT_EQ(form.frame.width, 736);
         EXPECT_EQ(form.frame.height, 376 + 20);
         EXPECT_TRUE(CellsAreDistinct(form.boxes));
-        EXPECT_FALSE(form.filing.combinedFederalState);
+        EXPECT_FALSE(form.efile.filing.combinedFederalState);
         EXPECT_EQ(form.frame.stateLines, nullptr);
-        EXPECT_TRUE(form.withheld1096.empty());
-        ASSERT_EQ(form.reported1096.size(), 1u);
-        EXPECT_EQ(form.reported1096[0], "Box1");
+        EXPECT_TRUE(form.totals.withheld1096.empty());
+        ASSERT_EQ(form.totals.reported1096.size(), 1u);
+        EXPECT_EQ(form.totals.reported1096[0], "Box1");
         EXPECT_EQ(TabOrder(form), c.tabOrder);
         // The distribution code takes "1" to "6" only.
         const Box* code = BoxOf(form, form.formType == 12 ? "DistCode" : "DistributionCode");
@@ -95,12 +95,12 @@ TEST(QSaDescription, EachWindowIsWhatItsFormSays) {
     }
     // The 1099-Q has a preprinted copy A, the 1099-SA none; both print
     // three forms to a sheet with their type boxes at their own columns.
-    EXPECT_NE(kQDescription.preprinted, nullptr);
-    EXPECT_EQ(kSaDescription.preprinted, nullptr);
-    EXPECT_FLOAT_EQ(kQDescription.sheetLayout->TypeBoxColumn, 33.5F);
-    EXPECT_FLOAT_EQ(kSaDescription.sheetLayout->TypeBoxColumn, 51.0F);
-    EXPECT_EQ(kQDescription.dotMatrix->typeBoxColumn, 33);
-    EXPECT_EQ(kSaDescription.dotMatrix->typeBoxColumn, 50);
+    EXPECT_NE(kQDescription.printing.preprinted, nullptr);
+    EXPECT_EQ(kSaDescription.printing.preprinted, nullptr);
+    EXPECT_FLOAT_EQ(kQDescription.printing.sheetLayout->TypeBoxColumn, 33.5F);
+    EXPECT_FLOAT_EQ(kSaDescription.printing.sheetLayout->TypeBoxColumn, 51.0F);
+    EXPECT_EQ(kQDescription.printing.dotMatrix->typeBoxColumn, 33);
+    EXPECT_EQ(kSaDescription.printing.dotMatrix->typeBoxColumn, 50);
 }
 
 ReturnValues Jane(ReturnValues values, const ReturnValues& changes = {}) {
@@ -252,7 +252,7 @@ TEST(QSaRules, TotalsAddTheBoxesAndReportBoxOneWithNothingWithheld) {
 
 std::string BackupHeader(const FormDescription& form) {
     std::string header;
-    for (const std::string_view column : form.backupColumns) {
+    for (const std::string_view column : form.files.backupColumns) {
         if (!header.empty()) header += ',';
         for (const char c : column) header += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -295,7 +295,7 @@ TEST(QSaRollForwardTest, InitializeCarriesTheRecipientOnlyAndOtherwiseTheBoxesTo
             choices.ZeroNumerics = initialize;
             std::set<std::string> stored;
             for (const std::string& field : RollForwardCarriedFields(*c.form, choices))
-                if (std::ranges::find(c.form->backupColumns, field) != c.form->backupColumns.end())
+                if (std::ranges::find(c.form->files.backupColumns, field) != c.form->files.backupColumns.end())
                     stored.insert(field);
             return stored;
         };

@@ -52,12 +52,12 @@ TEST(RDescription, TheWindowIsWhatItsFormSays) {
     EXPECT_EQ(form.frame.height, 488);
     EXPECT_EQ(form.frame.ombCaption, "OMB No. 1545-0119");
     EXPECT_EQ(form.frame.filerTinCaption, "PAYER'S TIN");
-    EXPECT_TRUE(form.locateGrid.cfsp);
-    EXPECT_TRUE(form.filing.combinedFederalState);
+    EXPECT_TRUE(form.window.locateGrid.cfsp);
+    EXPECT_TRUE(form.efile.filing.combinedFederalState);
     EXPECT_TRUE(CellsAreDistinct(form.boxes));
-    EXPECT_EQ(form.withheld1096, "Federal");
-    ASSERT_EQ(form.reported1096.size(), 1u);
-    EXPECT_EQ(form.reported1096[0], "Gross");
+    EXPECT_EQ(form.totals.withheld1096, "Federal");
+    ASSERT_EQ(form.totals.reported1096.size(), 1u);
+    EXPECT_EQ(form.totals.reported1096[0], "Gross");
 
     // The boxes in tab order, from the recipient's TIN type to the e-mail.
     std::vector<std::string_view> fields;
@@ -277,7 +277,7 @@ TEST(RRules, TotalsAddTheSeventeenBoxesAndReportBoxOneOnThe1096) {
 
 TEST(RDescription, TheBackupFileHasItsSixtyEightColumns) {
     std::string header;
-    for (const std::string_view column : kRDescription.backupColumns) {
+    for (const std::string_view column : kRDescription.files.backupColumns) {
         if (!header.empty()) header += ',';
         for (const char c : column) header += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -307,8 +307,8 @@ TEST(RRollForwardTest, InitializeCarriesTheRecipientOnlyAndOtherwiseTheBoxesToo)
         choices.ZeroNumerics = initialize;
         std::set<std::string> stored;
         for (const std::string& field : RollForwardCarriedFields(forms::retirement::kRDescription, choices))
-            if (std::ranges::find(forms::retirement::kRDescription.backupColumns, field) !=
-                forms::retirement::kRDescription.backupColumns.end())
+            if (std::ranges::find(forms::retirement::kRDescription.files.backupColumns, field) !=
+                forms::retirement::kRDescription.files.backupColumns.end())
                 stored.insert(field);
         return stored;
     };

@@ -129,11 +129,11 @@ TEST_F(W2ReturnsTest, TheExportAndPrintAndMailColumnsAreTheTablesOrTheWindowsCom
         std::span<const std::string_view> columns;
         std::set<std::string> stored;
     } cases[] = {
-        {"W-2 export selected", kW2Description.exportSelected, StoredColumns(Returns())},
-        {"W-2 export offered", kW2Description.exportAvailable, StoredColumns(Returns())},
-        {"W-2 print and mail", kW2Description.printAndMailColumns, StoredColumns(Returns())},
-        {"W-2c export selected", kW2cDescription.exportSelected, StoredColumns(w2c)},
-        {"W-2c export offered", kW2cDescription.exportAvailable, StoredColumns(w2c)},
+        {"W-2 export selected", kW2Description.files.exportSelected, StoredColumns(Returns())},
+        {"W-2 export offered", kW2Description.files.exportAvailable, StoredColumns(Returns())},
+        {"W-2 print and mail", kW2Description.files.printAndMailColumns, StoredColumns(Returns())},
+        {"W-2c export selected", kW2cDescription.files.exportSelected, StoredColumns(w2c)},
+        {"W-2c export offered", kW2cDescription.files.exportAvailable, StoredColumns(w2c)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,9 +144,9 @@ TEST_F(W2ReturnsTest, TheExportAndPrintAndMailColumnsAreTheTablesOrTheWindowsCom
             EXPECT_TRUE(seen.insert(column).second) << column << " twice";
         }
     }
-    EXPECT_EQ(kW2Description.printAndMailColumns.size(), 55U);
-    EXPECT_EQ(kW2Description.exportSelected.size(), 15U);
-    EXPECT_EQ(kW2cDescription.exportSelected.size(), 19U);
+    EXPECT_EQ(kW2Description.files.printAndMailColumns.size(), 55U);
+    EXPECT_EQ(kW2Description.files.exportSelected.size(), 15U);
+    EXPECT_EQ(kW2cDescription.files.exportSelected.size(), 19U);
     // The W-2c window writes no print-and-mail file; the W-2 window does.
     EXPECT_FALSE(kW2cDescription.hooks->FileCommandOffered(kW2cDescription, formkit::FileItem::PrintAndMail));
     EXPECT_TRUE(kW2cDescription.hooks->FileCommandOffered(kW2cDescription, formkit::FileItem::Backup));

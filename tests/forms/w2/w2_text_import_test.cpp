@@ -40,9 +40,9 @@ using Columns = std::vector<std::pair<std::size_t, std::string>>;
 // A line of `form`'s layout: every amount "0", the 1-based `columns`
 // holding their texts.
 Texts Line(const formkit::FormDescription& form, const Columns& columns = {}) {
-    Texts fields(form.textImport->columns.size());
+    Texts fields(form.files.textImport->columns.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (form.textImport->columns[i].kind == formkit::TextImportKind::Amount) fields[i] = "0";
+        if (form.files.textImport->columns[i].kind == formkit::TextImportKind::Amount) fields[i] = "0";
     for (const auto& [column, text] : columns) fields[column - 1] = text;
     return fields;
 }
@@ -66,7 +66,7 @@ Texts W2cLine(const Columns& columns = {}) {
 // "no import file" for a refused first line.
 std::string Refusal(const formkit::FormDescription& form, const Texts& line, uint32_t number = 2) {
     try {
-        formkit::CheckTextImportLine(*form.textImport, line, number, {.TaxYear = 2024});
+        formkit::CheckTextImportLine(*form.files.textImport, line, number, {.TaxYear = 2024});
     } catch (const datamodel::EBadImportFile&) {
         return "no import file";
     } catch (const datamodel::EBadImportData& bad) {
@@ -86,12 +86,12 @@ std::string Csv(const Texts& fields) {
 }
 
 TEST(W2TextImportLayoutTest, BothLayoutsHaveTheirWidthAndNoFault) {
-    ASSERT_NE(kW2Description.textImport, nullptr);
-    ASSERT_NE(kW2cDescription.textImport, nullptr);
-    EXPECT_EQ(kW2Description.textImport->columns.size(), 65U);
-    EXPECT_EQ(kW2cDescription.textImport->columns.size(), 100U);
-    EXPECT_EQ(formkit::TextImportLayoutFaults(*kW2Description.textImport), std::vector<std::string>{});
-    EXPECT_EQ(formkit::TextImportLayoutFaults(*kW2cDescription.textImport), std::vector<std::string>{});
+    ASSERT_NE(kW2Description.files.textImport, nullptr);
+    ASSERT_NE(kW2cDescription.files.textImport, nullptr);
+    EXPECT_EQ(kW2Description.files.textImport->columns.size(), 65U);
+    EXPECT_EQ(kW2cDescription.files.textImport->columns.size(), 100U);
+    EXPECT_EQ(formkit::TextImportLayoutFaults(*kW2Description.files.textImport), std::vector<std::string>{});
+    EXPECT_EQ(formkit::TextImportLayoutFaults(*kW2cDescription.files.textImport), std::vector<std::string>{});
 }
 
 TEST(W2TextImportLayoutTest, TheCheckingPassRefusesEachBadLineWithItsText) {

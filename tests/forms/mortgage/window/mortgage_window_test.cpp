@@ -483,7 +483,7 @@ TEST_F(MortgageWindowTest, TheWindowIsWhatItsDescriptionSays) {
     EXPECT_EQ(description.frame.width, 756);
     EXPECT_EQ(description.frame.height, 508);
     EXPECT_EQ(description.frame.ombCaption, "OMB No. 1545-1380");
-    EXPECT_EQ(description.totalsAnnounceFrom, 200);
+    EXPECT_EQ(description.window.totalsAnnounceFrom, 200);
     const datamodel::TFormTypeInfo* registry = datamodel::FormTypeByNumber(kForm1098);
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(std::string(registry->TablePrefix) + "C001", "T003C001");
