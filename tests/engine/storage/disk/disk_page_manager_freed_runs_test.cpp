@@ -263,6 +263,61 @@ TEST(FreedRunsTest, AnIOErrorAtAnyReadRestoresEveryFreedPageExactly) {
     }
 }
 
+// The same frees, changes and added pages cancelled instead of committed:
+// every page of the base keeps its bytes and stays in use; the pages the
+// session added go back, with the freed stamp on each that the file keeps.
+TEST(FreedRunsTest, ACancelledFreeingLeavesEveryPageOfTheBaseAsItWas) {
+    for (const FreeRun& run : Runs()) {
+        SCOPED_TRACE(run.trace);
+        const FreeCase& c = *run.freeCase;
+        platform::MemoryFileSystem memory;
+        Model base = CreateFilledPages(memory, kName, c.pageCount, c.password);
+        std::vector<uint8_t> before;
+        std::vector<int32_t> added;
+        {
+            platform::ManualClock clock;
+            TZODDiskPageManager pages(memory, clock);
+            OpenDatabase(pages, kName, c.password, c.multiUser);
+            CommitEarlierChanges(pages, run.earlier, base);
+            before = memory.Contents(kName);
+            // Staged as RunCommit does; what it would commit is cancelled.
+            std::vector<int32_t> toFree;
+            int32_t index = 0;
+            for (const auto& [pageNo, fill] : base) {
+                const int32_t i = index++;
+                if (i + 1 < c.pageCount && c.free(i))
+                    toFree.push_back(pageNo);
+                else if (c.change(i))
+                    ChangePage(pages, pageNo, static_cast<uint8_t>(fill ^ 0x5A));
+            }
+            for (int32_t i = 0; i < c.addedAndFreed; ++i)
+                added.push_back(AddFilledPage(pages, static_cast<uint8_t>(0xC0 + i)));
+            for (const int32_t pageNo : toFree) pages.FreePage(kSession, pageNo);
+            pages.CancelChanges(kSession);
+        }
+        const std::vector<uint8_t> after = memory.Contents(kName);
+        for (const auto& [pageNo, fill] : base) {
+            EXPECT_EQ(PageBytes(after, pageNo), PageBytes(before, pageNo)) << "page " << pageNo;
+            if (::testing::Test::HasFailure()) return;
+        }
+        // Those at the end of the file may have been cut off with it.
+        for (const int32_t pageNo : added) {
+            if (PageOffsetIn(pageNo + 1) <= static_cast<int64_t>(after.size())) {
+                EXPECT_EQ(StoredPageVersion(after, pageNo), kFreedPageVersion) << pageNo;
+            }
+        }
+        platform::ManualClock clock;
+        TZODDiskPageManager pages(memory, clock);
+        const OpenResult opened = OpenDatabase(pages, kName, c.password, c.multiUser);
+        EXPECT_FALSE(opened.NeedsRepair);
+        for (const auto& [pageNo, fill] : base) {
+            EXPECT_TRUE(pages.FreeSpace()->IsPageInUse(pageNo)) << pageNo;
+            EXPECT_EQ(PageFill(pages, pageNo), fill) << pageNo;
+        }
+        for (const int32_t pageNo : added) EXPECT_FALSE(pages.FreeSpace()->IsPageInUse(pageNo)) << pageNo;
+    }
+}
+
 // A write of the commit that fails (the journal's, the header's, a page's,
 // a freed stamp's): with a few failures the manager rolls back at once; with
 // every later write failing too, its rollback stops as well, as when the
