@@ -74,8 +74,10 @@
 //                                  the bytes as they were
 //   ... + 12*M+B  4        uint32  Checksum          Crc32 (start 0) of every
 //                                                    byte before it
-// Its size is exactly 60 + H + N*(8+P) + 12*M + B; the patches' sizes must
-// add up to PatchBytes, each patch lie wholly before OriginalFileSize. The
+// Its size is exactly 60 + H + N*(8+P) + 12*M + B; PatchCount is at least
+// 1, the patches' sizes must add up to PatchBytes, and each patch must lie
+// wholly before OriginalFileSize (the page manager also refuses one that
+// does not lie within one page of the file). The
 // playback writes the patches after the page images. A journal without
 // patches is always stored in the first or second form.
 //

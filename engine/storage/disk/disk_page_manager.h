@@ -57,8 +57,8 @@
 //      a live process could have met.
 //   6. A journal that the header matches but that cannot belong to the file
 //      as it stands (another page size or header place, a page image
-//      outside the file, an old file size beyond what the journal could
-//      restore) is refused: neither played back nor emptied; the file opens
+//      outside the file, a patch outside one page of the old file, an old
+//      file size beyond what the journal could restore) is refused: neither played back nor emptied; the file opens
 //      as it is and the next commit replaces the journal.
 //   7. A process that closes the file cleanly deletes the journal when it is
 //      empty, under the header lock (the next commit creates it again).
