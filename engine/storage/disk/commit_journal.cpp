@@ -37,14 +37,30 @@ std::string CommitJournalPath(const std::string& databaseFileName) {
 
 namespace {
 
-// The stored size of `record`, in 64 bits.
+// The stored form `record` takes: the third when it has patches, else the
+// second when it names known zeros, else the first.
+std::string_view MagicOf(const TZODCommitJournalRecord& record) {
+    if (!record.Patches.empty()) return kCommitJournalPatchMagic;
+    return record.ZeroTailOffset ? kCommitJournalZeroTailMagic : kCommitJournalMagic;
+}
+
 int32_t FixedSizeOf(const TZODCommitJournalRecord& record) {
+    if (!record.Patches.empty()) return kCommitJournalPatchFixedSize;
     return record.ZeroTailOffset ? kCommitJournalZeroTailFixedSize : kCommitJournalFixedSize;
 }
 
+uint64_t PatchBytesOf(const TZODCommitJournalRecord& record) {
+    uint64_t bytes = 0;
+    for (const TZODJournalPatch& patch : record.Patches) bytes += patch.Bytes.size();
+    return bytes;
+}
+
+// The stored size of `record`, in 64 bits.
 uint64_t JournalSize(const TZODCommitJournalRecord& record) {
     return static_cast<uint64_t>(FixedSizeOf(record)) + record.HeaderImage.size() +
-           record.Pages.size() * (8u + static_cast<uint64_t>(record.PageSize)) + kCommitJournalChecksumSize;
+           record.Pages.size() * (8u + static_cast<uint64_t>(record.PageSize)) +
+           record.Patches.size() * static_cast<uint64_t>(kCommitJournalPatchRecordSize) + PatchBytesOf(record) +
+           kCommitJournalChecksumSize;
 }
 
 // Hands the stored form of `record` to `emit(data, size)` piece by piece,
@@ -60,8 +76,8 @@ void EmitCommitJournal(const TZODCommitJournalRecord& record, const Emit& emit) 
         crc = Crc32(crc, data, static_cast<int64_t>(size));
         emit(data, size);
     };
-    uint8_t fixed[kCommitJournalZeroTailFixedSize];
-    const std::string_view magic = record.ZeroTailOffset ? kCommitJournalZeroTailMagic : kCommitJournalMagic;
+    uint8_t fixed[kCommitJournalPatchFixedSize];
+    const std::string_view magic = MagicOf(record);
     std::memcpy(fixed, magic.data(), magic.size());
     StoreLE<int32_t>(fixed + 8, record.ChangeCounter);
     StoreLE<int32_t>(fixed + 12, record.PageSize);
@@ -69,7 +85,13 @@ void EmitCommitJournal(const TZODCommitJournalRecord& record, const Emit& emit) 
     StoreLE<int64_t>(fixed + 24, record.HeaderOffset);
     StoreLE<int32_t>(fixed + 32, static_cast<int32_t>(record.HeaderImage.size()));
     StoreLE<int32_t>(fixed + 36, static_cast<int32_t>(record.Pages.size()));
-    if (record.ZeroTailOffset) StoreLE<int64_t>(fixed + 40, *record.ZeroTailOffset);
+    if (!record.Patches.empty()) {
+        StoreLE<int64_t>(fixed + 40, record.ZeroTailOffset.value_or(-1));
+        StoreLE<int32_t>(fixed + 48, static_cast<int32_t>(record.Patches.size()));
+        StoreLE<int32_t>(fixed + 52, static_cast<int32_t>(PatchBytesOf(record)));
+    } else if (record.ZeroTailOffset) {
+        StoreLE<int64_t>(fixed + 40, *record.ZeroTailOffset);
+    }
     put(fixed, static_cast<size_t>(FixedSizeOf(record)));
     put(record.HeaderImage.data(), record.HeaderImage.size());
     for (const TZODJournalPage& page : record.Pages) {
@@ -77,6 +99,13 @@ void EmitCommitJournal(const TZODCommitJournalRecord& record, const Emit& emit) 
         StoreLE<int64_t>(offset, page.FileOffset);
         put(offset, sizeof offset);
         put(page.Bytes.data(), pageSize);
+    }
+    for (const TZODJournalPatch& patch : record.Patches) {
+        uint8_t head[kCommitJournalPatchRecordSize];
+        StoreLE<int64_t>(head, patch.FileOffset);
+        StoreLE<int32_t>(head + 8, static_cast<int32_t>(patch.Bytes.size()));
+        put(head, sizeof head);
+        put(patch.Bytes.data(), patch.Bytes.size());
     }
     uint8_t checksum[kCommitJournalChecksumSize];
     StoreLE<uint32_t>(checksum, crc);
@@ -134,10 +163,21 @@ std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8
     const uint8_t* p = bytes.data();
     TZODCommitJournalRecord record;
     int32_t fixedSize = kCommitJournalFixedSize;
+    int32_t patchCount = 0;
+    int32_t patchBytes = 0;
     if (std::memcmp(p, kCommitJournalZeroTailMagic.data(), kCommitJournalZeroTailMagic.size()) == 0) {
         fixedSize = kCommitJournalZeroTailFixedSize;
         if (bytes.size() < static_cast<size_t>(fixedSize + kCommitJournalChecksumSize)) return std::nullopt;
         record.ZeroTailOffset = LoadLE<int64_t>(p + 40);
+    } else if (std::memcmp(p, kCommitJournalPatchMagic.data(), kCommitJournalPatchMagic.size()) == 0) {
+        fixedSize = kCommitJournalPatchFixedSize;
+        if (bytes.size() < static_cast<size_t>(fixedSize + kCommitJournalChecksumSize)) return std::nullopt;
+        const int64_t zeroTail = LoadLE<int64_t>(p + 40);
+        if (zeroTail != -1) record.ZeroTailOffset = zeroTail;
+        patchCount = LoadLE<int32_t>(p + 48);
+        patchBytes = LoadLE<int32_t>(p + 52);
+        // The third form is stored only for a journal with patches.
+        if (patchCount < 1 || patchBytes < patchCount) return std::nullopt;
     } else if (std::memcmp(p, kCommitJournalMagic.data(), kCommitJournalMagic.size()) != 0) {
         return std::nullopt;
     }
@@ -156,7 +196,8 @@ std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8
     // with the bounds above.
     const uint64_t expected = static_cast<uint64_t>(fixedSize) + static_cast<uint64_t>(headerSize) +
                               static_cast<uint64_t>(pageCount) * (8u + static_cast<uint64_t>(record.PageSize)) +
-                              kCommitJournalChecksumSize;
+                              static_cast<uint64_t>(patchCount) * kCommitJournalPatchRecordSize +
+                              static_cast<uint64_t>(patchBytes) + kCommitJournalChecksumSize;
     if (expected != bytes.size()) return std::nullopt;
     const size_t checksumAt = bytes.size() - kCommitJournalChecksumSize;
     if (LoadLE<uint32_t>(p + checksumAt) != Crc32(0, p, static_cast<int64_t>(checksumAt))) return std::nullopt;
@@ -172,6 +213,28 @@ std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8
         at += 8 + static_cast<size_t>(record.PageSize);
         record.Pages.push_back(std::move(page));
     }
+    // Each patch is read only when its bytes lie before the checksum, and
+    // the sizes must add up to PatchBytes exactly.
+    record.Patches.reserve(static_cast<size_t>(patchCount));
+    int64_t patchBytesLeft = patchBytes;
+    for (int32_t i = 0; i < patchCount; ++i) {
+        if (checksumAt - at < static_cast<size_t>(kCommitJournalPatchRecordSize)) return std::nullopt;
+        TZODJournalPatch patch;
+        patch.FileOffset = LoadLE<int64_t>(p + at);
+        const int32_t size = LoadLE<int32_t>(p + at + 8);
+        at += kCommitJournalPatchRecordSize;
+        if (patch.FileOffset < 0 || size < 1 || size > record.PageSize || size > patchBytesLeft ||
+            checksumAt - at < static_cast<size_t>(size))
+            return std::nullopt;
+        // Wholly before the old end of the file: the playback never writes
+        // beyond what it restores.
+        if (patch.FileOffset > record.OriginalFileSize - size) return std::nullopt;
+        patch.Bytes.assign(p + at, p + at + size);
+        at += static_cast<size_t>(size);
+        patchBytesLeft -= size;
+        record.Patches.push_back(std::move(patch));
+    }
+    if (patchBytesLeft != 0 || at != checksumAt) return std::nullopt;
     return record;
 }
 

@@ -53,6 +53,34 @@
 // before it writes the page images. A journal without ZeroTailOffset is
 // always stored in the first form.
 //
+// A commit that changes some pages in a few bytes only (a freed page gets
+// nothing but its freed stamp in its header) keeps just those bytes as they
+// were: each such change is a patch, "at FileOffset these Size bytes were".
+// A journal with patches is stored in the third form (P, H and N as above,
+// M = PatchCount, B = PatchBytes, the sum of the patches' Size):
+//   offset        size     type    field             meaning
+//   0             8        bytes   Magic             "QYJRNL03"
+//   8 .. 39                        as in the first form
+//   40            8        int64   ZeroTailOffset    as in the second form;
+//                                                    -1 when the journal has
+//                                                    none
+//   48            4        int32   PatchCount        number of patches
+//   52            4        int32   PatchBytes        bytes the patches carry
+//   56            H        bytes   HeaderImage       header block 1 before the
+//                                                    commit
+//   56 + H        N*(8+P)  records the page images, as in the first form
+//   56+H+N*(8+P)  12*M+B   records one per patch: int64 FileOffset, int32
+//                                  Size (1 to PageSize), then Size bytes,
+//                                  the bytes as they were
+//   ... + 12*M+B  4        uint32  Checksum          Crc32 (start 0) of every
+//                                                    byte before it
+// Its size is exactly 60 + H + N*(8+P) + 12*M + B; PatchCount is at least
+// 1, the patches' sizes must add up to PatchBytes, and each patch must lie
+// wholly before OriginalFileSize (the page manager also refuses one that
+// does not lie within one page of the file). The
+// playback writes the patches after the page images. A journal without
+// patches is always stored in the first or second form.
+//
 // Thread safety: none; the disk page manager's callers serialize.
 #pragma once
 
@@ -69,8 +97,12 @@ namespace zod {
 
 inline constexpr std::string_view kCommitJournalMagic = "QYJRNL01";
 inline constexpr std::string_view kCommitJournalZeroTailMagic = "QYJRNL02";
+inline constexpr std::string_view kCommitJournalPatchMagic = "QYJRNL03";
 inline constexpr int32_t kCommitJournalFixedSize = 40;
 inline constexpr int32_t kCommitJournalZeroTailFixedSize = 48;
+inline constexpr int32_t kCommitJournalPatchFixedSize = 56;
+// The bytes of one patch record besides the bytes it carries.
+inline constexpr int32_t kCommitJournalPatchRecordSize = 12;
 inline constexpr int32_t kCommitJournalChecksumSize = 4;
 inline constexpr std::string_view kCommitJournalSuffix = "-journal";
 
@@ -80,6 +112,14 @@ struct TZODJournalPage {
     std::vector<uint8_t> Bytes; // PageSize bytes
 
     friend bool operator==(const TZODJournalPage&, const TZODJournalPage&) = default;
+};
+
+// A few bytes before the commit: the Bytes at FileOffset.
+struct TZODJournalPatch {
+    int64_t FileOffset = 0;
+    std::vector<uint8_t> Bytes; // 1 to PageSize bytes
+
+    friend bool operator==(const TZODJournalPatch&, const TZODJournalPatch&) = default;
 };
 
 // Everything a journal holds.
@@ -93,6 +133,9 @@ struct TZODCommitJournalRecord {
     std::optional<int64_t> ZeroTailOffset;
     std::vector<uint8_t> HeaderImage;
     std::vector<TZODJournalPage> Pages;
+    // Bytes the commit changes outside the pages of Pages (the third stored
+    // form when not empty).
+    std::vector<TZODJournalPatch> Patches;
 
     friend bool operator==(const TZODCommitJournalRecord&, const TZODCommitJournalRecord&) = default;
 };
@@ -101,7 +144,7 @@ struct TZODCommitJournalRecord {
 std::string CommitJournalPath(const std::string& databaseFileName);
 
 // The stored form of `record`. Preconditions: every page image holds
-// PageSize bytes; PageSize > 0.
+// PageSize bytes; PageSize > 0; every patch holds 1 to PageSize bytes.
 std::vector<uint8_t> EncodeCommitJournal(const TZODCommitJournalRecord& record);
 
 // The record stored in `bytes`, or nullopt when they are not a valid journal

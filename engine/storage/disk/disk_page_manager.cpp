@@ -296,6 +296,14 @@ bool TZODDiskPageManager::JournalFitsFile(const TZODCommitJournalRecord& record)
             page.Bytes.size() != static_cast<size_t>(pageSize))
             return false;
     }
+    // A patch lies within one page of the old file.
+    for (const TZODJournalPatch& patch : record.Patches) {
+        const int64_t size = static_cast<int64_t>(patch.Bytes.size());
+        if (patch.FileOffset < layout_.FirstPageOffset || size < 1 || size > pageSize ||
+            patch.FileOffset > record.OriginalFileSize - size ||
+            (patch.FileOffset - layout_.FirstPageOffset) % pageSize > pageSize - size)
+            return false;
+    }
     return true;
 }
 
@@ -364,6 +372,10 @@ void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
         for (const TZODJournalPage& page : record.Pages)
             file_->WriteBuffer(page.Bytes.data(), kErrJournalRollback, page.FileOffset,
                                static_cast<int32_t>(page.Bytes.size()));
+        // The few bytes the commit changed in other pages (freed stamps).
+        for (const TZODJournalPatch& patch : record.Patches)
+            file_->WriteBuffer(patch.Bytes.data(), kErrJournalRollback, patch.FileOffset,
+                               static_cast<int32_t>(patch.Bytes.size()));
         // A page image running past the old end is cut back.
         file_->SetSize(record.OriginalFileSize);
         // The header last: until it is back, a process dying here leaves

@@ -21,7 +21,10 @@
 //               Single-user, pages the file gained since and that still
 //               hold zeros (zeroTail_, file_zero_tail.h) have no image: the
 //               journal names where those zeros begin, and the images of
-//               the pages written there since.
+//               the pages written there since. A page of the old file
+//               whose only change is its version stamp (a freed page) has
+//               no image either: the journal keeps the four bytes of the
+//               stamp as they were (a patch).
 //   Writing     header with State 1, then the write set in place and the
 //               new file size; the database is synced.
 //   Durable     header with State 2 and ChangeCounter + 1, synced; the
@@ -54,8 +57,8 @@
 //      a live process could have met.
 //   6. A journal that the header matches but that cannot belong to the file
 //      as it stands (another page size or header place, a page image
-//      outside the file, an old file size beyond what the journal could
-//      restore) is refused: neither played back nor emptied; the file opens
+//      outside the file, a patch outside one page of the old file, an old
+//      file size beyond what the journal could restore) is refused: neither played back nor emptied; the file opens
 //      as it is and the next commit replaces the journal.
 //   7. A process that closes the file cleanly deletes the journal when it is
 //      empty, under the header lock (the next commit creates it again).
@@ -239,7 +242,9 @@ public:
     // it cannot be read. Never raises.
     int32_t GetPageVersionOnDisk(int32_t pageNo);
     // Stores `version` in the page's header in the file (the write set in a
-    // commit). Raises 20198 when the write fails.
+    // commit: a stamp of its own for a page of the old file the commit does
+    // not write whole, else in the page's image). Raises 20198 when the
+    // write fails.
     void SetPageVersionOnDisk(int32_t pageNo, int32_t version);
 
     // The header's ChangeCounter and State in the file as they are now (five
@@ -257,11 +262,11 @@ public:
     void AllocatePage(TZODPage& page) override;
     void DeallocatePage(int32_t pageNo) override;
     // The whole run under one header lock and one pass of the free-space
-    // maps (FreePages); the pages, whose freed stamp the commit writes, are
-    // read from the file a run of consecutive ones at a time
-    // (LoadFreedPages). Inside a commit nothing counts as released until
-    // the run is done: a failure aborts the commit, which leaves the file
-    // as it was, so every page is still to be freed.
+    // maps (FreePages); each page gets the freed stamp, which the commit
+    // writes alone (a stamp of the write set) when it changes nothing else
+    // of the page. Inside a commit nothing counts as released until the
+    // run is done: a failure aborts the commit, which leaves the file as it
+    // was, so every page is still to be freed.
     void DeallocatePages(std::span<const int32_t> pageNos, size_t& released) override;
     // In multi-user work a page another process's commit may be writing is
     // read again once that commit ended (invariant 9); raises 20236
@@ -332,6 +337,11 @@ private:
         // WriteSetPage read, while nothing has written them since: the
         // journal takes them instead of reading the pages again.
         std::map<int32_t, std::vector<uint8_t>> ReadOriginals;
+        // Pages of the old file whose only change is the version in their
+        // header (a freed page's stamp), by page number, never in Pages:
+        // the commit journals and writes those four bytes alone. A page
+        // that comes into Pages takes its stamp along.
+        std::map<int32_t, int32_t> Stamps;
         int64_t OriginalFileSize = 0;
         int64_t FileSize = 0;            // the size the commit leaves
         TZODDatabaseHeader OriginalHeader; // as read when the commit began
@@ -405,11 +415,15 @@ private:
     // Gives the page images of a commit that has ended (its own images,
     // the originals it read, its journal's before-images) to imagePool_.
     void KeepImagesOf(WriteSet& set) noexcept;
-    // Brings the pages of `pageNos` that WriteSetPage would read from the
-    // file one at a time (inside the old file size, not in the write set)
-    // into the write set as it would, each run of consecutive pages in one
-    // read: a freeing of many pages stamps them all next.
-    void LoadFreedPages(std::span<const int32_t> pageNos);
+    // Puts the write set's stamp of `pageNo`, if any, over `out`, the bytes
+    // of that page from `offset` on as the file holds them.
+    void OverlayStamp(int32_t pageNo, int32_t offset, std::span<uint8_t> out) const;
+    // Appends to record.Patches the file's bytes under the stamps of the
+    // write set, but those of `skip` pages.
+    template <typename Skip>
+    void KeepStampsBefore(TZODCommitJournalRecord& record, const Skip& skip);
+    // Writes the write set's stamps in place.
+    void WritePendingStamps();
     void ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode);
     void WriteRaw(int32_t pageNo, int32_t offset, std::span<const uint8_t> in, int32_t errorCode);
     bool IsMapPage(int32_t pageNo) const;

@@ -81,7 +81,26 @@ std::vector<uint8_t>& TZODDiskPageManager::WriteSetPage(int32_t pageNo) {
     file_->ReadAt(image.data(), kErrReadMapPage, GetPageOffset(pageNo), PageSize());
     if (GetPageOffset(pageNo) < writeSet_->OriginalFileSize)
         writeSet_->ReadOriginals.insert_or_assign(pageNo, TakeImageCopy(image.data()));
+    // A stamp of the page goes into its image, which the commit writes whole.
+    if (auto stamp = writeSet_->Stamps.find(pageNo); stamp != writeSet_->Stamps.end()) {
+        StoreLE<int32_t>(image.data() + kPageVersionOffset, stamp->second);
+        writeSet_->Stamps.erase(stamp);
+    }
     return writeSet_->Pages.emplace(pageNo, PendingImage{std::move(image), nullptr}).first->second.Own;
+}
+
+void TZODDiskPageManager::OverlayStamp(int32_t pageNo, int32_t offset, std::span<uint8_t> out) const {
+    if (!writeSet_) return;
+    const auto stamp = writeSet_->Stamps.find(pageNo);
+    if (stamp == writeSet_->Stamps.end()) return;
+    std::array<uint8_t, 4> bytes{};
+    StoreLE<int32_t>(bytes.data(), stamp->second);
+    // The part of the stamp's bytes that `out` covers.
+    const int64_t from = std::max<int64_t>(offset, kPageVersionOffset);
+    const int64_t to = std::min<int64_t>(static_cast<int64_t>(offset) + static_cast<int64_t>(out.size()),
+                                         kPageVersionOffset + static_cast<int64_t>(bytes.size()));
+    for (int64_t at = from; at < to; ++at)
+        out[static_cast<size_t>(at - offset)] = bytes[static_cast<size_t>(at - kPageVersionOffset)];
 }
 
 void TZODDiskPageManager::ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode) {
@@ -93,6 +112,7 @@ void TZODDiskPageManager::ReadRaw(int32_t pageNo, int32_t offset, std::span<uint
         }
     }
     file_->ReadAt(out.data(), errorCode, GetPageOffset(pageNo) + offset, static_cast<int32_t>(out.size()));
+    OverlayStamp(pageNo, offset, out);
 }
 
 void TZODDiskPageManager::WriteRaw(int32_t pageNo, int32_t offset, std::span<const uint8_t> in, int32_t errorCode) {
@@ -144,6 +164,13 @@ int32_t TZODDiskPageManager::GetPageVersionOnDisk(int32_t pageNo) {
 }
 
 void TZODDiskPageManager::SetPageVersionOnDisk(int32_t pageNo, int32_t version) {
+    // A page of the old file that the commit does not write whole: the
+    // stamp goes alone (journaled and written as four bytes).
+    if (writeSet_ && pageNo >= 0 && !writeSet_->Pages.contains(pageNo) &&
+        GetPageOffset(pageNo) + PageSize() <= writeSet_->OriginalFileSize) {
+        writeSet_->Stamps.insert_or_assign(pageNo, version);
+        return;
+    }
     std::array<uint8_t, 4> bytes{};
     StoreLE<int32_t>(bytes.data(), version);
     WriteRaw(pageNo, kPageVersionOffset, bytes, kErrWritePageVersion);
@@ -261,7 +288,6 @@ void TZODDiskPageManager::DeallocatePages(std::span<const int32_t> pageNos, size
     if (pageNos.empty()) return;
     RequireOpen(kErrDiskNotOpen);
     auto release = [this, pageNos] {
-        LoadFreedPages(pageNos);
         // Other processes keep their cached copy of a freed page
         // (RefreshPageIfChanged), so that a stale reader never re-reads it.
         for (const int32_t pageNo : pageNos) SetPageVersionOnDisk(pageNo, kFreedPageVersion);
@@ -275,32 +301,6 @@ void TZODDiskPageManager::DeallocatePages(std::span<const int32_t> pageNos, size
         RunAsCommit(kErrDiskCommitLocked, release);
     }
     released = pageNos.size();
-}
-
-void TZODDiskPageManager::LoadFreedPages(std::span<const int32_t> pageNos) {
-    WriteSet& set = *writeSet_;
-    // The pages WriteSetPage would read one by one: inside the old file
-    // size and not in the write set yet. Any other page is left to it.
-    std::vector<int32_t> unread;
-    unread.reserve(pageNos.size());
-    for (const int32_t pageNo : pageNos)
-        if (pageNo >= 0 && GetPageOffset(pageNo) < set.OriginalFileSize && !set.Pages.contains(pageNo))
-            unread.push_back(pageNo);
-    std::sort(unread.begin(), unread.end());
-    unread.erase(std::unique(unread.begin(), unread.end()), unread.end());
-    const size_t pageSize = static_cast<size_t>(PageSize());
-    std::vector<uint8_t> run;
-    ForEachPageRun(unread, [&](size_t first, size_t count) {
-        if (count == 1) return; // WriteSetPage reads it as before
-        // As WriteSetPage: zeros where the file ends inside the run.
-        run.assign(count * pageSize, 0);
-        file_->ReadAt(run.data(), kErrReadMapPage, GetPageOffset(unread[first]), static_cast<int32_t>(run.size()));
-        for (size_t k = 0; k < count; ++k) {
-            const uint8_t* bytes = run.data() + k * pageSize;
-            set.ReadOriginals.insert_or_assign(unread[first + k], TakeImageCopy(bytes));
-            set.Pages.emplace(unread[first + k], PendingImage{TakeImageCopy(bytes), nullptr});
-        }
-    });
 }
 
 bool TZODDiskPageManager::ReadPage(TZODPage& page) {
@@ -323,6 +323,7 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
         } reading{pageBeingRead_, pageBeingRead_};
         pageBeingRead_ = &page;
         read = ReadCommittedPage(pageNo, bytes);
+        if (read) OverlayStamp(pageNo, 0, bytes);
     }
     if (!read) {
         page.SetPageVersion(kFreedPageVersion);
@@ -439,6 +440,7 @@ void TZODDiskPageManager::WritePage(TZODPage& page) {
     if (writeSet_ && !encrypt) {
         // The commit writes the cached page's own bytes: it stays alive and
         // unchanged until FlushCommit (in SharedPages, else KeepWrittenPage).
+        writeSet_->Stamps.erase(pageNo); // the page goes whole
         PendingImage& pending = writeSet_->Pages[pageNo];
         pending.Own.clear();
         pending.Borrowed = page.Buffer();
@@ -452,6 +454,7 @@ void TZODDiskPageManager::WritePage(TZODPage& page) {
         std::memcpy(page.Buffer(), image.data(), kPageHeaderSize);
     }
     if (writeSet_) {
+        writeSet_->Stamps.erase(pageNo);
         writeSet_->Pages[pageNo] = PendingImage{std::move(image), nullptr};
         return;
     }
@@ -577,6 +580,7 @@ void TZODDiskPageManager::ReadPage(int32_t pageNo, std::span<uint8_t> page) {
 
 void TZODDiskPageManager::WritePage(int32_t pageNo, std::span<const uint8_t> page) {
     if (writeSet_) {
+        writeSet_->Stamps.erase(pageNo);
         writeSet_->Pages[pageNo] = PendingImage{std::vector<uint8_t>(page.begin(), page.begin() + PageSize()), nullptr};
         return;
     }
@@ -611,6 +615,7 @@ int32_t TZODDiskPageManager::CutPages(int32_t count) {
     if (writeSet_) {
         writeSet_->FileSize = ExpectedFileSize(total);
         writeSet_->Pages.erase(writeSet_->Pages.lower_bound(total), writeSet_->Pages.end());
+        writeSet_->Stamps.erase(writeSet_->Stamps.lower_bound(total), writeSet_->Stamps.end());
     } else {
         file_->SetSize(ExpectedFileSize(total));
         zeroTail_.Cut(ExpectedFileSize(total));
@@ -761,6 +766,9 @@ void TZODDiskPageManager::FlushCommit() {
         }
     }
     KeepBeforeImages(kept, record);
+    // The stamps written alone keep the bytes they overwrite; in the known
+    // zeros the playback's cut restores those.
+    KeepStampsBefore(record, knownZero);
     journal_->Write(record);
     set.Journal = std::move(record);
 
@@ -772,6 +780,7 @@ void TZODDiskPageManager::FlushCommit() {
     committing.Encode(bytes);
     file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
     WritePendingPages();
+    WritePendingStamps();
     if (set.FileSize != set.OriginalFileSize) file_->SetSize(set.FileSize);
     file_->FlushFileBuffers();
 
@@ -789,6 +798,7 @@ void TZODDiskPageManager::FlushCommit() {
     if (zeroTail_.From() || (set.FileSize > set.OriginalFileSize && !MultiUser())) {
         if (set.FileSize > set.OriginalFileSize) NoteGrowth(set.OriginalFileSize);
         for (const auto& [pageNo, image] : set.Pages) zeroTail_.Written(pageNo);
+        for (const auto& [pageNo, version] : set.Stamps) zeroTail_.Written(pageNo);
         if (set.FileSize < set.OriginalFileSize) zeroTail_.Cut(set.FileSize);
     }
     KeepImagesOf(set);
@@ -834,6 +844,27 @@ void TZODDiskPageManager::KeepBeforeImages(std::span<const int32_t> pageNos, TZO
         file_->ReadAt(run.data(), kErrReadMapPage, head.FileOffset, static_cast<int32_t>(run.size()));
         for (size_t k = 0; k < count; ++k) images[unreadAt[first + k]].Bytes = TakeImageCopy(run.data() + k * pageSize);
     });
+}
+
+template <typename Skip>
+void TZODDiskPageManager::KeepStampsBefore(TZODCommitJournalRecord& record, const Skip& skip) {
+    for (const auto& [pageNo, version] : writeSet_->Stamps) {
+        if (skip(pageNo)) continue;
+        TZODJournalPatch patch;
+        patch.FileOffset = GetPageOffset(pageNo) + kPageVersionOffset;
+        patch.Bytes.assign(4, 0);
+        file_->ReadAt(patch.Bytes.data(), kErrReadMapPage, patch.FileOffset, static_cast<int32_t>(patch.Bytes.size()));
+        record.Patches.push_back(std::move(patch));
+    }
+}
+
+void TZODDiskPageManager::WritePendingStamps() {
+    for (const auto& [pageNo, version] : writeSet_->Stamps) {
+        std::array<uint8_t, 4> bytes{};
+        StoreLE<int32_t>(bytes.data(), version);
+        file_->WriteBuffer(bytes.data(), kErrWritePageVersion, GetPageOffset(pageNo) + kPageVersionOffset,
+                           static_cast<int32_t>(bytes.size()));
+    }
 }
 
 void TZODDiskPageManager::WritePendingPages() {

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -572,6 +574,70 @@ TEST_F(DatabaseKillTest, AnSQLDeleteOfManyRowsKilledAtEachCallOfItsCommitIsWholl
             EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
             victim.Finish();
         }
+        result.With = {{"Entries", with}};
+        result.Without = {{"Entries", without}};
+    });
+}
+
+// The rows of Entries that `table` (open in a child) shows, against the
+// file with and without a transaction; raises with the differences when
+// it matches neither.
+void ExpectEntriesOneOf(TZODTable& table, const ItemsModel& with, const ItemsModel& without) {
+    FileContents contents;
+    detail::ReadItemsTable(table, "Entries", contents);
+    const std::vector<std::string> againstWith = CompareItems(contents.Items["Entries"], with);
+    const std::vector<std::string> againstWithout = CompareItems(contents.Items["Entries"], without);
+    if (contents.Problems.empty() && (againstWith.empty() || againstWithout.empty())) return;
+    throw std::runtime_error("the reader sees neither file:" + Joined(contents.Problems) + "\nagainst the one with it:" +
+                             Joined(againstWith) + "\nagainst the one without it:" + Joined(againstWithout));
+}
+
+// A multi-user SQL DELETE of a range of rows whose BLOBs take pages of
+// their own (freeing many pages, each stamped as freed on its own),
+// killed at each call of its commit, while another process stays
+// connected: it read every row before (its cache holds the pages), and
+// reads them all again after the kill or the commit through the same
+// open table. It sees the rows wholly deleted or wholly there, and so does
+// a new process; a copy repairs cleanly and a further insert is taken.
+TEST_F(DatabaseKillTest, AMultiUserSQLDeleteOfARangeKilledAtEachCallLeavesAConnectedReaderRight) {
+    const ItemsModel without = SeededEntries();
+    const ItemsModel with = SeededEntriesWithout2To5();
+    const std::string file = file_;
+    ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
+        auto r = std::make_shared<ChildState>();
+        auto v = std::make_shared<ChildState>();
+        ScriptedProcess reader({
+            [=] {
+                r->Connect(file, "Entries", false);
+                ExpectEntriesOneOf(*r->Table, without, without);
+            },
+            [=] { ExpectEntriesOneOf(*r->Table, with, without); },
+            [=] { r->Disconnect(); },
+        });
+        ScriptedProcess victim({
+            [=] { v->Connect(file, "Entries", true); },
+            [=] {
+                v->Killing.Arm(point);
+                ComponentSQL sql(*v->Database);
+                sql.Run("DELETE FROM Entries WHERE Id BETWEEN 2 AND 5");
+            },
+            [=] { v->Disconnect(); },
+        });
+        ASSERT_TRUE(reader.Started() && victim.Started());
+        ASSERT_EQ(reader.Step(), "ok") << "the reader's first reading";
+        ASSERT_EQ(victim.Step(), "ok");
+        const std::string statement = victim.Step();
+        result.Killed = statement == "ended";
+        if (result.Killed) {
+            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+        } else {
+            ASSERT_EQ(statement, "ok");
+            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+            victim.Finish();
+        }
+        EXPECT_EQ(reader.Step(), "ok") << "the reader's reading after the delete";
+        EXPECT_EQ(reader.Step(), "ok") << "the reader's disconnect";
+        reader.Finish();
         result.With = {{"Entries", with}};
         result.Without = {{"Entries", without}};
     });

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace zod::testing {
 namespace disk_file_corpus_test {
 namespace {
@@ -22,8 +25,13 @@ TEST(DiskFileCorpus, EveryDatabaseFileOpensAndReadsToAResultOrAnEngineError) {
 
 TEST(DiskFileCorpus, EveryCommitJournalPlaysBackToAResultOrAnEngineError) {
     const std::vector<FuzzInput> seeds = CommitJournalSeeds();
-    // One hot journal for each kind of commit.
+    // One hot journal for each kind of commit; the deletes' frees pages,
+    // whose stamps it keeps as patches (the third form).
     EXPECT_EQ(seeds.size(), 4u);
+    const std::string_view patchMagic = kCommitJournalPatchMagic;
+    EXPECT_TRUE(std::any_of(seeds.begin(), seeds.end(), [&](const FuzzInput& seed) {
+        return seed.size() >= patchMagic.size() && std::equal(patchMagic.begin(), patchMagic.end(), seed.begin());
+    })) << "no seed of the third form";
     ReplayCorpusAndSeeds("commit_journal", "tests/engine/storage/disk/corpus/commit_journal", seeds,
                          RunCommitJournal);
 }

@@ -1,8 +1,9 @@
-// Commits that free many pages at once: the commit reads the freed pages in
-// runs of consecutive pages, stamps each as freed and journals it. Every
-// freed page must go to the file as its own bytes with only the freed stamp
-// changed, and a commit cut by a power loss at any sync or by an I/O error
-// at any read must leave the file byte for byte as it was in those pages.
+// Commits that free many pages at once: the commit stamps each page as
+// freed and journals the stamp's old bytes. Every freed page must go to the
+// file as its own bytes with only the freed stamp changed, and a commit cut
+// by a power loss at any sync, by an I/O error at any read or write, or by
+// a death at any write must leave the file byte for byte as it was in
+// those pages.
 // Each case runs as the first commit of its page manager and after an
 // earlier one, whose page images the manager hands to the next commit.
 #include "disk_page_manager_test_support.h"
@@ -259,6 +260,127 @@ TEST(FreedRunsTest, AnIOErrorAtAnyReadRestoresEveryFreedPageExactly) {
         }
         EXPECT_TRUE(completed);
         EXPECT_GT(failures, 0);
+    }
+}
+
+// The same frees, changes and added pages cancelled instead of committed:
+// every page of the base keeps its bytes and stays in use; the pages the
+// session added go back, with the freed stamp on each that the file keeps.
+TEST(FreedRunsTest, ACancelledFreeingLeavesEveryPageOfTheBaseAsItWas) {
+    for (const FreeRun& run : Runs()) {
+        SCOPED_TRACE(run.trace);
+        const FreeCase& c = *run.freeCase;
+        platform::MemoryFileSystem memory;
+        Model base = CreateFilledPages(memory, kName, c.pageCount, c.password);
+        std::vector<uint8_t> before;
+        std::vector<int32_t> added;
+        {
+            platform::ManualClock clock;
+            TZODDiskPageManager pages(memory, clock);
+            OpenDatabase(pages, kName, c.password, c.multiUser);
+            CommitEarlierChanges(pages, run.earlier, base);
+            before = memory.Contents(kName);
+            // Staged as RunCommit does; what it would commit is cancelled.
+            std::vector<int32_t> toFree;
+            int32_t index = 0;
+            for (const auto& [pageNo, fill] : base) {
+                const int32_t i = index++;
+                if (i + 1 < c.pageCount && c.free(i))
+                    toFree.push_back(pageNo);
+                else if (c.change(i))
+                    ChangePage(pages, pageNo, static_cast<uint8_t>(fill ^ 0x5A));
+            }
+            for (int32_t i = 0; i < c.addedAndFreed; ++i)
+                added.push_back(AddFilledPage(pages, static_cast<uint8_t>(0xC0 + i)));
+            for (const int32_t pageNo : toFree) pages.FreePage(kSession, pageNo);
+            pages.CancelChanges(kSession);
+        }
+        const std::vector<uint8_t> after = memory.Contents(kName);
+        for (const auto& [pageNo, fill] : base) {
+            EXPECT_EQ(PageBytes(after, pageNo), PageBytes(before, pageNo)) << "page " << pageNo;
+            if (::testing::Test::HasFailure()) return;
+        }
+        // Those at the end of the file may have been cut off with it.
+        for (const int32_t pageNo : added) {
+            if (PageOffsetIn(pageNo + 1) <= static_cast<int64_t>(after.size())) {
+                EXPECT_EQ(StoredPageVersion(after, pageNo), kFreedPageVersion) << pageNo;
+            }
+        }
+        platform::ManualClock clock;
+        TZODDiskPageManager pages(memory, clock);
+        const OpenResult opened = OpenDatabase(pages, kName, c.password, c.multiUser);
+        EXPECT_FALSE(opened.NeedsRepair);
+        for (const auto& [pageNo, fill] : base) {
+            EXPECT_TRUE(pages.FreeSpace()->IsPageInUse(pageNo)) << pageNo;
+            EXPECT_EQ(PageFill(pages, pageNo), fill) << pageNo;
+        }
+        for (const int32_t pageNo : added) EXPECT_FALSE(pages.FreeSpace()->IsPageInUse(pageNo)) << pageNo;
+    }
+}
+
+// A write of the commit that fails (the journal's, the header's, a page's,
+// a freed stamp's): with a few failures the manager rolls back at once; with
+// every later write failing too, its rollback stops as well, as when the
+// process dies between two writes, and the next open plays the journal
+// back. Either way the reopened file is byte for byte the file before the
+// commit, or the commit whole.
+TEST(FreedRunsTest, AFailureOrDeathAtAnyWriteLeavesTheFileAsBeforeOrCommitted) {
+    struct WriteFault {
+        const char* name;
+        uint64_t times;
+    };
+    // The file layer tries a failed write again: the first kind fails those
+    // tries too.
+    const WriteFault faultsToTry[] = {{"the write fails, the rollback runs", 4},
+                                      {"every write from there fails, as at a death", 1u << 30}};
+    for (const WriteFault& fault : faultsToTry) {
+        for (const FreeRun& run : Runs()) {
+            SCOPED_TRACE(std::string(fault.name) + ": " + run.trace);
+            const FreeCase& c = *run.freeCase;
+            bool completed = false;
+            int32_t failures = 0;
+            size_t freed = 0;
+            for (uint64_t failAt = 1; !completed && failAt < 2000; ++failAt) {
+                SCOPED_TRACE(failAt);
+                platform::MemoryFileSystem memory;
+                Model base = CreateFilledPages(memory, kName, c.pageCount, c.password);
+                std::vector<uint8_t> before;
+                std::vector<uint8_t> atCommit;
+                platform::FaultInjectingFileSystem faults(memory);
+                Planned plan;
+                {
+                    platform::ManualClock clock;
+                    TZODDiskPageManager pages(faults, clock);
+                    OpenDatabase(pages, kName, c.password, c.multiUser);
+                    CommitEarlierChanges(pages, run.earlier, base);
+                    before = memory.Contents(kName);
+                    try {
+                        RunCommit(pages, c, base, plan, [&] {
+                            atCommit = memory.Contents(kName);
+                            faults.FailCall(platform::FileCall::Write, failAt, EIO, fault.times);
+                        });
+                        completed = true;
+                    } catch (const EZODException&) {
+                        ++failures;
+                    }
+                }
+                faults.ClearFaults();
+                freed = plan.freed.size();
+                if (completed) {
+                    ExpectCommitted(memory, before, plan, c);
+                } else {
+                    ExpectUntouched(memory, before, base, c);
+                    // Every byte, maps and header included, as when the
+                    // commit began.
+                    EXPECT_EQ(memory.Contents(kName), atCommit);
+                }
+                if (::testing::Test::HasFailure()) return;
+            }
+            EXPECT_TRUE(completed);
+            // At least the journal's write, the header's, one page's and
+            // each freed stamp's.
+            EXPECT_GT(failures, static_cast<int32_t>(freed)) << "writes that failed";
+        }
     }
 }
 
