@@ -89,8 +89,7 @@ void TGenericPrinter::AbortJob() {
 
 bool TGenericPrinter::Printing() const noexcept { return sink_->Printing(); }
 
-void TGenericPrinter::SendBytes(std::string_view bytes) {
-    if (bytes.empty()) return;
+void TGenericPrinter::WriteToSink(std::string_view bytes) {
     try {
         sink_->Write(RawJobBytes(bytes));
     } catch (const EPrinterError& error) {

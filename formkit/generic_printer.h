@@ -26,6 +26,7 @@
 
 #include "formkit/form_amounts.h"
 #include "platform/base/currency.h"
+#include "platform/print/raw_sink.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,6 @@
 
 namespace platform::print {
 class Printer;
-class RawSink;
 } // namespace platform::print
 
 namespace platform::ui {
@@ -114,15 +114,20 @@ public:
 
 protected:
     // Sends `bytes` of the open job without moving Column (the laser
-    // printer's commands). A failure drops the job and ends through
+    // printer's commands): into the sink's put area when they fit, else
+    // through its Write. A failure drops the job and ends through
     // ErrorAbort(text + "(Writing Job)").
-    void SendBytes(std::string_view bytes);
+    void SendBytes(std::string_view bytes) {
+        if (!sink_->TryPut({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) WriteToSink(bytes);
+    }
     platform::ui::Dialogs& Dialogs() noexcept { return dialogs_; }
     platform::print::RawSink& Sink() noexcept { return *sink_; }
 
 private:
     // Drops the open job and reports `error` + `where` through ErrorAbort.
     [[noreturn]] void Fail(const std::string& error, std::string_view where);
+    // SendBytes through the sink's Write.
+    void WriteToSink(std::string_view bytes);
     // The shown amount's text, written into one buffer kept for the job
     // with the picture last read (a job's boxes mostly share one).
     void PrintAmountText(int32_t column, std::string_view format, platform::Currency amount);

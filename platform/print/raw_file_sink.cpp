@@ -7,6 +7,7 @@
 #include "platform/print/printer_errors.h"
 #include "platform/text/trim.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -60,7 +61,7 @@ void RawFileSink::StartDoc(std::string_view title) {
     title_ = title;
     // The block's storage is made once per sink and kept for its jobs.
     if (buffer_.size() != kRawFileBlock) buffer_.resize(kRawFileBlock);
-    used_ = 0;
+    SetPutArea(buffer_.data(), buffer_.data() + buffer_.size());
     written_ = 0;
 }
 
@@ -69,33 +70,32 @@ void RawFileSink::DropAndRaise(int errorCode, const std::string& message) {
     throw EPrinterError(static_cast<uint32_t>(errorCode), message);
 }
 
+size_t RawFileSink::Used() const noexcept {
+    return file_ ? static_cast<size_t>(PutNext() - buffer_.data()) : 0;
+}
+
 void RawFileSink::Flush() {
-    if (used_ == 0) return;
+    const size_t used = Used();
+    if (used == 0) return;
     try {
-        file_->WriteAt(buffer_.data(), static_cast<int32_t>(used_), written_);
+        file_->WriteAt(buffer_.data(), static_cast<int32_t>(used), written_);
     } catch (const EInOutError& error) {
         DropAndRaise(error.ErrorCode(), error.Message());
     }
-    written_ += static_cast<int64_t>(used_);
-    used_ = 0;
+    written_ += static_cast<int64_t>(used);
+    SetPutArea(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 void RawFileSink::Write(std::span<const uint8_t> bytes) {
     if (!file_) throw EPrinterError(EBADF, "No job is open on the printer.");
-    if (bytes.empty()) return;
-    // The common case: a few bytes that fit the block.
-    if (bytes.size() < kRawFileBlock - used_) {
-        std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
-        return;
-    }
+    if (TryPut(bytes)) return; // the common case: a few bytes that fit the block
     while (!bytes.empty()) {
-        const size_t room = kRawFileBlock - used_;
-        const size_t take = bytes.size() < room ? bytes.size() : room;
-        std::memcpy(buffer_.data() + used_, bytes.data(), take);
-        used_ += take;
+        const size_t used = Used();
+        const size_t take = std::min(bytes.size(), kRawFileBlock - used);
+        std::memcpy(buffer_.data() + used, bytes.data(), take);
+        SetPutArea(buffer_.data() + used + take, buffer_.data() + buffer_.size());
         bytes = bytes.subspan(take);
-        if (used_ == kRawFileBlock) Flush();
+        if (used + take == kRawFileBlock) Flush();
     }
 }
 
@@ -117,6 +117,7 @@ void RawFileSink::EndDoc() {
         const std::string name = FreeJobName();
         files_.Rename(temporary_, name);
         file_.reset();
+        SetPutArea(nullptr, nullptr);
         lastJobFile_ = name;
         try {
             files_.SyncFolderOf(name);
@@ -138,7 +139,7 @@ void RawFileSink::Abort() noexcept {
         // The handle is released all the same; the file goes below.
     }
     file_.reset();
-    used_ = 0;
+    SetPutArea(nullptr, nullptr);
     try {
         files_.Delete(temporary_);
     } catch (const EInOutError& error) {

@@ -66,6 +66,8 @@ public:
     static std::string JobFileStem(std::string_view title);
 
 private:
+    // The bytes gathered in the block.
+    size_t Used() const noexcept;
     void Flush();
     // Drops the open job (without raising) and raises `error` as an
     // EPrinterError.
@@ -78,9 +80,10 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string temporary_;
     std::string title_;
-    // The block being gathered: its first used_ bytes are the job's next.
+    // The block being gathered: the job's next bytes, from its start up to
+    // the put area (RawSink), which is the rest of the block while a job is
+    // open.
     std::vector<uint8_t> buffer_;
-    size_t used_ = 0;
     int64_t written_ = 0;
     std::string lastJobFile_;
     std::string abortFailure_;

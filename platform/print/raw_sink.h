@@ -8,10 +8,15 @@
 // EndDoc) leaves nothing behind. Abort itself cannot raise; a failure to
 // drop the job is kept for AbortFailure.
 //
+// A sink that gathers the job in a block of its own lends that block's free
+// room as its put area: TryPut copies a caller's few bytes straight into
+// it, without a call through the sink, and Write takes what does not fit.
+//
 // One thread per sink.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +43,29 @@ public:
     virtual std::string AbortFailure() const { return {}; }
     // Whether a job is open.
     virtual bool Printing() const noexcept = 0;
+
+    // Copies `bytes` into the put area when they fit with room to spare;
+    // false, with nothing sent, when they do not (the caller then Writes
+    // them). A sink without a put area takes nothing here but no bytes.
+    bool TryPut(std::span<const uint8_t> bytes) noexcept {
+        if (bytes.empty()) return true;
+        if (bytes.size() >= static_cast<size_t>(putEnd_ - putNext_)) return false;
+        std::memcpy(putNext_, bytes.data(), bytes.size());
+        putNext_ += bytes.size();
+        return true;
+    }
+
+protected:
+    // The put area: from `next` up to `end` (both null: none).
+    void SetPutArea(uint8_t* next, uint8_t* end) noexcept {
+        putNext_ = next;
+        putEnd_ = end;
+    }
+    uint8_t* PutNext() const noexcept { return putNext_; }
+
+private:
+    uint8_t* putNext_ = nullptr;
+    uint8_t* putEnd_ = nullptr;
 };
 
 // The sink of `printer` by its port; raises EPrinterError when the printer

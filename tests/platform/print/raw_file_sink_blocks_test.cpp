@@ -1,7 +1,8 @@
 // The folder sink's 64 KiB blocks at their edges: writes that end exactly
-// at a block's end, a write of exactly one block, empty writes, and jobs
-// after an abort (the block kept from the last job must not leak into the
-// next), each compared with the bytes written; and a failure of the system
+// at a block's end, a write of exactly one block, empty writes, each by
+// Write and through the put area, and jobs after an abort (the block kept
+// from the last job must not leak into the next, and nothing is put while
+// no job is open), each compared with the bytes written; and a failure of the system
 // on the write of a block that a Write filled exactly, raised by that
 // Write with nothing left in the folder.
 #include "platform/print/raw_file_sink.h"
@@ -70,20 +71,25 @@ TEST_F(RawFileSinkBlocksTest, WritesAtTheEdgesOfABlockArriveWholeAndInOrder) {
         {"a block and a byte, then to the end of the second", {kBlock + 1, kBlock - 1}},
     };
     RawFileSink sink(Jobs());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        size_t total = 0;
-        for (const size_t size : c.writes) total += size;
-        const std::string expected = Pattern(total, c.name[0]);
-        sink.StartDoc("edges");
-        size_t at = 0;
-        for (const size_t size : c.writes) {
-            sink.Write(BlockBytes(std::string_view(expected).substr(at, size)));
-            at += size;
+    // Each case by Write alone, then as a printer sends: into the put area
+    // when the bytes fit it, else by Write.
+    for (const bool put : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (put ? " (put area)" : ""));
+            size_t total = 0;
+            for (const size_t size : c.writes) total += size;
+            const std::string expected = Pattern(total, c.name[0]);
+            sink.StartDoc("edges");
+            size_t at = 0;
+            for (const size_t size : c.writes) {
+                const std::span<const uint8_t> bytes = BlockBytes(std::string_view(expected).substr(at, size));
+                if (!put || !sink.TryPut(bytes)) sink.Write(bytes);
+                at += size;
+            }
+            sink.EndDoc();
+            EXPECT_EQ(ReadJob(sink.LastJobFile()), expected);
+            std::filesystem::remove(sink.LastJobFile());
         }
-        sink.EndDoc();
-        EXPECT_EQ(ReadJob(sink.LastJobFile()), expected);
-        std::filesystem::remove(sink.LastJobFile());
     }
 }
 
@@ -92,9 +98,13 @@ TEST_F(RawFileSinkBlocksTest, AJobAfterAnAbortHoldsOnlyItsOwnBytes) {
     sink.StartDoc("dropped");
     sink.Write(BlockBytes(Pattern(kBlock / 2, 'a')));
     sink.Abort();
+    // No job: the put area takes nothing.
+    EXPECT_FALSE(sink.TryPut(BlockBytes("lost")));
     sink.StartDoc("kept");
-    sink.Write(BlockBytes("kept"));
+    ASSERT_TRUE(sink.TryPut(BlockBytes("ke")));
+    sink.Write(BlockBytes("pt"));
     sink.EndDoc();
+    EXPECT_FALSE(sink.TryPut(BlockBytes("late")));
     EXPECT_EQ(ReadJob(sink.LastJobFile()), "kept");
     EXPECT_EQ(FileCount(), 1U);
 }
