@@ -92,8 +92,7 @@ constexpr uint64_t AmountPowerOfTen(int n) {
 struct AmountDigits {
     uint64_t whole = 0;
     std::array<char, 4> fraction{};
-    int kept = 0;     // fraction digits in `fraction`
-    int decimals = 0; // fraction digits in all
+    int kept = 0; // fraction digits in `fraction`; any beyond are "0"
 
     char Fraction(int index) const { return index < kept ? fraction[static_cast<std::size_t>(index)] : '0'; }
     bool IsZero() const {
@@ -107,9 +106,8 @@ struct AmountDigits {
 // AmountRound for `Kept` fraction digits (0 to 4): the divisors are
 // constants, which the compiler turns into multiplications.
 template <int Kept>
-AmountDigits AmountRoundKept(uint64_t scaledAbs, int decimals) {
+AmountDigits AmountRoundKept(uint64_t scaledAbs) {
     AmountDigits digits;
-    digits.decimals = decimals;
     digits.kept = Kept;
     constexpr uint64_t unit = AmountPowerOfTen(4 - Kept);
     constexpr uint64_t scale = AmountPowerOfTen(Kept);
@@ -125,11 +123,11 @@ AmountDigits AmountRoundKept(uint64_t scaledAbs, int decimals) {
 
 AmountDigits AmountRound(uint64_t scaledAbs, int decimals) {
     switch (decimals) {
-    case 0: return AmountRoundKept<0>(scaledAbs, decimals);
-    case 1: return AmountRoundKept<1>(scaledAbs, decimals);
-    case 2: return AmountRoundKept<2>(scaledAbs, decimals);
-    case 3: return AmountRoundKept<3>(scaledAbs, decimals);
-    default: return AmountRoundKept<4>(scaledAbs, decimals);
+    case 0: return AmountRoundKept<0>(scaledAbs);
+    case 1: return AmountRoundKept<1>(scaledAbs);
+    case 2: return AmountRoundKept<2>(scaledAbs);
+    case 3: return AmountRoundKept<3>(scaledAbs);
+    default: return AmountRoundKept<4>(scaledAbs);
     }
 }
 
@@ -154,15 +152,23 @@ void AmountWriteSection(std::string& out, std::string_view format, const Section
             break;
         }
     }
+    // The whole part's digit at `position`, and whether a separator
+    // follows it.
+    const auto wholeDigit = [&](int position) {
+        return position < padding ? '0' : wholeDigits[static_cast<std::size_t>(position - padding)];
+    };
+    const auto separatorAfter = [&](int position) {
+        const int left = wholeSize - 1 - position;
+        return section.grouped && left > 0 && left % 3 == 0;
+    };
     // A picture of digits, separators and a point writes the whole part
     // grouped, then the point and the fraction shown: at once.
     std::array<char, 96> plain{};
     if (section.plain && wholeSize + wholeSize / 3 + fractionShown + 1 <= static_cast<int>(plain.size())) {
         std::size_t used = 0;
         for (int position = 0; position < wholeSize; ++position) {
-            plain[used++] = position < padding ? '0' : wholeDigits[static_cast<std::size_t>(position - padding)];
-            const int left = wholeSize - 1 - position;
-            if (section.grouped && left > 0 && left % 3 == 0) plain[used++] = ',';
+            plain[used++] = wholeDigit(position);
+            if (separatorAfter(position)) plain[used++] = ',';
         }
         if (fractionShown > 0) {
             plain[used++] = '.';
@@ -174,9 +180,8 @@ void AmountWriteSection(std::string& out, std::string_view format, const Section
     const std::string_view text = format.substr(section.begin, section.size);
     out.reserve(out.size() + text.size() + static_cast<std::size_t>(wholeSize) + 8);
     const auto writeWholeDigit = [&](int position) {
-        out += position < padding ? '0' : wholeDigits[static_cast<std::size_t>(position - padding)];
-        const int left = wholeSize - 1 - position;
-        if (section.grouped && left > 0 && left % 3 == 0) out += ',';
+        out += wholeDigit(position);
+        if (separatorAfter(position)) out += ',';
     };
     int intIndex = 0;
     int fracIndex = 0;

@@ -8,6 +8,7 @@
 // must not: only the changed page is journaled and written). Reported per
 // commit: ns engine time, peer_ns SQLite time, ratio engine / SQLite.
 #include "bench/support/beside_peer.h"
+#include "bench/support/sqlite_file_peer.h"
 #include "engine/storage/disk/disk_page_manager.h"
 #include "engine/storage/format/page_types.h"
 #include "platform/files/os_file_system.h"
@@ -18,7 +19,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,34 +70,16 @@ private:
 // SQLite on a file, synchronous FULL, one row updated per commit.
 class PeerSide {
 public:
-    PeerSide() : path_(platform::GetTempFileName(platform::GetTempPath(), "qysqlite")) {
-        std::remove(path_.c_str());
-        Check(sqlite3_open(path_.c_str(), &db_));
-        Exec("PRAGMA synchronous=FULL");
-        Exec("PRAGMA journal_mode=DELETE");
-        Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, v INTEGER)");
-        Exec("INSERT INTO t VALUES (1, 0)");
-        Check(sqlite3_prepare_v2(db_, "UPDATE t SET v = v + 1 WHERE id = 1", -1, &update_, nullptr));
-    }
-    ~PeerSide() {
-        sqlite3_finalize(update_);
-        sqlite3_close(db_);
-        std::remove(path_.c_str());
+    PeerSide() : sqlite_("qysqlite") {
+        sqlite_.Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, v INTEGER)");
+        sqlite_.Exec("INSERT INTO t VALUES (1, 0)");
+        update_ = sqlite_.Prepare("UPDATE t SET v = v + 1 WHERE id = 1");
     }
 
-    void CommitOneRow() {
-        if (sqlite3_step(update_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        sqlite3_reset(update_);
-    }
+    void CommitOneRow() { sqlite_.Step(update_); }
 
 private:
-    void Check(int rc) {
-        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
-
-    std::string path_;
-    sqlite3* db_ = nullptr;
+    qy_bench::SqliteFilePeer sqlite_;
     sqlite3_stmt* update_ = nullptr;
 };
 

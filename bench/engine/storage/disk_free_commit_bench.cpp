@@ -8,6 +8,7 @@
 // so nothing but the freeing is timed). Reported per commit: ns engine
 // time, peer_ns SQLite time, ratio engine / SQLite.
 #include "bench/support/beside_peer.h"
+#include "bench/support/sqlite_file_peer.h"
 #include "engine/storage/disk/disk_page_manager.h"
 #include "engine/storage/format/page_types.h"
 #include "platform/files/os_file_system.h"
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,50 +70,29 @@ private:
 // rows of a BLOB of 4000 bytes; each commit deletes the next `perRun` ids.
 class PeerSide {
 public:
-    PeerSide(int32_t runs, int32_t perRun)
-        : path_(platform::GetTempFileName(platform::GetTempPath(), "qysqlfree")), perRun_(perRun) {
-        std::remove(path_.c_str());
-        Check(sqlite3_open(path_.c_str(), &db_));
-        Exec("PRAGMA page_size=4096");
-        Exec("PRAGMA synchronous=FULL");
-        Exec("PRAGMA journal_mode=DELETE");
-        Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, body BLOB)");
-        Exec("BEGIN");
-        sqlite3_stmt* insert = nullptr;
-        Check(sqlite3_prepare_v2(db_, "INSERT INTO t VALUES (?, ?)", -1, &insert, nullptr));
+    PeerSide(int32_t runs, int32_t perRun) : sqlite_("qysqlfree", 4096), perRun_(perRun) {
+        sqlite_.Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, body BLOB)");
+        sqlite_.Exec("BEGIN");
+        sqlite3_stmt* insert = sqlite_.Prepare("INSERT INTO t VALUES (?, ?)");
         const std::vector<uint8_t> body(4000, 0x5A);
         for (int64_t id = 1; id <= int64_t{runs} * perRun; ++id) {
             sqlite3_bind_int64(insert, 1, id);
             sqlite3_bind_blob(insert, 2, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
-            if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-            sqlite3_reset(insert);
+            sqlite_.Step(insert);
         }
-        sqlite3_finalize(insert);
-        Exec("COMMIT");
-        Check(sqlite3_prepare_v2(db_, "DELETE FROM t WHERE id BETWEEN ? AND ?", -1, &erase_, nullptr));
-    }
-    ~PeerSide() {
-        sqlite3_finalize(erase_);
-        sqlite3_close(db_);
-        std::remove(path_.c_str());
+        sqlite_.Exec("COMMIT");
+        erase_ = sqlite_.Prepare("DELETE FROM t WHERE id BETWEEN ? AND ?");
     }
 
     void CommitDeletingOneRun() {
         sqlite3_bind_int64(erase_, 1, next_ + 1);
         sqlite3_bind_int64(erase_, 2, next_ + perRun_);
         next_ += perRun_;
-        if (sqlite3_step(erase_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        sqlite3_reset(erase_);
+        sqlite_.Step(erase_);
     }
 
 private:
-    void Check(int rc) {
-        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
-
-    std::string path_;
-    sqlite3* db_ = nullptr;
+    qy_bench::SqliteFilePeer sqlite_;
     sqlite3_stmt* erase_ = nullptr;
     int32_t perRun_;
     int64_t next_ = 0;
