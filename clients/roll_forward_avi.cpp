@@ -11,6 +11,7 @@
 #include "platform/widgets/qt_text.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -175,12 +176,18 @@ void TRollForwardAvi::showEvent(QShowEvent* event) {
     cancelButton_->setText(ToQString(kCancelCaption));
     animation_->Play();
     canClose_ = false;
+    promptOwner_.emplace(dialogs_, *this);
     // Centred on the screen, above the program's other windows.
     if (const QScreen* shown = screen(); shown != nullptr) {
         const QRect area = shown->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     raise();
+}
+
+void TRollForwardAvi::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) promptOwner_.reset();
 }
 
 void TRollForwardAvi::CancelClick() {

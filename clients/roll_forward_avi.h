@@ -28,6 +28,10 @@
 // (datamodel::ConfirmCancelProcess); Yes shows "Canceling...", turns the
 // button into "Wait" and sets Cancelled, which the job polls.
 //
+// While the window shows it owns the prompts of the dialog service
+// (platform/widgets/prompt_owner.h): Cancel's question and the closing
+// message come in front of it, never behind it.
+//
 // The closing message is the program's information dialog with OK, after
 // the default beep, placed by the dialog service: for imports, exports and
 // client backups its top-left corner at the Cancel button's screen position
@@ -38,14 +42,18 @@
 // window.
 #pragma once
 
+#include "platform/widgets/prompt_owner.h"
+
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class QLabel;
 class QProgressBar;
+class QHideEvent;
 class QPushButton;
 class QShowEvent;
 
@@ -151,6 +159,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
@@ -172,6 +181,8 @@ private:
     QLabel* workingOnLabel_ = nullptr;
     QLabel* workingOnText_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    // Engaged while the window shows.
+    std::optional<platform::ui::PromptOwnerScope> promptOwner_;
 };
 
 } // namespace clients

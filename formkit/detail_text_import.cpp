@@ -109,7 +109,8 @@ void ImportDetailTextFile(TTaxChild& window) {
                                    static_cast<int32_t>(check.Lines));
         main.ShowReturnCount(0);
         WaitCursor wait;
-        platform::ui::LongOperation progress(main.DialogParent(), services.Desktop.clock, kProgressTitle, name);
+        platform::ui::LongOperation progress(main.DialogParent(), services.Desktop.clock, services.Desktop.dialogs,
+                                             kProgressTitle, name);
         const int64_t lines = check.Lines;
         int64_t read = 0;
         ImportRun run(window);

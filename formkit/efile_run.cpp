@@ -223,7 +223,7 @@ void RunEfileSteps(TTaxChild& window, std::unique_ptr<zod::TZODTable> returns, E
         steps.Open();
         const std::string appending = platform::Format(
             end.EfileState.empty() ? kEfileRunAppending : end.Texts.Writing, steps.FileName());
-        progress.window.emplace(main.DialogParent(), services.Desktop.clock, trayTitle, appending);
+        progress.window.emplace(main.DialogParent(), services.Desktop.clock, dialogs, trayTitle, appending);
         main.ShowTrayMessage(trayTitle, appending);
         started = true;
         hourglass.emplace();

@@ -434,8 +434,8 @@ void ImportW2ReportFile(TTaxChild& window) {
     WaitCursor wait;
     const int32_t employees = static_cast<int32_t>(counts.Employees);
     main.AnnounceLongOperation(kEfw2ImportImportingTitle, fileName, kEfw2ImportImportingThreshold, employees);
-    platform::ui::LongOperation progress(main.DialogParent(), services.Desktop.clock, kEfw2ImportImportingTitle,
-                                         fileName);
+    platform::ui::LongOperation progress(main.DialogParent(), services.Desktop.clock, services.Desktop.dialogs,
+                                         kEfw2ImportImportingTitle, fileName);
     shell::TfmErrorLog& log = window.ErrorLog();
     log.ClearAndClose();
     int64_t imported = 0;

@@ -75,12 +75,11 @@ bool FrameToolCommands::HasBNotices(std::string_view formName) { return datamode
 FrameToolCommands::FrameToolCommands(TTaxChild& window)
     : QObject(&window), window_(window), dialogs_(window.Services().Desktop.dialogs) {
     setObjectName(QStringLiteral("FrameToolCommands"));
-    platform::ui::Dialogs& dialogs = dialogs_;
     TaxChildFrame& frame = window_.Frame();
     const auto bind = [&](QToolButton* button, void (FrameToolCommands::*handler)()) {
         if (button == nullptr) return;
         QObject::connect(button, &QToolButton::clicked, this,
-                         platform::ui::GuardedHandler(dialogs, [this, handler](bool) { (this->*handler)(); }));
+                         window_.CommandSlot([this, handler] { (this->*handler)(); }));
     };
     bind(frame.Lock, &FrameToolCommands::LockClick);
     bind(frame.Notes, &FrameToolCommands::NotesClick);

@@ -331,6 +331,8 @@ void TGDIDlg::SetPdfPerCopy(bool flag) {
 
 void TGDIDlg::SetPrinting(bool busy) {
     printing_ = busy;
+    if (busy) printingOwner_.emplace(services_.Dialogs, *this);
+    else printingOwner_.reset();
     cancelled_ = false;
     gbForms_->setEnabled(!busy);
     UpdateButtons();

@@ -42,6 +42,7 @@
 
 #include "formkit/gdi_copy_layouts.h"
 #include "platform/print/print_fonts.h"
+#include "platform/widgets/prompt_owner.h"
 #include "shell/pdf_naming_choices.h"
 
 #include <QDialog>
@@ -50,6 +51,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -490,6 +492,9 @@ private:
     bool countdownRunning_ = false;
     bool cancelled_ = false;
     bool printing_ = false;
+    // While printing the dialog owns the prompts: the question of its
+    // Cancel comes in front of it.
+    std::optional<platform::ui::PromptOwnerScope> printingOwner_;
     bool fourUp_ = false;
     bool pressureSeal_ = false;
     bool canMarkPrinted_ = false;

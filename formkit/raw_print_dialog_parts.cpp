@@ -184,6 +184,8 @@ void RawPrintDialog::SetSingleRecord(int32_t counter) {
 
 void RawPrintDialog::SetPrinting(bool busy) {
     printing_ = busy;
+    if (busy) printingOwner_.emplace(services_.Dialogs, *this);
+    else printingOwner_.reset();
     cancelled_ = false;
     ShowPrinting(busy);
     bCancel_->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));

@@ -11,12 +11,14 @@
 #pragma once
 
 #include "formkit/gdi_print_dialog.h"
+#include "platform/widgets/prompt_owner.h"
 #include "platform/widgets/qt_application.h"
 
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -219,6 +221,9 @@ private:
     int32_t singleRecordCounter_ = 0;
     bool cancelled_ = false;
     bool printing_ = false;
+    // While printing the dialog owns the prompts: the question of its
+    // Cancel comes in front of it.
+    std::optional<platform::ui::PromptOwnerScope> printingOwner_;
     bool blinkLit_ = true;
 
     RawPrinterClientGroups info_;

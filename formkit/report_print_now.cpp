@@ -15,7 +15,7 @@ namespace formkit {
 bool PrintReportNowWithProgress(const TaxChildServices& services, const clients::ReportPreviewServices& preview,
                                 report::ReportPrinter& printer) {
     platform::ui::LongOperation progress(services.MainWindow.DialogParent(), services.Desktop.clock,
-                                         printer.Title(), "Printing...");
+                                         services.Desktop.dialogs, printer.Title(), "Printing...");
     return clients::PrintReportNow(preview, printer,
                                    [&progress](int64_t done, int64_t total) { return progress.Step(done, total); });
 }

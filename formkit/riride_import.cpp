@@ -392,7 +392,8 @@ void Run(TTaxChild& window) {
     // return is posted inside the run's one transaction, which leaving
     // without Commit rolls back, so the table never holds part of a file
     // that a second import could not tell from the rest.
-    platform::ui::LongOperation progress(main.DialogParent(), window.Services().Desktop.clock, kRirideImportingTitle, fileName);
+    platform::ui::LongOperation progress(main.DialogParent(), window.Services().Desktop.clock,
+                                         window.Services().Desktop.dialogs, kRirideImportingTitle, fileName);
     int64_t imported = 0;
     ImportRun run(window);
     StoreRirideReturns(file, RirideImportInputs{.Returns = window.ReturnTable(),

@@ -21,7 +21,7 @@
 // Files: tax_child.cpp (life, data access), tax_child_toolbar.cpp (the
 // record toolbar, navigation, messages 0x590 and 0x591),
 // tax_child_record_commands.cpp (the default record commands and their
-// keys),
+// keys), tax_child_command_hold.cpp (one command at a time),
 // tax_child_settings.cpp (tab stops, locate index), tax_child_boxes.cpp
 // (boxes, amount edits, the right-click tab-stop choice),
 // tax_child_errors.cpp (DataSetEditError), tax_child_print_forms.cpp (Print
@@ -286,6 +286,24 @@ public:
     std::string NewButtonHint() const;
     std::string DeleteButtonHint() const;
     std::string LocateButtonHint() const;
+
+    // ---- One command at a time (tax_child_command_hold.cpp).
+    // Runs `command` as a command of the window (what its menu items, its
+    // tool buttons and keys, and the main window's record buttons run).
+    // While it runs (a print, an e-file run, an import, a restore, a backup,
+    // Totals, Verify, a report, or any shorter command) the window and the
+    // main window take no input: every window shown when it began keeps the
+    // user's clicks, keys, typing and shortcuts out, so that only what the
+    // command shows itself answers (its dialogs, its progress window with
+    // its Cancel, its questions); and a command of the window asked for
+    // meanwhile (its item or button triggered) is refused: it does nothing.
+    // The record stays where the command leaves it.
+    void RunCommand(const std::function<void()>& command);
+    // Whether one of the window's commands is under way.
+    bool CommandUnderWay() const noexcept { return commandUnderWay_; }
+    // What an item or button of the window connects its trigger to: runs
+    // `command` by RunCommand, an error ending it in the error box.
+    std::function<void(bool)> CommandSlot(std::function<void()> command);
 
     // ---- Record commands (tax_child_record_commands.cpp).
     // New: appends a record to the return table under the hourglass (the
@@ -635,6 +653,7 @@ private:
     bool toolbarBound_ = false;
     bool shown_ = false;
     bool destroyed_ = false;
+    bool commandUnderWay_ = false;
     bool activeWindow_ = false;
     bool refreshing_ = false;
     std::unique_ptr<zod::TZODTable> returns_;

@@ -5,7 +5,6 @@
 
 #include "formkit/form_box.h"
 #include "formkit/tax_child_menus.h"
-#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 
 #include <QAction>
@@ -24,20 +23,17 @@ constexpr const char* kContainerItemName = "muMainFileSwapContainers";
 void TTaxChild::BuildContainers() {
     if (form_.containers == nullptr || form_.containers->containers.empty()) return;
     const BoxContainers& containers = *form_.containers;
-    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
     const Box place{.at = {containers.buttonRow, 1, containers.buttonX, containers.buttonWidth}};
     containerButton_ = new QPushButton(this);
     containerButton_->setObjectName(QStringLiteral("bContainerSwap"));
     containerButton_->setGeometry(BoxRect(form_, place).adjusted(4, 6, -4, -6));
     containerButton_->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(containerButton_, &QPushButton::clicked, this,
-                     platform::ui::GuardedHandler(dialogs, [this](bool) { SwapContainers(); }));
+    QObject::connect(containerButton_, &QPushButton::clicked, this, CommandSlot([this] { SwapContainers(); }));
     QMenu& file = *menus_->File;
     auto* item = new QAction(&file);
     item->setObjectName(QString::fromLatin1(kContainerItemName));
     item->setShortcut(QKeySequence(Qt::Key_F6));
-    QObject::connect(item, &QAction::triggered, this,
-                     platform::ui::GuardedHandler(dialogs, [this](bool) { SwapContainers(); }));
+    QObject::connect(item, &QAction::triggered, this, CommandSlot([this] { SwapContainers(); }));
     file.insertAction(menus_->FileAction(FileItem::Exit), item);
     ShowContainer(1, false);
 }

@@ -75,7 +75,7 @@ bool EfileFlagIs(const platform::TField* field, bool value) {
 // EfileReportable and EfileCorrected; nothing when the user cancelled.
 std::optional<EfileFirstRunCounts> CountFirstRunReturns(zod::TZODTable& windowTable, const RoleColumns& roles,
                                                        QWidget* parent, platform::Clock& clock,
-                                                       std::string_view caption) {
+                                                       platform::ui::Dialogs& dialogs, std::string_view caption) {
     zod::TZODTable rows;
     rows.SetSessionName(windowTable.GetSessionName());
     rows.SetDatabaseName(windowTable.GetDatabaseName());
@@ -89,7 +89,7 @@ std::optional<EfileFirstRunCounts> CountFirstRunReturns(zod::TZODTable& windowTa
     const platform::TField* correctedC = corrections ? rows.FindField(roles.correctedC) : nullptr;
     const platform::TField* tin = rows.FindField("TIN");
 
-    platform::ui::LongOperation progress(parent, clock, caption, "Counting the returns to report...");
+    platform::ui::LongOperation progress(parent, clock, dialogs, caption, "Counting the returns to report...");
     const int64_t total = rows.RecordCount();
     int64_t done = 0;
     EfileFirstRunCounts counts;
@@ -158,7 +158,8 @@ bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
         if (mode == 0 && notCorrectionClient) {
             fields_.SqlText.clear();
             const std::optional<EfileFirstRunCounts> counts =
-                CountFirstRunReturns(*returns_, form_.roles, main.DialogParent(), services_.Desktop.clock, caption);
+                CountFirstRunReturns(*returns_, form_.roles, main.DialogParent(), services_.Desktop.clock,
+                                     services_.Desktop.dialogs, caption);
             if (!counts) {
                 finish();
                 return false;

@@ -200,8 +200,7 @@ void TTaxChild::BuildFrame() {
         frame.LocateFilers->setObjectName(QStringLiteral("bLocateFilers"));
         frame.LocateFilers->setToolTip(platform::ui::ToQString(shell::ShortHint(kFrameLocateFilersHint)));
         tin->addAction(frame.LocateFilers, QLineEdit::TrailingPosition);
-        QObject::connect(frame.LocateFilers, &QAction::triggered, this,
-                         platform::ui::GuardedHandler(services_.Desktop.dialogs, [this](bool) {
+        QObject::connect(frame.LocateFilers, &QAction::triggered, this, CommandSlot([this] {
                              const platform::TField* column = returns_->Active() ? returns_->FindField("TIN") : nullptr;
                              LocateFilersByTIN(*this, column != nullptr ? column->AsString() : std::string());
                          }));

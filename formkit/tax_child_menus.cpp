@@ -7,9 +7,11 @@
 //
 // One path per key: Ins, F5, Ctrl+Del and F8 press the main window's record
 // buttons (RecordKeyPressed; their File items only show the key); F9,
-// Ctrl+F8, F10, Ctrl+V ... are shortcuts of the menus (QAction shortcuts,
-// which run only while their item is enabled); Esc, Page Up/Down, Home and
-// End are the window's own keys (FormKeyDown).
+// Ctrl+F8, F10, Ctrl+Shift+V ... are shortcuts of the menus (QAction
+// shortcuts, which run only while their item is enabled); Esc, Page
+// Up/Down, Home and End are the window's own keys (FormKeyDown). Verify's
+// key is one no text box takes: Ctrl+V stays the desktop's paste in every
+// text box, where the focus mostly is (the TIN box after a run).
 #include "formkit/tax_child_menus.h"
 
 #include "datamodel/data_module.h"
@@ -223,7 +225,7 @@ const MenusToolSpec kMenusToolItems[] = {
     {"Print Window...", "muMainToolsPrintWindow", MenusToolRule::Always, -1, kMenusNoKey, true},
     {"Kill This File...", "muMainToolsKillThisFile", MenusToolRule::Ready, 35},
     {"Filtering...", "muMainToolsFilterRecords", MenusToolRule::ReadyNotCorrection, 38},
-    {"Verify...", "muMainToolsVerify", MenusToolRule::Ready, 36, Qt::CTRL | Qt::Key_V, true},
+    {"Verify...", "muMainToolsVerify", MenusToolRule::Ready, 36, Qt::CTRL | Qt::SHIFT | Qt::Key_V, true},
     {"Lookup a Zip Code", "muMainToolsAddressVerification", MenusToolRule::Always, 46,
      Qt::CTRL | Qt::ALT | Qt::Key_L},
     {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::ReadyAccount, -1, kMenusNoKey, true},
@@ -357,8 +359,8 @@ bool MenusTextBoxKeepsKey(const QObject& widget, const QKeyEvent& key) {
 // Before a key is looked up as a shortcut, brings the window's menus up to
 // date (as opening them would) and keeps the focused control from taking a
 // key that an enabled item of the menus owns (F9 is Totals wherever the
-// focus is). A text box keeps its edit keys (Ctrl+V pastes there; with
-// the focus elsewhere it is Verify).
+// focus is; Ctrl+Shift+V is Verify there too). A text box keeps its edit
+// keys (Ctrl+V pastes there).
 class MenusShortcutFilter final : public QObject {
 public:
     MenusShortcutFilter(TTaxChild& window, QObject& owner) : QObject(&owner), window_(window) {
@@ -426,10 +428,7 @@ void TTaxChild::BuildMenus() {
         QAction* item = menu.addAction(platform::ui::ToQString(caption));
         item->setObjectName(platform::ui::ToQString(name));
         if (shortcut != kMenusNoKey) item->setShortcut(QKeySequence(shortcut));
-        if (command) {
-            QObject::connect(item, &QAction::triggered, this,
-                             platform::ui::GuardedHandler(dialogs, [command = std::move(command)](bool) { command(); }));
-        }
+        if (command) QObject::connect(item, &QAction::triggered, this, CommandSlot(std::move(command)));
         return item;
     };
 

@@ -154,9 +154,7 @@ const std::vector<QAction*>& TTaxChild::ToolbarActions() {
             void (TTaxChild::*step)() = steps[index - static_cast<std::size_t>(kToolbarSlotCount)];
             command = [this, step] { (this->*step)(); };
         }
-        QObject::connect(action, &QAction::triggered, this,
-                         platform::ui::GuardedHandler(services_.Desktop.dialogs,
-                                                      [command = std::move(command)](bool) { command(); }));
+        QObject::connect(action, &QAction::triggered, this, CommandSlot(std::move(command)));
         toolbarActions_.push_back(action);
     }
     // Print Forms drops down the complete-file item, which runs the same

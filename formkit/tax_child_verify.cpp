@@ -102,8 +102,8 @@ void TTaxChild::VerifyCommand() {
     //      command without a word more.
     std::exception_ptr failure;
     {
-        platform::ui::LongOperation progress(main.DialogParent(), services_.Desktop.clock, kVerifyCaption,
-                                             description);
+        platform::ui::LongOperation progress(main.DialogParent(), services_.Desktop.clock, services_.Desktop.dialogs,
+                                             kVerifyCaption, description);
         try {
             if (!progress.Step(0, total)) throw platform::EAbort();
             const VerifyClient client = VerifyClientFrom(services_.DataModule.Client());

@@ -210,7 +210,8 @@ void ImportTextFile(TTaxChild& window) {
     // line (and an erase asked for) is written inside the run's one
     // transaction, which leaving without Commit rolls back, so the table
     // is as it was and the same file can be imported again whole.
-    platform::ui::LongOperation progress(main.DialogParent(), services.Desktop.clock, kTextImportProgressTitle, name);
+    platform::ui::LongOperation progress(main.DialogParent(), services.Desktop.clock, services.Desktop.dialogs,
+                                         kTextImportProgressTitle, name);
     const int64_t lines = check.Lines;
     int64_t read = 0;
     ImportRun run(window);

@@ -66,6 +66,9 @@ public:
         return inner_.AskPrinterSetup(request);
     }
     void BringShownDialogToFront() override { inner_.BringShownDialogToFront(); }
+    // The other service shows the prompts: the owner is its.
+    const void* SetPromptOwner(const void* window) override { return inner_.SetPromptOwner(window); }
+    const void* PromptOwner() const override { return inner_.PromptOwner(); }
 
 private:
     platform::ui::Dialogs& inner_;

@@ -50,6 +50,7 @@
 #include "formkit/table_return_source.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/clock/clock.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/long_operation.h"
 #include "tests/datamodel/recording_main_window_services.h"
@@ -122,7 +123,8 @@ void VerifyWindowStepBesideBareWalk(benchmark::State& state) {
     const std::vector<std::string_view> columns = {"Nonemployee", "Federal", "State1Income"};
     const formkit::VerifyClient client = PacedClient();
     // Verify's progress window, stepped as the window's Verify steps it.
-    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), "Verifying");
+    platform::ui::HeadlessDialogs prompts;
+    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), prompts, "Verifying");
     int64_t lines = 0;
     const formkit::VerifyWarningSink sink = [&lines](std::string_view) { ++lines; };
     int32_t read = 0;
@@ -174,7 +176,8 @@ void TotalsWindowStepBesideOneSelectSum(benchmark::State& state) {
     PacedShared();
     zod::TZODTable window;
     OpenPacedTable(window);
-    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), "Computing totals");
+    platform::ui::HeadlessDialogs prompts;
+    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), prompts, "Computing totals");
     int32_t counted = 0;
     int64_t selected = 0;
     const std::string sql = std::string("SELECT COUNT(*) AS R, SUM(Nonemployee) AS N, SUM(Federal) AS F, "
@@ -245,7 +248,8 @@ void FireRunWindowStepBesideBareWalk(benchmark::State& state) {
     qy_bench::BenchYearDatabase& year = PacedShared();
     zod::TZODTable window;
     OpenPacedTable(window);
-    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), "Electronic Reporting");
+    platform::ui::HeadlessDialogs prompts;
+    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), prompts, "Electronic Reporting");
     const std::filesystem::path folder = year.File("fire");
     std::filesystem::create_directories(folder / "window");
     std::filesystem::create_directories(folder / "bare");

@@ -23,8 +23,8 @@ public:
     // PMailBlankBox: PMailBlankBoxText of the return's BlankBox.
     std::string ComputedText(const formkit::RecordView& record, const formkit::FormDescription& form,
                              std::string_view field) const override;
-    // Takes Ctrl+V off the window's Verify item: Verify runs from the Tools
-    // menu alone.
+    // Takes the key off the window's Verify item: Verify runs from the
+    // Tools menu alone.
     void Created(formkit::TTaxChild& window) const override;
 };
 

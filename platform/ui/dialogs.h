@@ -280,6 +280,21 @@ public:
     // windows; the program calls it when it comes to the front again. A
     // service without windows does nothing.
     virtual void BringShownDialogToFront() {}
+
+    // The window the prompts asked from now on belong to: each comes in
+    // front of it and takes the focus from it. A long run's own window (its
+    // progress window) is the owner while it shows, so that a question the
+    // run asks (its Cancel's "Okay to cancel this process?", its closing
+    // box) is never hidden behind it. The window is the window system's,
+    // opaque here (platform/widgets/prompt_owner.h makes it of a widget);
+    // nullptr: the service's own owner. Answers the owner it replaces, so
+    // that the one who set it puts that back. A service that hands its
+    // prompts to another hands the owner on too.
+    virtual const void* SetPromptOwner(const void* window) { return std::exchange(promptOwner_, window); }
+    virtual const void* PromptOwner() const { return promptOwner_; }
+
+private:
+    const void* promptOwner_ = nullptr;
 };
 
 // The service of runs without windows: message boxes are written to the

@@ -521,6 +521,7 @@ void ScriptedDialogs::Verify() const {
 
 ScriptedDialogs::Expectation ScriptedDialogs::Take(const RecordedPrompt& received) {
     prompts_.push_back(received);
+    prompts_.back().Owner = PromptOwner();
     if (expected_.empty()) Fail("unexpected " + received.Describe() + "; no prompt expected");
     if (!SamePrompt(expected_.front().prompt, received, expected_.front().exact))
         Fail("unexpected " + received.Describe() + "; expected " + expected_.front().prompt.Describe());

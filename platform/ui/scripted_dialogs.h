@@ -85,6 +85,9 @@ struct RecordedPrompt {
     bool AllowPageRange = false;
     int16_t PaperSize = 1;
     bool Landscape = false;
+    // The window the prompt belonged to (Dialogs::PromptOwner when it was
+    // asked); recorded for the prompts that show a window, not compared.
+    const void* Owner = nullptr;
 
     // A one-line description, e.g. message box "Delete?" caption "Confirm"
     // buttons YesNo icon Question default 1; a message dialog adds its

@@ -1,12 +1,17 @@
-// InputGate: while it lives, the user's input (clicks, keys, shortcuts,
-// the wheel, close requests) to the program's windows is dropped; only one
-// widget, what it holds, and the windows that open while the gate lives
-// (the question its own Cancel asks) get it. The open widget is a whole
-// window (a progress window) or one button of a window (a print dialog's
-// Cancel, whose other controls then get nothing either). A long run holds one
-// around each pass of the event loop it lets through, so that its Cancel
-// works while no other command can start inside the run. Paint, timers
-// and the program's own events are let through.
+// InputGate: while it lives, the user's input (clicks, keys, typing,
+// shortcuts, the wheel, close requests) to the program's windows is
+// dropped; only one widget, what it holds, and the windows that open while
+// the gate lives (the question its own Cancel asks) get it. The open widget
+// is a whole window (a progress window) or one button of a window (a print
+// dialog's Cancel, whose other controls then get nothing either); a gate
+// with no open widget keeps the input out of every window shown when it was
+// made. A long run holds one around each pass of the event loop it lets
+// through, so that its Cancel works while no other command can start inside
+// the run; a form window holds one with no open widget for as long as one
+// of its commands runs, so that nothing the user does reaches it or the
+// main window before the command is over. Paint, timers and the program's
+// own events are let through. A shortcut goes to the window its item or
+// key belongs to (a menu's item to the window that holds the menu).
 //
 // Qt's user-interface thread only; a QApplication must exist, and the
 // window must outlive the gate.
@@ -28,6 +33,12 @@ public:
     // Installs the gate: the windows shown now, but `open` and what it
     // holds, get no input.
     explicit InputGate(QWidget& open);
+    // Installs the gate with no open widget: none of the windows shown now
+    // gets input; those shown later do. Of the close requests it keeps out
+    // the window system's alone (the title bar's close button, Alt+F4):
+    // what holds it closes windows of its own (a form window's Exit, a log
+    // shown before), where a gate of a run's pass keeps every close out.
+    InputGate();
     ~InputGate() override;
     InputGate(const InputGate&) = delete;
     InputGate& operator=(const InputGate&) = delete;
@@ -39,9 +50,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Install();
     bool IsClosed(QObject* watched) const;
+    bool IsClosedWidget(const QWidget& widget) const;
 
-    QWidget& open_;
+    // nullptr: no widget is open.
+    QWidget* open_ = nullptr;
+    // Whether the program's own close() of a window shown before passes.
+    bool ownClosesPass_ = false;
     // The program's windows that were up when the gate was made.
     std::vector<QPointer<QWidget>> closed_;
 };

@@ -77,8 +77,10 @@ protected:
     }
 };
 
-LongOperation::LongOperation(QWidget* parent, platform::Clock& clock, std::string_view caption, std::string_view text)
-    : clock_(clock), window_(std::make_unique<ProgressWindow>(parent)) {
+LongOperation::LongOperation(QWidget* parent, platform::Clock& clock, Dialogs& dialogs, std::string_view caption,
+                             std::string_view text)
+    : clock_(clock), window_(std::make_unique<ProgressWindow>(parent)),
+      owner_(dialogs, *window_) {
     window_->setWindowTitle(ToQString(caption));
     window_->text_->setText(ToQString(text));
     window_->adjustSize();

@@ -4,7 +4,9 @@
 // events through only behind an InputGate (input_gate.h): every click, key
 // and close request meant for the program's other windows is dropped, so
 // nothing the user does can start a command inside the run, while
-// painting, timers and the window's own Cancel still go on. The run calls Step for every record;
+// painting, timers and the window's own Cancel still go on. While the
+// window shows it owns the prompts of the dialog service (prompt_owner.h):
+// a question the run asks comes in front of it. The run calls Step for every record;
 // at most once per kLongOperationPaceMilliseconds of the handed-in clock
 // (and at the first step) the bar is drawn and pending events run, so a
 // run of tens of thousands of records costs no more than its work. Step
@@ -13,7 +15,7 @@
 // promises (a file written whole or not at all). Leaving the scope, also
 // through an exception, hides and destroys the window.
 //
-//   platform::ui::LongOperation progress(&window, clock, "Electronic Reporting", "Writing ...");
+//   platform::ui::LongOperation progress(&window, clock, dialogs, "Electronic Reporting", "Writing ...");
 //   for (...) {
 //       if (!progress.Step(done, total)) throw platform::EAbort();
 //       ... one record
@@ -26,8 +28,10 @@
 //   progress.RunAside([&] { database.Commit(true); });
 //
 // Qt's user-interface thread only; a QApplication must exist, and the
-// parent and the clock must outlive the scope.
+// parent, the clock and the dialog service must outlive the scope.
 #pragma once
+
+#include "platform/widgets/prompt_owner.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +50,8 @@ class Clock;
 
 namespace platform::ui {
 
+class Dialogs;
+
 inline constexpr uint32_t kLongOperationPaceMilliseconds = 50;
 
 class LongOperation {
@@ -54,8 +60,10 @@ public:
     static constexpr std::string_view kCancelText = "Cancel";
 
     // Shows the window over `parent` (nullptr: over the whole program) with
-    // `caption` and `text`, an empty bar, and lets it paint once.
-    LongOperation(QWidget* parent, platform::Clock& clock, std::string_view caption, std::string_view text = {});
+    // `caption` and `text`, an empty bar, and lets it paint once; the
+    // prompts of `dialogs` belong to it until the scope ends.
+    LongOperation(QWidget* parent, platform::Clock& clock, Dialogs& dialogs, std::string_view caption,
+                  std::string_view text = {});
     // Hides and destroys the window; never raises.
     ~LongOperation();
     LongOperation(const LongOperation&) = delete;
@@ -97,6 +105,8 @@ private:
 
     platform::Clock& clock_;
     std::unique_ptr<ProgressWindow> window_;
+    // After the window, which it names.
+    PromptOwnerScope owner_;
     int64_t done_ = 0;
     int64_t total_ = 0;
     bool drawn_ = false;

@@ -1,6 +1,7 @@
 // The dialog service over Qt widgets (see qt_dialogs.h).
 #include "platform/widgets/qt_dialogs.h"
 
+#include "platform/widgets/prompt_owner.h"
 #include "platform/widgets/qt_file_dialogs.h"
 #include "platform/widgets/qt_font_dialog.h"
 #include "platform/widgets/qt_print_dialogs.h"
@@ -134,21 +135,26 @@ QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
 QtDialogs::~QtDialogs() = default;
 
+QWidget* QtDialogs::PromptParent() const {
+    QWidget* owner = PromptOwnerWidget(*this);
+    return owner != nullptr ? owner : owner_;
+}
+
 DialogResult QtDialogs::ShowMessageBox(const MessageBoxRequest& request) {
-    std::unique_ptr<QMessageBox> box = BuildMessageBox(request, owner_);
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(request, PromptParent());
     box->exec();
     return ResultOf(*box);
 }
 
 std::optional<std::string> QtDialogs::AskPassword(const PasswordRequest& request) {
-    std::unique_ptr<QDialog> dialog = BuildPasswordDialog(request, owner_);
+    std::unique_ptr<QDialog> dialog = BuildPasswordDialog(request, PromptParent());
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(kPasswordEditName));
     return FromQString(edit->text());
 }
 
 std::optional<std::string> QtDialogs::AskText(const TextRequest& request) {
-    std::unique_ptr<QInputDialog> dialog = BuildTextDialog(request, owner_);
+    std::unique_ptr<QInputDialog> dialog = BuildTextDialog(request, PromptParent());
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     return FromQString(dialog->textValue());
 }
@@ -188,6 +194,8 @@ void QtDialogs::BringShownDialogToFront() {
 }
 
 QWidget* QtDialogs::CommonDialogParent() const {
+    // The window the prompts belong to now (a run's progress window).
+    if (QWidget* owner = PromptOwnerWidget(*this); owner != nullptr) return owner;
     // A modal window shown now (the dialog one is asked from) is the active
     // one, also where the window system does not say so.
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) return modal;

@@ -6,6 +6,10 @@
 // program's text is Windows-1252; it is converted for the windows and back
 // ("\r\n" line breaks become line breaks).
 //
+// While a window is the prompt owner (Dialogs::SetPromptOwner; a long
+// run's progress window) every prompt belongs to it: it comes in front of
+// that window and takes the focus.
+//
 // The common dialogs (open, save, folder, font: qt_file_dialogs.h,
 // qt_font_dialog.h; print and printer setup: qt_print_dialogs.h) are owned
 // by the window that is active when they are asked for, so that they stay
@@ -98,9 +102,13 @@ private:
     // Runs `dialog` modally as the shown common dialog; answers whether
     // it was accepted.
     bool RunCommonDialog(QDialog& dialog);
-    // The window a common dialog belongs to: the modal window shown now,
-    // else the active window (not the wait window), else the service's
+    // The window a message box, password or text prompt belongs to: the
+    // prompt owner set now (Dialogs::SetPromptOwner), else the service's
     // owner.
+    QWidget* PromptParent() const;
+    // The window a common dialog belongs to: the prompt owner set now, else
+    // the modal window shown now, else the active window (not the wait
+    // window), else the service's owner.
     QWidget* CommonDialogParent() const;
     // `request` starting in the last folder when it names none.
     FileRequest WithLastFolder(const FileRequest& request) const;

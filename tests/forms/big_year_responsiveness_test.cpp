@@ -10,8 +10,7 @@
 // The client holds 5,000 returns; QY_BIG_YEAR_RETURNS raises the count
 // (50,000 is the big year of the benchmarks). The runs read the real clock
 // here, since their progress is paced by it.
-#include "tests/formkit/efile_options_fixture.h"
-#include "tests/formkit/tax_child_fixture.h"
+#include "tests/forms/long_runs_fixture.h"
 
 #include "clients/roll_forward_avi.h"
 #include "formkit/control_report_dialog.h"
@@ -66,7 +65,6 @@ using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 
-constexpr const char* kBigYearTable = "T0NEACME";
 constexpr int kBigYearDefaultReturns = 5000;
 // The longest the window may leave its events waiting, in milliseconds.
 constexpr int64_t kBigYearLongestGap = 250;
@@ -97,52 +95,9 @@ private:
     int64_t longest_ = 0;
 };
 
-class BigYearResponsivenessTest : public EfileOptionsTest {
+class BigYearResponsivenessTest : public LongRunsTest {
 protected:
-    // The 1099-NEC window of ACME (tax year 2024) over `count` returns, on
-    // its second return; the runs' folders and the options dialog ready.
-    TTaxChild& OpenBigYear(int count) {
-        Start();
-        zod::TZODTable& client = dm_->Client();
-        client.Edit();
-        const std::map<std::string, std::string> values = {
-            {"TaxYear", "2024"}, {"TIN", "987654321"},        {"TINType", "EIN"},   {"Name1", "ACME WIDGETS"},
-            {"NameControl", "ACME"}, {"Street1", "9 FACTORY RD"}, {"City", "DAYTON"}, {"State", "OH"},
-            {"Zip", "45402"},    {"TelephoneForQuestions", "(937) 555-0142"}};
-        for (const auto& [column, value] : values) client.FieldByName(column).SetAsString(value);
-        client.FieldByName("CorrectedReturns").SetAsBoolean(false);
-        client.Post();
-        datamodel::CreateIndiciaTable(datamodel::kCurrentYearDatabaseName);
-        dm_->Indicia().Open();
-        TTaxChild* form = Open(kFormNEC);
-        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
-        StoreManyNecReturns(dm_->ZEVIRezuZaduBase(), kBigYearTable, kClient, count);
-        form->ReturnTable().Refresh();
-        form->GetDataSet().First();
-        form->GetDataSet().Next();
-        MakeOptionsDialog();
-        report_ = std::make_unique<TfmControlReportDlg>(dialogs_, screen_);
-        riride_ = std::make_unique<TfmRIRIDE>(ImportDialogServicesOf(Services(), *window_));
-        findForm_ = [this](std::string_view name) -> QWidget* {
-            if (name == TfmSelectDrive::kObjectName) return options_.get();
-            if (name == "fmControlReportDlg") return report_.get();
-            if (name == TfmRIRIDE::kTexts.ObjectName) return riride_.get();
-            return nullptr;
-        };
-        program_.PrefRIRIDEDirectory = program_.IrsFolder + "/";
-        program_.ClientFilePrefix = "RA2024_ACME_";
-        backupFolder_ = AppFolder() + "/CLIENTBACKUP";
-        std::filesystem::create_directories(backupFolder_);
-        program_.PrefClientBackupFolder = backupFolder_;
-        program_.PrefRealTimeMode = true;
-        program_.AppFolder =
-            std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
-        program_.PdfFolder = jobs_.Path().string();
-        program_.PrefPdfOutputFolder = jobs_.Path().string();
-        program_.PrefSuppressZero = true;
-        clockInUse_ = &platform::SystemClock();
-        return *form;
-    }
+    TTaxChild& OpenBigYear(int count) { return OpenWithReturns(count); }
 
     // Runs `run` while the event loop is pinged and notes the longest gap
     // (the run's length is shown beside it, for the reader only).
@@ -166,105 +121,6 @@ protected:
         for (const auto& [run, gap] : gaps_) EXPECT_LE(gap, kBigYearLongestGap) << run << " kept the events waiting";
     }
 
-    // The main window active again after the earlier runs' windows, as a
-    // person's click on it makes it.
-    static void Activate(TTaxChild& form) {
-        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
-            form.window()->activateWindow();
-            QTest::qWait(10);
-        }
-        ASSERT_EQ(QApplication::activeWindow(), form.window());
-    }
-
-    // Ctrl+E in the window's name box, the options dialog answered with OK.
-    void PressCtrlE(TTaxChild& form) {
-        Activate(form);
-        qytest::AnswerNextModal([this](QWidget* modal) {
-            ASSERT_EQ(modal, options_.get());
-            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("bOkay"));
-            ASSERT_NE(ok, nullptr);
-            QTest::mouseClick(ok, Qt::LeftButton);
-        });
-        QWidget* name = form.EditorOf("Name1");
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
-    }
-
-    // Ctrl+F in the window's name box: copy B printed to the PDF printer,
-    // the dialog closed.
-    void PrintCopyB(TTaxChild& form) {
-        Activate(form);
-        platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Captions();
-        request.PrinterIndex = printer_->Printers().DefaultIndex();
-        dialogs_.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{request.PrinterIndex, 1, false});
-        ExpectPrintFontsNotice(dialogs_);
-        ExpectPrintedFileNotice(dialogs_, {shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
-                                                                platform::ui::FromQString(form.windowTitle()) +
-                                                                    " (B)")});
-        qytest::AnswerNextModal([](QWidget* modal) {
-            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
-            if (dialog == nullptr) modal->close();
-            ASSERT_NE(dialog, nullptr);
-            // Out of the timer that found the dialog, so that the dialogs
-            // the run opens are answered by timers in their turn.
-            QMetaObject::invokeMethod(
-                qApp,
-                [dialog] {
-                    dialog->Box(GdiBox::B).click();
-                    dialog->PrintButton().click();
-                    dialog->CancelButton().click();
-                },
-                Qt::QueuedConnection);
-        });
-        QWidget* name = form.EditorOf("Name1");
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
-    }
-
-    // The File item `item` chosen as the menu does once it has opened.
-    static void Choose(TTaxChild& form, FileItem item) { Choose(form, form.Menus().FileAction(item)); }
-    static void Choose(TTaxChild& form, const char* objectName) {
-        Choose(form, form.Menus().File->findChild<QAction*>(QString::fromLatin1(objectName)));
-    }
-    static void Choose(TTaxChild& form, QAction* action) {
-        Activate(form);
-        form.FileMenuOpened();
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-    }
-
-    // The control report printed at once to the PDF printer.
-    void PrintControlReport(TTaxChild& form) {
-        platform::ui::PrinterSetupRequest setup;
-        setup.Printers = printer_->Printers().Captions();
-        setup.PrinterIndex = printer_->Printers().DefaultIndex();
-        dialogs_.ExpectPrinterSetup(setup, platform::ui::PrinterSetupChoice{setup.PrinterIndex, 1, false});
-        qytest::AnswerNextModal([this](QWidget* shown) {
-            ASSERT_EQ(shown, report_.get());
-            report_->Item(TfmControlReportDlg::kPrintNow).click();
-            report_->OkButton().click();
-        });
-        Choose(form, FileItem::ControlReport);
-    }
-
-    // The FIRE run's file imported again, with its payment amounts.
-    void ImportRiride(TTaxChild& form) {
-        const std::string file = program_.PrefRIRIDEDirectory + "RIRIDE";
-        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"ACME\"", program_.PrefRIRIDEDirectory,
-                                "", kTextImportOpenFilter, file);
-        qytest::AnswerNextModal([this](QWidget* shown) {
-            ASSERT_EQ(shown, riride_.get());
-            QTest::mouseClick(&riride_->BeginButton(), Qt::LeftButton);
-        });
-        Choose(form, "muMainFileImportRIRIDE");
-    }
-
-    std::string backupFolder_;
-    platform::testing::TempDir jobs_;
-    std::unique_ptr<TfmControlReportDlg> report_;
-    std::unique_ptr<TfmRIRIDE> riride_;
     // The longest gap of each run, in milliseconds.
     std::map<std::string, int64_t> gaps_;
 };

@@ -11,7 +11,8 @@
 // bulletin of the codes, opened under the hourglass; the Tools menu of
 // each window: Totals and Verify over typed and stored returns, Filtering
 // voiding the large 1099-K returns and Kill This File emptying the window;
-// Ctrl+V running Verify on the 1099-K window and nothing on the 1099-G's;
+// Verify's key running Verify on the 1099-K window and nothing on the
+// 1099-G's;
 // Locate's Edit on box 1 and box 1a, and the name order captioned after
 // each window's noun.
 // Pictures of each window are kept.
@@ -474,10 +475,11 @@ TEST_F(GkWindowsTest, FilteringAndKillThisFileRunOnThePaymentCardWindow) {
     }
 }
 
-// Ctrl+V pressed with the focus on the TIN type list: the 1099-K window
-// asks to verify its file, the 1099-G window, whose Verify item has no
-// key, asks nothing; its Tools menu still verifies.
-TEST_F(GkWindowsTest, CtrlVVerifiesThePaymentCardWindowButNotTheGovernmentPaymentsOne) {
+// Verify's key (Ctrl+Shift+V) pressed with the focus on the TIN type
+// list: the 1099-K window asks to verify its file, the 1099-G window,
+// whose Verify item has no key, asks nothing; its Tools menu still
+// verifies.
+TEST_F(GkWindowsTest, VerifysKeyVerifiesThePaymentCardWindowButNotTheGovernmentPaymentsOne) {
     Start();
     OpenStateLists();
     SetRoles(false, false, true);
@@ -498,7 +500,7 @@ TEST_F(GkWindowsTest, CtrlVVerifiesThePaymentCardWindowButNotTheGovernmentPaymen
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         QWidget* tinType = form.EditorOf("TINType");
         tinType->setFocus();
-        QTest::keyClick(tinType, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(tinType, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QApplication::processEvents();
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_TRUE(VerifyLines(form).empty());

@@ -6,7 +6,9 @@
 // old amount; Enter moves on as Tab while "Enter Key = Tab Key" is on;
 // after New (Ins, the toolbar, the next return of a save) the TIN box has
 // the focus and takes the typed TIN; in a text box Ctrl+V, Ctrl+C and
-// Ctrl+A edit the text, elsewhere they run Verify and the ASCII import.
+// Ctrl+A edit the text, elsewhere Ctrl+A runs the ASCII import; Verify's
+// key (Ctrl+Shift+V) runs Verify wherever the focus is, the TIN box
+// included, and leaves the box's text as it was.
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
@@ -236,7 +238,8 @@ TEST_F(TaxChildKeyboardEntryTest, AfterNewTheTypedTinLandsInTheTinBox) {
 
 // Ctrl+V, Ctrl+C and Ctrl+A edit the text of the box that has the focus
 // and leave Verify and the ASCII import alone; with the focus on a control
-// that is no text box the same keys run those items.
+// that is no text box Ctrl+A runs the import, and Ctrl+V is no longer
+// Verify's key anywhere.
 TEST_F(TaxChildKeyboardEntryTest, EditKeysEditTheTextBoxAndRunTheMenuItemsElsewhere) {
     TTaxChild& form = OpenNec();
     AddReturn(form, "JANE DOE", "10");
@@ -276,9 +279,49 @@ TEST_F(TaxChildKeyboardEntryTest, EditKeysEditTheTextBoxAndRunTheMenuItemsElsewh
     Editor(form, "TINType").setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(verified.count(), 1);
+    EXPECT_EQ(verified.count(), 0);
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(imported.count(), 1);
+}
+
+// After a run the focus is in the TIN box: Verify's key typed there (or
+// in any other box) asks to verify the file and leaves the box's text and
+// the return alone, while Ctrl+V there still pastes.
+TEST_F(TaxChildKeyboardEntryTest, VerifysKeyTypedInATextBoxVerifiesAndLeavesTheText) {
+    TTaxChild& form = OpenNec();
+    AddReturn(form, "JANE DOE", "10");
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsBrowse);
+    const std::string tin = returns.FieldByName("TIN").AsString();
+    const std::string question = "You are requesting to verify file\r\n\r\n" +
+                                 platform::ui::FromQString(form.windowTitle()) + "\r\n\r\nOkay to proceed?";
+    QApplication::clipboard()->clear();
+    for (const char* box : {"TIN", "Name1", "TINType"}) {
+        SCOPED_TRACE(box);
+        Editor(form, box).setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        const std::string shown = Shown(form, box);
+        dialogs_.ExpectMessageBox(question, "Confirm", platform::ui::DialogButtons::YesNo,
+                                  platform::ui::DialogIcon::Question, platform::ui::DialogResult::No);
+        Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "Verify was not asked for";
+        EXPECT_EQ(Shown(form, box), shown);
+        EXPECT_EQ(returns.State(), platform::dsBrowse);
+        EXPECT_EQ(returns.FieldByName("TIN").AsString(), tin);
+    }
+    // The desktop's paste is the text box's own.
+    auto& name = static_cast<QLineEdit&>(Editor(form, "Name1"));
+    name.setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    name.selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("JOHN ROE"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name.text(), QStringLiteral("JOHN ROE"));
+    const QAction* verify = form.Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+    ASSERT_NE(verify, nullptr);
+    EXPECT_EQ(verify->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)) << "the menu shows the key";
+    ExpectCancelQuestion();
+    Key(Qt::Key_Escape);
 }
 
 } // namespace

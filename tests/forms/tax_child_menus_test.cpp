@@ -429,7 +429,7 @@ TEST_F(TaxChildMenusTest, ToolsOffersTheCommandsOfAClientWithReturns) {
         EXPECT_TRUE(Item(form, name).isEnabled()) << name;
     // Not a correction client: no Set Corrected.
     EXPECT_FALSE(Item(form, "muMainToolsSetCorrectedGIndicator").isEnabled());
-    EXPECT_EQ(Item(form, "muMainToolsVerify").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(Item(form, "muMainToolsVerify").shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 }
 
 } // namespace

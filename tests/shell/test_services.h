@@ -122,6 +122,8 @@ public:
         return target_->AskPrinterSetup(request);
     }
     void BringShownDialogToFront() override { target_->BringShownDialogToFront(); }
+    const void* SetPromptOwner(const void* window) override { return target_->SetPromptOwner(window); }
+    const void* PromptOwner() const override { return target_->PromptOwner(); }
 
 private:
     platform::ui::Dialogs*& target_;

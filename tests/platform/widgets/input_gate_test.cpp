@@ -2,13 +2,20 @@
 // button of a dialog, that button alone takes a click, while the dialog's
 // other controls and the program's other windows take none (through the
 // window system or sent straight to them); opened to a whole window, all
-// it holds takes input. Once the pass is over, every click goes through.
+// it holds takes input. Once the pass is over, every click goes through. A
+// gate open to no widget keeps the input out of every window shown when it
+// was made, a window's item's key (an action's shortcut) included, while a
+// window shown later (the run's own) takes it, the lists it drops down
+// too.
 #include "platform/widgets/input_gate.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +97,105 @@ TEST_F(InputGateTest, WhatTheGateIsOpenToAloneTakesClicks) {
     PersonClick(deleteButton_);
     EXPECT_EQ(clicks_[print_], 1);
     EXPECT_EQ(clicks_[&deleteButton_], 1);
+}
+
+// A window of the program with a text box, and an item with a key (as a
+// menu's item is) that counts its triggers.
+class GatedWindow {
+public:
+    GatedWindow() {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(edit);
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+        window.addAction(item);
+        QObject::connect(item, &QAction::triggered, [this] { ++triggered; });
+        window.resize(200, 60);
+    }
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+    QAction* item = new QAction(QStringLiteral("Delete"), &window);
+    int triggered = 0;
+};
+
+// A key typed as a person types it: through the window system into the
+// window that has the focus.
+void PersonKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+TEST(InputGateWithoutOpenWidgetTest, TheWindowsShownBeforeTakeNoKeyNorShortcutAndTheLaterOnesDo) {
+    GatedWindow before;
+    before.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&before.window));
+    before.edit->setFocus();
+    {
+        const InputGate gate;
+        GatedWindow later;
+        later.window.show();
+        for (GatedWindow* shown : {&before, &later}) {
+            shown->window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown->window));
+            shown->edit->setFocus();
+            PersonKey(shown->window, Qt::Key_A);
+            QTest::keyClick(shown->edit, Qt::Key_B);
+            PersonKey(shown->window, Qt::Key_D, Qt::ControlModifier);
+        }
+        EXPECT_EQ(before.edit->text(), QString()) << "typing reached the window shown before";
+        EXPECT_EQ(before.triggered, 0) << "the key of its item reached it";
+        EXPECT_EQ(later.edit->text(), QStringLiteral("ab"));
+        EXPECT_EQ(later.triggered, 1);
+        before.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&before.window));
+    }
+    // The gate gone, the window takes both again.
+    before.edit->setFocus();
+    PersonKey(before.window, Qt::Key_A);
+    PersonKey(before.window, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(before.edit->text(), QStringLiteral("a"));
+    EXPECT_EQ(before.triggered, 1);
+}
+
+// Of the close requests a gate open to no widget keeps out the window
+// system's alone: what holds it may close a window shown before itself.
+TEST(InputGateWithoutOpenWidgetTest, TheWindowSystemsCloseRequestIsKeptOutAndTheProgramsOwnCloseIsNot) {
+    QWidget before;
+    before.resize(100, 40);
+    before.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&before));
+    const InputGate gate;
+    before.windowHandle()->close();
+    EXPECT_TRUE(before.isVisible()) << "the window system's close request reached the window";
+    before.close();
+    EXPECT_FALSE(before.isVisible());
+}
+
+// A list a combo box drops down is a window of its own that belongs to the
+// window of the combo box: the list of a window shown before the gate takes
+// no click, the list of the run's window shown later does.
+TEST(InputGateWithoutOpenWidgetTest, ADroppedDownListTakesClicksAsItsWindowDoes) {
+    const auto pickSecond = [](QComboBox& choices) {
+        choices.setCurrentIndex(0);
+        choices.showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(choices.view()->window()));
+        const QRect second = choices.view()->visualRect(choices.model()->index(1, 0));
+        QTest::mouseClick(choices.view()->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        choices.hidePopup();
+    };
+    QDialog before;
+    auto* held = new QComboBox(&before);
+    held->addItems({QStringLiteral("First"), QStringLiteral("Second")});
+    before.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&before));
+    const InputGate gate;
+    QDialog run;
+    auto* open = new QComboBox(&run);
+    open->addItems({QStringLiteral("First"), QStringLiteral("Second")});
+    run.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&run));
+    pickSecond(*open);
+    EXPECT_EQ(open->currentIndex(), 1);
+    pickSecond(*held);
+    EXPECT_EQ(held->currentIndex(), 0) << "the list of a window shown before took a click";
 }
 
 } // namespace

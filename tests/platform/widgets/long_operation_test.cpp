@@ -4,10 +4,13 @@
 // system nor sent straight to a widget), stops the run on Cancel, Escape
 // or a close request, and leaves with its scope, also through an error. A
 // step run aside (on a thread of its own) keeps the events going with the
-// same gate, cannot be cancelled half way, and passes its error on.
+// same gate, cannot be cancelled half way, and passes its error on. A
+// question asked while the window shows belongs to it.
 #include "platform/widgets/long_operation.h"
 
 #include "platform/clock/clock.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/prompt_owner.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +34,14 @@ namespace {
 
 class LongOperationTest : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_NO_THROW(dialogs_.Verify()); }
+
     platform::ManualClock clock_;
+    ScriptedDialogs dialogs_;
 };
 
 TEST_F(LongOperationTest, TheBarIsDrawnAtTheFirstStepAndThenOncePerPace) {
-    LongOperation run(nullptr, clock_, "Writing", "Appending RIRIDE");
+    LongOperation run(nullptr, clock_, dialogs_, "Writing", "Appending RIRIDE");
     EXPECT_TRUE(run.Window().isVisible());
     EXPECT_EQ(run.Window().windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(run.Text().text(), QStringLiteral("Appending RIRIDE"));
@@ -70,7 +76,7 @@ TEST_F(LongOperationTest, InputForOtherWindowsIsDroppedWhileTheRunLetsEventsThro
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     const QPoint middle = other.rect().center();
     {
-        LongOperation run(nullptr, clock_, "Printing");
+        LongOperation run(nullptr, clock_, dialogs_, "Printing");
         bool tried = false;
         QTimer::singleShot(0, &other, [&] {
             // Through the window system, and straight to the widget.
@@ -102,7 +108,7 @@ TEST_F(LongOperationTest, CancelEscapeAndACloseRequestStopTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LongOperation run(nullptr, clock_, "Importing");
+        LongOperation run(nullptr, clock_, dialogs_, "Importing");
         EXPECT_TRUE(run.Step(0, 3));
         QTimer::singleShot(0, &run.Window(), [&run, &c] { c.stop(run); });
         clock_.Advance(kLongOperationPaceMilliseconds);
@@ -117,7 +123,7 @@ TEST_F(LongOperationTest, CancelEscapeAndACloseRequestStopTheRun) {
 TEST_F(LongOperationTest, TheWindowEndsWithItsScopeAlsoThroughAnError) {
     QPointer<QDialog> window;
     try {
-        LongOperation run(nullptr, clock_, "Verifying");
+        LongOperation run(nullptr, clock_, dialogs_, "Verifying");
         window = &run.Window();
         ASSERT_TRUE(window->isVisible());
         throw std::runtime_error("the walk failed");
@@ -136,7 +142,7 @@ TEST_F(LongOperationTest, WorkRunAsideKeepsTheEventsGoingWithInputHeldAndNoCance
     other.resize(120, 40);
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    LongOperation run(nullptr, clock_, "Importing");
+    LongOperation run(nullptr, clock_, dialogs_, "Importing");
     EXPECT_TRUE(run.Step(0, 1));
     std::atomic<bool> pinged{false};
     bool cancelEnabled = true;
@@ -162,8 +168,30 @@ TEST_F(LongOperationTest, WorkRunAsideKeepsTheEventsGoingWithInputHeldAndNoCance
     EXPECT_TRUE(run.Step(1, 1));
 }
 
+// The question of a run comes in front of the run's window, also in a
+// run within a run; once the window is gone the prompts are the service's
+// own again.
+TEST_F(LongOperationTest, AQuestionAskedDuringTheRunBelongsToItsWindow) {
+    const auto ask = [this] {
+        dialogs_.ExpectMessageBox("Okay to proceed?", "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ShowMessageBox(MessageDialog(DialogType::Confirmation, "Okay to proceed?", DialogButtons::YesNo));
+        return dialogs_.Prompts().back().Owner;
+    };
+    {
+        LongOperation run(nullptr, clock_, dialogs_, "Importing");
+        EXPECT_EQ(ask(), PromptOwnerOf(run.Window()));
+        {
+            LongOperation inner(nullptr, clock_, dialogs_, "Computing totals");
+            EXPECT_EQ(ask(), PromptOwnerOf(inner.Window()));
+        }
+        EXPECT_EQ(ask(), PromptOwnerOf(run.Window())) << "the outer run's window again";
+    }
+    EXPECT_EQ(ask(), nullptr);
+}
+
 TEST_F(LongOperationTest, AnErrorOfWorkRunAsidePassesOn) {
-    LongOperation run(nullptr, clock_, "Importing");
+    LongOperation run(nullptr, clock_, dialogs_, "Importing");
     EXPECT_THROW(run.RunAside([] { throw std::runtime_error("the commit failed"); }), std::runtime_error);
     EXPECT_TRUE(run.Window().isVisible());
     EXPECT_TRUE(run.CancelButton().isEnabled());
