@@ -11,8 +11,8 @@
 #include "platform/widgets/qt_text.h"
 
 #include <QGuiApplication>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>

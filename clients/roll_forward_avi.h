@@ -51,9 +51,9 @@
 #include <string>
 #include <string_view>
 
+class QHideEvent;
 class QLabel;
 class QProgressBar;
-class QHideEvent;
 class QPushButton;
 class QShowEvent;
 

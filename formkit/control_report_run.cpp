@@ -228,10 +228,12 @@ void ControlReportCommand(TTaxChild& window) {
     const clients::ReportPreviewServices preview{services.Desktop.dialogs, services.Desktop.printer,
                                                  services.Desktop.screen, services.Program, &services.MainWindow};
     RunControlReport(window, [&preview, &window](report::ReportPrinter& printer, bool printNow) {
-        if (printNow)
+        if (printNow) {
             PrintReportNowWithProgress(window.Services(), preview, printer);
-        else
-            clients::RunPreview(preview, printer, window.window());
+            return;
+        }
+        const TTaxChild::CommandAside aside(&window);
+        clients::RunPreview(preview, printer, window.window());
     });
 }
 

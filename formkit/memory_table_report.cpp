@@ -11,6 +11,7 @@
 #include "formkit/form_host.h"
 #include "formkit/report_choices.h"
 #include "formkit/report_print_now.h"
+#include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "platform/dataset/data_set.h"
 #include "platform/ui/dialogs.h"
@@ -133,10 +134,12 @@ bool RunMemoryTableReport(const FormCommandContext& context, const MemoryTableRe
         const clients::ReportPreviewServices previewServices{services.Desktop.dialogs, services.Desktop.printer,
                                                              services.Desktop.screen, services.Program,
                                                              &services.MainWindow};
-        if (*preview)
-            clients::RunPreview(previewServices, printer);
-        else
+        if (!*preview) {
             PrintReportNowWithProgress(services, previewServices, printer);
+            return;
+        }
+        const TTaxChild::CommandAside aside(context.window);
+        clients::RunPreview(previewServices, printer);
     });
     return true;
 }

@@ -192,6 +192,7 @@ void RunRegisterCommand(TTaxChild& form, RegisterVariant variant, const clients:
                 return;
             }
             cursor.Release();
+            const TTaxChild::CommandAside aside(&form);
             clients::RunPreview(preview, report, form.window());
         });
     }

@@ -19,6 +19,7 @@
 #include "platform/guid/guid.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/form_key_preview.h"
+#include "platform/widgets/input_gate.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/printer_choice.h"

@@ -45,6 +45,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -64,6 +65,7 @@ class QMdiSubWindow;
 
 namespace platform::ui {
 class FormKeyPreview;
+class InputGate;
 } // namespace platform::ui
 
 namespace zod {
@@ -304,6 +306,23 @@ public:
     // What an item or button of the window connects its trigger to: runs
     // `command` by RunCommand, an error ending it in the error box.
     std::function<void(bool)> CommandSlot(std::function<void()> command);
+    // What a command shows that stays up on its own once its work is done
+    // (a report's preview, over which another report may open): while a
+    // CommandAside lives, the command under way lets the input go as the
+    // windows shown let it (the preview is modal to the program) and the
+    // window's other commands run; when it goes, the command holds them
+    // again. Made for no window (nullptr) it does nothing.
+    class CommandAside {
+    public:
+        explicit CommandAside(TTaxChild* window);
+        ~CommandAside();
+        CommandAside(const CommandAside&) = delete;
+        CommandAside& operator=(const CommandAside&) = delete;
+
+    private:
+        QPointer<TTaxChild> window_;
+        bool held_ = false;
+    };
 
     // ---- Record commands (tax_child_record_commands.cpp).
     // New: appends a record to the return table under the hourglass (the
@@ -654,6 +673,8 @@ private:
     bool shown_ = false;
     bool destroyed_ = false;
     bool commandUnderWay_ = false;
+    // The input held while a command runs (RunCommand).
+    std::unique_ptr<platform::ui::InputGate> heldInput_;
     bool activeWindow_ = false;
     bool refreshing_ = false;
     std::unique_ptr<zod::TZODTable> returns_;

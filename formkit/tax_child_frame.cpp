@@ -201,9 +201,9 @@ void TTaxChild::BuildFrame() {
         frame.LocateFilers->setToolTip(platform::ui::ToQString(shell::ShortHint(kFrameLocateFilersHint)));
         tin->addAction(frame.LocateFilers, QLineEdit::TrailingPosition);
         QObject::connect(frame.LocateFilers, &QAction::triggered, this, CommandSlot([this] {
-                             const platform::TField* column = returns_->Active() ? returns_->FindField("TIN") : nullptr;
-                             LocateFilersByTIN(*this, column != nullptr ? column->AsString() : std::string());
-                         }));
+            const platform::TField* column = returns_->Active() ? returns_->FindField("TIN") : nullptr;
+            LocateFilersByTIN(*this, column != nullptr ? column->AsString() : std::string());
+        }));
     }
 
     // Step 5: the warning log names the form and the client.

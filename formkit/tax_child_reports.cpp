@@ -25,8 +25,12 @@ clients::ReportPreviewServices ReportsPreviewServices(const TaxChildServices& se
 // Previews `printer` over the window, or prints it at once.
 void ReportsShow(TTaxChild& window, report::ReportPrinter& printer, bool printNow) {
     const clients::ReportPreviewServices preview = ReportsPreviewServices(window.Services());
-    if (printNow) PrintReportNowWithProgress(window.Services(), preview, printer);
-    else clients::RunPreview(preview, printer, window.window());
+    if (printNow) {
+        PrintReportNowWithProgress(window.Services(), preview, printer);
+        return;
+    }
+    const TTaxChild::CommandAside aside(&window);
+    clients::RunPreview(preview, printer, window.window());
 }
 
 } // namespace

@@ -99,8 +99,8 @@ void TTaxChild::TotalsCommand() {
         //      not at every return.
         std::optional<FormTotals> computed;
         {
-            platform::ui::LongOperation progress(main.DialogParent(), services_.Desktop.clock, services_.Desktop.dialogs,
-                                                 kTotalsCaption,
+            platform::ui::LongOperation progress(main.DialogParent(), services_.Desktop.clock,
+                                                 services_.Desktop.dialogs, kTotalsCaption,
                                                  platform::ui::FromQString(windowTitle()));
             int32_t read = 0;
             if (!progress.Step(0, records)) throw platform::EAbort();
