@@ -34,7 +34,7 @@ const QWidget* InputGateParentWidget(const QObject* object) {
 
 InputGate::InputGate(QWidget& open) : open_(&open) { Install(); }
 
-InputGate::InputGate() : ownClosesPass_(true) { Install(); }
+InputGate::InputGate() : closesPass_(true) { Install(); }
 
 void InputGate::Install() {
     // The open widget's own window is closed too: what it holds but the
@@ -72,7 +72,7 @@ bool InputGate::IsUserInput(int type) noexcept {
 
 bool InputGate::eventFilter(QObject* watched, QEvent* event) {
     if (!IsUserInput(event->type())) return false;
-    if (event->type() == QEvent::Close && ownClosesPass_ && !event->spontaneous()) return false;
+    if (event->type() == QEvent::Close && closesPass_) return false;
     if (!IsClosed(watched)) return false;
     // A close request left accepted would still close the window.
     if (event->type() == QEvent::Close) event->ignore();

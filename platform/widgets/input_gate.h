@@ -4,8 +4,8 @@
 // the gate lives (the question its own Cancel asks) get it. The open widget
 // is a whole window (a progress window) or one button of a window (a print
 // dialog's Cancel, whose other controls then get nothing either); a gate
-// with no open widget keeps the input out of every window shown when it was
-// made. A long run holds one around each pass of the event loop it lets
+// with no open widget keeps the input but close requests out of every
+// window shown when it was made. A long run holds one around each pass of the event loop it lets
 // through, so that its Cancel works while no other command can start inside
 // the run; a form window holds one with no open widget for as long as one
 // of its commands runs, so that nothing the user does reaches it or the
@@ -34,10 +34,11 @@ public:
     // holds, get no input.
     explicit InputGate(QWidget& open);
     // Installs the gate with no open widget: none of the windows shown now
-    // gets input; those shown later do. Of the close requests it keeps out
-    // the window system's alone (the title bar's close button, Alt+F4):
-    // what holds it closes windows of its own (a form window's Exit, a log
-    // shown before), where a gate of a run's pass keeps every close out.
+    // gets input; those shown later do. It keeps no close request out: what
+    // holds it closes windows of its own (a form window's Exit, a log shown
+    // before), which the window system cannot tell from its own request,
+    // while a window a modal one blocks takes no close request of the
+    // window system's and a gate of a run's pass keeps every close out.
     InputGate();
     ~InputGate() override;
     InputGate(const InputGate&) = delete;
@@ -56,8 +57,8 @@ private:
 
     // nullptr: no widget is open.
     QWidget* open_ = nullptr;
-    // Whether the program's own close() of a window shown before passes.
-    bool ownClosesPass_ = false;
+    // Whether a close request to a window shown before passes.
+    bool closesPass_ = false;
     // The program's windows that were up when the gate was made.
     std::vector<QPointer<QWidget>> closed_;
 };

@@ -212,7 +212,12 @@ protected:
         for (int i = 0; i < 4; ++i)
             poked.ExpectMessageBox(kDeleteQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                                    DialogResult::Yes);
-        platform::ui::Dialogs* const before = dialogsInUse_;
+        // The window's prompts go to `poked` until the poke is over.
+        struct Answerer {
+            platform::ui::Dialogs*& inUse;
+            platform::ui::Dialogs* const before;
+            ~Answerer() { inUse = before; }
+        } answerer{dialogsInUse_, dialogsInUse_};
         dialogsInUse_ = &poked;
         auto& name = static_cast<QLineEdit&>(*form.EditorOf("Name1"));
         const auto tryIt = [](const std::function<void()>& act) {
@@ -234,7 +239,6 @@ protected:
             if (QToolButton* record = window_->ToolButton(button); record != nullptr && record->defaultAction())
                 tryIt([&] { record->defaultAction()->trigger(); });
         heldPicture_ = shell::testing::SaveWindowPicture(*window_, "long_run_input_held");
-        dialogsInUse_ = before;
     }
 
 public:

@@ -155,9 +155,9 @@ TEST(InputGateWithoutOpenWidgetTest, TheWindowsShownBeforeTakeNoKeyNorShortcutAn
     EXPECT_EQ(before.triggered, 1);
 }
 
-// Of the close requests a gate open to no widget keeps out the window
-// system's alone: what holds it (a form window's command, Exit this Form)
-// may close a window shown before itself.
+// A gate open to no widget keeps no close request out: what holds it (a
+// form window's command, Exit this Form) may close a window shown before
+// itself.
 TEST(InputGateWithoutOpenWidgetTest, TheProgramsOwnCloseOfAWindowShownBeforeCloses) {
     QWidget before;
     before.resize(100, 40);
