@@ -12,6 +12,13 @@ std::string BoxDateText(platform::TDateTime date) {
     return platform::FormatDateTime("mm/dd/yyyy", date, platform::USFormatSettings());
 }
 
+std::string BoxDateText(platform::TDateTime date, std::string_view picture) {
+    if (date == 0) return {};
+    if (picture == "mmddyyyy" || picture == "mmddyy")
+        return platform::FormatDateTime(picture, date, platform::USFormatSettings());
+    return BoxDateText(date);
+}
+
 platform::TDateTime ReturnDate(const platform::TDataSet& dataSet, std::string_view field) {
     const platform::TField* column = field.empty() ? nullptr : dataSet.FindField(field);
     if (column == nullptr || column->IsNull()) return 0;

@@ -100,11 +100,8 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         return DotCut(DotCityLine(values), item.width);
     case DotValue::StateId:
         return DotCut(StateIdText(StateLineNumbered(values.StateLines, item.field), values.Text), item.width);
-    case DotValue::Date: {
-        std::string date = values.Date ? BoxDateText(values.Date(item.field)) : std::string();
-        if (item.format == "mmddyyyy") std::erase(date, '/');
-        return date;
-    }
+    case DotValue::Date:
+        return values.Date ? BoxDateText(values.Date(item.field), item.format) : std::string();
     case DotValue::RightText: {
         const std::string text = values.Text(item.field);
         if (text.size() >= item.width) return text.substr(text.size() - item.width);
@@ -141,7 +138,9 @@ void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, con
             if (item->when != nullptr && !item->when(values)) continue;
             if (!item->literal.empty()) {
                 if (DotValueIsThere(*item, values)) DotPrint(printer, item->column, item->literal);
-            } else if (item->value == DotValue::Amount)
+            } else if (item->value == DotValue::Amount && item->showZero != nullptr)
+                printer.PrintAmountAtEx(item->column, item->format, item->showZero(values), values.Amount(item->field));
+            else if (item->value == DotValue::Amount)
                 printer.PrintAmountAt(item->column, item->format, values.Amount(item->field));
             else if (item->value == DotValue::Quantity)
                 printer.PrintAmountAt(item->column,
@@ -179,7 +178,11 @@ DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixRet
         const auto found = texts.find(field);
         return found != texts.end() ? found->second : std::string();
     };
-    sample.Amount = [](std::string_view) { return platform::Currency(); };
+    sample.Amount = [amounts = form.alignmentAmounts](std::string_view field) {
+        for (const DotSampleAmount& amount : amounts)
+            if (amount.field == field) return platform::Currency::FromCents(amount.cents);
+        return platform::Currency();
+    };
     sample.Flag = [flags = std::move(flags)](std::string_view field) {
         return std::find(flags.begin(), flags.end(), field) != flags.end();
     };

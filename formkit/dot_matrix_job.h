@@ -80,7 +80,8 @@ void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, con
 // The return the alignment sample prints: names and streets of 32 "X", a
 // city of 15, "XX" "XXXXX" "XXXX", the VOID column of `filer.Roles` and
 // the form's alignment flags set, its alignment date `today`, every amount
-// 0; `filer` and the rest as for a return. Nothing of it is stored.
+// 0 but the form's alignment amounts; `filer` and the rest as for a
+// return. Nothing of it is stored.
 DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixReturn filer, platform::TDateTime today);
 
 // The values of the 1096 page.

@@ -38,8 +38,8 @@ enum class DotValue : uint8_t {
                   // "/" + payer state ID number cut to `width`, nothing
                   // while the state is blank
     Date,         // the date of column `field`, "mm/dd/yyyy" (the picture
-                  // `format` "mmddyyyy": without its slashes), nothing
-                  // without a date
+                  // `format` "mmddyyyy": without its slashes, "mmddyy":
+                  // without the century either), nothing without a date
     RightText,    // the text of column `field` right-aligned in `width`
                   // columns (its last `width` characters when longer)
     ClientText,   // the text of the client's column `field`; its last
@@ -82,6 +82,18 @@ struct DotMatrixItem {
     // words before a distribution code); nothing otherwise, whatever the
     // zero rules. Empty: the value itself prints.
     std::string_view literal = {};
+    // An Amount item prints its zero when this says so of the return, and
+    // nothing at all for a zero when it does not, whatever the zero rules
+    // (the 1099-R's box 2a written as zero for the codes that ask for it);
+    // nullptr: the printer's zero rules.
+    bool (*showZero)(const DotMatrixReturn& values) = nullptr;
+};
+
+// An amount the alignment sample holds in place of zero: column `field`
+// reads `cents`.
+struct DotSampleAmount {
+    std::string_view field;
+    int64_t cents = 0;
 };
 
 // How the filer's block is filled.
@@ -119,6 +131,9 @@ struct DotMatrixForm {
     // of one of the form's own hook tokens ("~...") its items print (a box
     // 12 type of "XXXXX", and the token that prints it).
     std::span<const DotSampleText> alignmentTexts = {};
+    // The amounts the alignment sample holds beyond its zeros (percentages
+    // of 99).
+    std::span<const DotSampleAmount> alignmentAmounts = {};
 };
 
 } // namespace formkit

@@ -278,9 +278,7 @@ private:
         SetupPdf();
         const int32_t slotsPerPage = SlotsPerPage();
         if (dialog_.OverlayList().empty()) {
-            if (printedInJob_ > 0 && slot_ == 0) canvas_->NewPage();
-            if (source_.DrawPreprinted) source_.DrawPreprinted(*printer_, slot_);
-            slot_ = (slot_ + 1) % slotsPerPage;
+            if (!DrawPreprinted(slotsPerPage)) return;
         } else {
             if (printedInJob_ > 0 && slot_ == 0) PageBreak();
             PlayPanels(slotsPerPage);
@@ -292,6 +290,19 @@ private:
         // marks no return whose pages were dropped.
         if (dialog_.MarkPrintedChecked() && copiesLeft_ == 1 && !source_.Roles.printed.empty())
             toMark_.push_back(returns.GetBookmark());
+    }
+
+    // The current return's values alone in the next slot; false when the
+    // form drew nothing of it (no slot taken, no page begun for it).
+    bool DrawPreprinted(int32_t slotsPerPage) {
+        if (!source_.DrawPreprinted) return false;
+        const bool newPage = printedInJob_ > 0 && slot_ == 0;
+        if (!source_.DrawPreprinted(*printer_, slot_, [this, newPage] {
+                if (newPage) canvas_->NewPage();
+            }))
+            return false;
+        slot_ = (slot_ + 1) % slotsPerPage;
+        return true;
     }
 
     // A return of a form with detail rows: its pages by its rows, each

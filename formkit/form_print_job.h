@@ -129,8 +129,14 @@ struct FormPrintSource {
     // printed; empty: every token prints as its own text.
     std::function<TokenValues(const ReturnPrintChoices& choices)> RecordTokens;
     // Draws the current return's values alone at the preprinted positions
-    // of form slot `slot`; empty: nothing is drawn there.
-    std::function<void(FormPrinter& printer, int32_t slot)> DrawPreprinted;
+    // of form slot `slot`, calling `beforeDrawing` (which begins the
+    // return's page) before its first text; whether it drew anything. A
+    // return it draws nothing of (a form without a preprinted layout)
+    // takes no slot and no page and is not printed: a copy of no other
+    // return ends "Nothing to print?" and writes no job. Empty: nothing
+    // is drawn.
+    std::function<bool(FormPrinter& printer, int32_t slot, const std::function<void()>& beforeDrawing)>
+        DrawPreprinted;
     // The transmittal with Summary checked, as one job of its own (titled
     // caption + " 1096", the summary offsets as the nudges); empty: nothing
     // is printed ("Nothing to print?").

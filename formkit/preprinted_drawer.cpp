@@ -91,8 +91,12 @@ std::string PreprintedValueText(const PreprintedItem& item, const PreprintedRetu
     switch (item.value) {
     case PreprintedValue::Text:
         return values.Text(item.field);
-    case PreprintedValue::Amount:
-        return FormatAmount(context.ZeroRules, item.format, values.Amount(item.field));
+    case PreprintedValue::Amount: {
+        const platform::Currency amount = values.Amount(item.field);
+        if (item.showZero == nullptr) return FormatAmount(context.ZeroRules, item.format, amount);
+        if (amount.Scaled() == 0 && !item.showZero(values)) return {};
+        return FormatAmount(AmountZeroRules{.SuppressZero = false, .PrintCorrected = false}, item.format, amount);
+    }
     case PreprintedValue::Mark:
         return values.Flag(item.field) ? std::string(kPreprintedMark) : std::string();
     case PreprintedValue::FilerLine:
@@ -125,7 +129,7 @@ std::string PreprintedValueText(const PreprintedItem& item, const PreprintedRetu
         return StateIdText(StateLineNumbered(context.StateLines, item.field),
                            [&values](std::string_view column) { return values.Text(column); });
     case PreprintedValue::Date:
-        return BoxDateText(values.Date(item.field));
+        return BoxDateText(values.Date(item.field), item.format);
     case PreprintedValue::ClientText:
         return context.ClientText ? context.ClientText(item.field) : std::string();
     case PreprintedValue::Quantity: {
@@ -242,9 +246,10 @@ void DrawPreprintedPlacements(FormPrinter& printer, const PreprintedForm& form,
     }
 }
 
-void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg& dialog, int32_t slot) {
+bool DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg& dialog, int32_t slot,
+                          const std::function<void()>& beforeDrawing) {
     const PreprintedForm* form = window.Description().printing.preprinted;
-    if (form == nullptr) return;
+    if (form == nullptr) return false;
     datamodel::TQLDM& module = window.Services().DataModule;
     const datamodel::ProgramValues& program = window.Services().Program;
     const platform::TDataSet& client = module.Client();
@@ -274,7 +279,10 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
 
     const DataSetPreprintedValues values(window.GetDataSet());
     const std::vector<PreprintedPlacement> placements = PreprintedPlacements(*form, values, context);
+    if (placements.empty()) return false;
+    if (beforeDrawing) beforeDrawing();
     DrawPreprintedPlacements(printer, *form, placements, slot);
+    return true;
 }
 
 } // namespace formkit

@@ -117,8 +117,11 @@ void DrawPreprintedPlacements(FormPrinter& printer, const PreprintedForm& form,
 // window's recipient address block (no-apartment and apartment-on-street
 // both off) and reads the filer's block the job built (a four-line form
 // reads its own four-line block, leaving the job's as it was). A form
-// without a preprinted copy draws nothing. Raises the data set's error
-// when the return cannot be read.
-void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg& dialog, int32_t slot);
+// without a preprinted copy, or a return with nothing to draw, draws
+// nothing and gives false; otherwise `beforeDrawing` (when set) runs
+// before the first text and the result is true. Raises the data set's
+// error when the return cannot be read.
+bool DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg& dialog, int32_t slot,
+                          const std::function<void()>& beforeDrawing = {});
 
 } // namespace formkit

@@ -39,8 +39,9 @@ enum class PreprintedValue : uint8_t {
     StateId,       // state line `field` ("1", "2") of the form: its state
                    // + "/" + payer state ID number, nothing while the
                    // state is blank
-    Date,          // the date of column `field`, "mm/dd/yyyy", nothing
-                   // without a date
+    Date,          // the date of column `field`, "mm/dd/yyyy" (the picture
+                   // `format` "mmddyy": without its slashes and century),
+                   // nothing without a date
     ClientText,    // the trimmed text of the active client's column `field`
     // ---- Share counts and boxes printed only when used.
     Quantity,      // the number of column `field` in the picture before the
@@ -114,6 +115,11 @@ struct PreprintedItem {
     // drawn at `column` + (this - its length) / 2, toward zero (a code
     // centred in its box); 0: at `column`.
     uint8_t centredIn = 0;
+    // An Amount item draws its zero when this says so of the return, and
+    // nothing at all for a zero when it does not, whatever the zero rules
+    // (the 1099-R's box 2a written as zero for the codes that ask for it);
+    // nullptr: the zero rules.
+    bool (*showZero)(const PreprintedReturnValues& values) = nullptr;
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn
@@ -149,8 +155,10 @@ constexpr PreprintedItem PreprintedAmount(float column, float line, std::string_
                           .format = format,
                           .fontSize = fontSize};
 }
-constexpr PreprintedItem PreprintedDate(float column, float line, std::string_view field) {
-    return PreprintedItem{.column = column, .line = line, .value = PreprintedValue::Date, .field = field};
+constexpr PreprintedItem PreprintedDate(float column, float line, std::string_view field,
+                                        std::string_view picture = {}) {
+    return PreprintedItem{
+        .column = column, .line = line, .value = PreprintedValue::Date, .field = field, .format = picture};
 }
 constexpr PreprintedItem PreprintedMark(float column, float line, std::string_view field) {
     return PreprintedItem{.column = column, .line = line, .value = PreprintedValue::Mark, .field = field};

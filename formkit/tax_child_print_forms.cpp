@@ -258,7 +258,9 @@ void TTaxChild::PrintFormsCommand() {
         .Roles = form_.roles,
         .RecordTokens = [this, &dialog](const ReturnPrintChoices&) { return FormRecordTokens(*this, dialog); },
         .DrawPreprinted =
-            [this, &dialog](FormPrinter& printer, int32_t slot) { DrawPreprintedReturn(*this, printer, dialog, slot); },
+            [this, &dialog](FormPrinter& printer, int32_t slot, const std::function<void()>& beforeDrawing) {
+                return DrawPreprintedReturn(*this, printer, dialog, slot, beforeDrawing);
+            },
         .PrintTransmittal =
             [this, &dialog, &layout, &module, &program](FormPrinter& printer) {
                 // A summary of its own on preprinted paper: its values from

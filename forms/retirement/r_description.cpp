@@ -4,8 +4,9 @@
 // form's places, its two state lines each with a local line, the start
 // values of a new return, its rules (box 7 required and one of its codes,
 // the taxable amount not above the gross distribution), what Totals adds
-// up (box 1 reported on the 1096, box 4 as tax withheld) and the columns
-// of its backup file.
+// up (box 1 reported on the 1096, box 4 as tax withheld), the columns
+// of its backup file, its preprinted and dot-matrix layouts and its
+// control report.
 #include "forms/retirement/retirement_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
@@ -13,8 +14,10 @@
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/retirement/distribution_codes.h"
+#include "forms/retirement/r_control_report.h"
 #include "forms/retirement/r_copies.h"
 #include "forms/retirement/r_hooks.h"
+#include "forms/retirement/r_print_layouts.h"
 #include "forms/retirement/r_text_import.h"
 
 #include <array>
@@ -304,6 +307,9 @@ constexpr formkit::Token kTokens[] = {
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Recipient's Name", .nameWidth = 25, .accountWidth = 15,
                                           .cfsp = true};
 
+// The register listings name the natural order under IX_DEFAULT.
+constexpr formkit::RegisterListingTexts kRegisterListing{.NaturalOrderSubtitle = true};
+
 // Two forms a letter sheet, each 7.3 x 4.7 inches 0.375 inch below its
 // slot's top; with its instructions (7.3 x 5 inches, 0.125 inch below the
 // cut at 5.5 inches) one return a sheet. The 4-up sheet's four copies in
@@ -345,6 +351,8 @@ const formkit::FormDescription kRDescription{
                .withheld1096 = "Federal",
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},
     .printing = {.tokens = r_description::kTokens,
+                 .dotMatrix = &kRDotMatrix,
+                 .preprinted = &kRPreprinted,
                  .sheetLayout = &r_description::kSheet,
                  .gdiCopies = &kRGdiCopies,
                  .laserCopies = &kRLaserCopies,
@@ -359,6 +367,7 @@ const formkit::FormDescription kRDescription{
               .exportSelected = common::kRecipientExportSelected,
               .exportAvailable = r_description::kExportAvailable,
               .rollForward = {.own = r_description::kRollOwn, .amounts = r_description::kRollBoxes}},
+    .reporting = {.controlReport = &MakeRControlReport, .registerListing = r_description::kRegisterListing},
 };
 
 } // namespace forms::retirement
