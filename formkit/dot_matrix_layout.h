@@ -84,7 +84,7 @@ struct DotMatrixItem {
     std::string_view literal = {};
     // An Amount item prints its zero when this says so of the return, and
     // nothing at all for a zero when it does not, whatever the zero rules
-    // (the 1099-R's box 2a written as zero for the codes that ask for it);
+    // (a box written as zero only for some of a form's codes);
     // nullptr: the printer's zero rules.
     bool (*showZero)(const DotMatrixReturn& values) = nullptr;
 };

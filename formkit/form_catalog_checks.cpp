@@ -35,6 +35,17 @@ void CheckDetailBlock(const FormDescription& form) {
     if (!detail.dialogFields.empty() && detail.dialogCaption.empty()) RaiseMissingAnswer(form, "detail dialog caption");
 }
 
+// A copy the print dialog offers has what it prints: a preprinted copy A
+// (the values alone, no form image) the form's preprinted layout, unless
+// the form prints its copies by its detail pages.
+void CheckOfferedCopies(const FormDescription& form, std::string_view name) {
+    if (form.printing.gdiCopies == nullptr || form.printing.detailPages != nullptr) return;
+    const GdiCopySetup setup = LayoutCopies(name, *form.printing.gdiCopies, GdiLayoutOptions{});
+    const GdiBoxState& copyA = setup.Box(GdiBox::A);
+    if (copyA.Visible && copyA.Enabled && copyA.Hint.empty() && form.printing.preprinted == nullptr)
+        RaiseMissingAnswer(form, "preprinted copy A layout");
+}
+
 } // namespace
 
 std::span<const FormTable> KeptFormTables() {
@@ -55,6 +66,7 @@ void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tab
         if (form->printing.sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
         if (form->printing.gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
         if (form->efile.filing.summaryCaption.empty()) RaiseMissingAnswer(*form, "summary indicator caption");
+        CheckOfferedCopies(*form, name);
         CheckDetailBlock(*form);
     }
 }

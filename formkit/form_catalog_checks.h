@@ -38,7 +38,8 @@ std::span<const FormTable> KeptFormTables();
 // Raises EFormCatalogGap naming the first form of `catalog` (in its order)
 // that `tables` lack, or whose description leaves a required answer empty
 // (the locate grid's name title, the sheet layout, the print dialog's
-// copies, each part of a detail block: its row noun, table prefix, link
+// copies, the preprinted layout of a preprinted copy A the dialog offers,
+// each part of a detail block: its row noun, table prefix, link
 // and master key columns, index, backup extension and grid columns): "The form table
 // \"<table>\" has no row for form <name>" / "The description of form
 // <name> has no <what>".

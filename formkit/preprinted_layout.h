@@ -117,7 +117,7 @@ struct PreprintedItem {
     uint8_t centredIn = 0;
     // An Amount item draws its zero when this says so of the return, and
     // nothing at all for a zero when it does not, whatever the zero rules
-    // (the 1099-R's box 2a written as zero for the codes that ask for it);
+    // (a box written as zero only for some of a form's codes);
     // nullptr: the zero rules.
     bool (*showZero)(const PreprintedReturnValues& values) = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "datamodel/text_routines.h"
 #include "forms/retirement/distribution_codes.h"
 #include "platform/text/trim.h"
-#include "report/current_row.h"
 #include "report/report_context.h"
 
 #include <algorithm>
@@ -61,13 +60,6 @@ constexpr std::pair<const char*, const char*> kTotals[] = {
     {"Box 4", "Federal"},   {"Box 5", "Employee"},  {"Box 6", "NetUnreal"},
     {"Box 8", "Other"},     {"Box 9b", "TotalEmployee"}, {"Box 10", "InRothRollover"},
 };
-
-// `state` + "/" + the payer's number of that state line when the number
-// is there.
-std::string StateNumber(report::ReportContext& c, std::string_view state, std::string_view number) {
-    const std::string id = report::CurrentText(c, number);
-    return platform::TrimStr(id).empty() ? std::string() : report::CurrentText(c, state) + "/" + id;
-}
 
 } // namespace
 } // namespace r_control
@@ -205,10 +197,14 @@ TrptR::TrptR(const formkit::ControlReportSources& sources)
                            height(row)));
         add(row, RowAmount(locality + "Dist", locality + "Dist", right(kStateColumns[5]), kStateColumns[5].width,
                            height(row)));
+        // The state + "/" + the payer's number for it, when there is one.
         add(row, RowText(
                      "lbPayer" + state, kIndicatorLeft, indicatorWidth, height(row),
-                     [state, number = std::string("PayerState") + n + "Number"](report::ReportContext& c) {
-                         return StateNumber(c, state, number);
+                     [this, state](report::ReportContext& c) {
+                         std::string number = StateNumberText(c, state);
+                         if (number.empty()) return number;
+                         number.resize(number.size() - std::string_view(" / ").size());
+                         return platform::TrimStr(FieldText(c, state)) + "/" + number;
                      },
                      text));
     }

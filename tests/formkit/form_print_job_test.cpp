@@ -377,6 +377,50 @@ TEST_F(FormPrintJobTest, TheFormsFilterChoosesTheReturnsAndItsCancelEndsTheRun) 
     EXPECT_EQ(Message(), "Total returns printed for each designated form: 2");
 }
 
+// The preprinted copy A (values only): a return the form draws nothing of
+// takes no slot and no page and is not printed; a run of no other says
+// "Nothing to print?", writes no job and marks no return printed.
+TEST_F(FormPrintJobTest, APreprintedCopyThatDrawsNothingPrintsNothingAndSaysSo) {
+    Store({"ANN", "BEN", "CARL"});
+    Bind();
+    Names asked;
+    Names drawnOnly;
+    source_->DrawPreprinted = [this, &asked, &drawnOnly](FormPrinter& printer, int32_t slot,
+                                                         const std::function<void()>& beforeDrawing) {
+        const std::string name = platform::TrimStr(returns_->FieldByName("Name1").AsString());
+        asked.push_back(name + "@" + std::to_string(slot));
+        if (name != drawnOnly.front() && (drawnOnly.size() < 2 || name != drawnOnly[1])) return false;
+        beforeDrawing();
+        printer.SetFormSlot(static_cast<float>(slot));
+        printer.SetSlotHeight(5.5);
+        printer.PrintTextAt(name, 10.0F, 3.0F);
+        return true;
+    };
+
+    // A form without a preprinted layout draws nothing of any return.
+    drawnOnly = {"NOBODY"};
+    ClickBoxes({GdiBox::A});
+    Click(dialog_->MarkPrinted());
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(asked, (Names{"ANN@0", "BEN@0", "CARL@0"}));
+    EXPECT_EQ(Message(), "Nothing to print?");
+    EXPECT_TRUE(std::filesystem::is_empty(jobs_.Path()));
+    EXPECT_EQ(StoredPrinted(), (std::vector<bool>(3, false)));
+    EXPECT_FALSE(dialog_->Printing());
+
+    // Drawn returns fill the slots; one drawn nothing of takes none.
+    asked.clear();
+    drawnOnly = {"ANN", "CARL"};
+    ClickBoxes({GdiBox::A});
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(asked, (Names{"ANN@0", "BEN@1", "CARL@1"}));
+    EXPECT_EQ(Message(), "Total returns printed for each designated form: 2");
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(jobs_.Path()), {}), 1);
+    const std::string job = std::filesystem::directory_iterator(jobs_.Path())->path().string();
+    EXPECT_EQ(PagesOf(job), (std::vector<Names>{{"ANN", "CARL"}}));
+    EXPECT_EQ(StoredPrinted(), (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(FormPrintJobTest, AMissingFormImageStopsTheRunWithItsId) {
     Store({"ANN", "BEN"});
     Bind();

@@ -488,6 +488,41 @@ TEST_F(DotMatrixWindowTest, PrintFormsPrintsTheReturnsAtTheirColumnsAndMarksThem
     });
 }
 
+// The 1099-R prints on its own stationery: the dot-matrix dialog, 33 lines
+// a form and two forms a page, the rest of the last page fed out.
+TEST_F(DotMatrixWindowTest, The1099RPrintsOnItsOwnStationeryTwoFormsAPage) {
+    TTaxChild& form = OpenDotMatrixForm(13, {}, "Gross");
+    form.Busy().Importing = true;
+    platform::TDataSet& returns = form.GetDataSet();
+    for (std::string_view name : {"FIRST", "SECOND", "THIRD"}) {
+        AddReturn(form, name);
+        returns.Last();
+        returns.Edit();
+        returns.FieldByName("Gross").SetAsString("1000.50");
+        returns.FieldByName("DistCode").SetAsString("7");
+        returns.Post();
+    }
+    form.Busy().Importing = false;
+    returns.First();
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        EXPECT_EQ(dialog.FormsBox().text(), QStringLiteral("&Form 1099-R"));
+        dialog.FormsBox().click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(), QStringLiteral("Total forms printed: 3"));
+    });
+    const std::map<std::string, std::string> jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    const std::vector<std::string> lines = Lines(jobs.begin()->second);
+    ASSERT_EQ(lines.size(), 4U * 33U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t top = i * 33U;
+        EXPECT_EQ(platform::TrimStr(lines[top + 15].substr(6, 32)),
+                  (std::vector<std::string>{"FIRST", "SECOND", "THIRD"}[i])); // line 16, column 7
+        EXPECT_EQ(lines[top + 3].substr(40), "     1000.50");                   // box 1: line 4, column 41
+        EXPECT_EQ(lines[top + 19].substr(44), "7");                            // box 7: line 20, column 45
+    }
+}
+
 TEST_F(DotMatrixWindowTest, TheAlignmentSampleStoresNothing) {
     TTaxChild& form = OpenNec({"ONLY"});
     const int before = form.RecordCount();

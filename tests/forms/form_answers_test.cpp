@@ -4,7 +4,8 @@
 // hint and the person name of the protected PDFs, the description for the
 // locate grid, the sheet layout, the search dialog's Edit box and the roll
 // forward's own columns. And the start check: a form a per-form table or a
-// description leaves unanswered stops the catalog with the form named.
+// description leaves unanswered (a preprinted copy A offered without its
+// layout among them) stops the catalog with the form named.
 #include "formkit/form_catalog_checks.h"
 #include "formkit/frame_tool_commands.h"
 
@@ -94,6 +95,10 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
     const FormDescription noCopies{.formType = 3, .className = "TqlINT", .recordNoun = "recipient",
                                    .returnTypeCode = "6", .window = {.locateGrid = {.nameTitle = "Recipient's Name"}},
                                    .printing = {.sheetLayout = &kSheet}};
+    // Everything but the preprinted layout of the copy A its print dialog
+    // offers.
+    FormDescription noPreprinted = forms::acs::kADescription;
+    noPreprinted.printing.preprinted = nullptr;
     // Copies enough: no Summary indicator caption.
     FormDescription noSummaryCaption = noCopies;
     noSummaryCaption.printing.gdiCopies = forms::acs::kADescription.printing.gdiCopies;
@@ -118,6 +123,8 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
          "The description of form 1099-INT has no print dialog copies"},
         {"a description without the Summary indicator's caption", {&noSummaryCaption}, {},
          "The description of form 1099-INT has no summary indicator caption"},
+        {"a preprinted copy A offered without its layout", {&noPreprinted}, {},
+         "The description of form 1099-A has no preprinted copy A layout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
