@@ -26,7 +26,8 @@ constexpr DetailBlock kWhole{.rowNoun = "covered individual",
                              .columns = kColumns,
                              .backupExtension = "5CD"};
 constexpr FormSheetLayout kSheet{};
-constexpr GdiFormCopies kCopies{};
+// Copy A drawn from form images: no preprinted layout asked for.
+constexpr GdiFormCopies kCopies{.DrawnCopyA = true};
 
 class OneFormCatalog final : public FormCatalog {
 public:
