@@ -26,8 +26,8 @@ constexpr DetailBlock kWhole{.rowNoun = "covered individual",
                              .columns = kColumns,
                              .backupExtension = "5CD"};
 constexpr FormSheetLayout kSheet{};
-// Copy A drawn from form images: no preprinted layout asked for.
-constexpr GdiFormCopies kCopies{.DrawnCopyA = true};
+// Copy A drawn from its form image: no preprinted layout asked for.
+constexpr GdiFormCopies kCopies{.A = {{}, "TESTA"}, .DrawnCopyA = true};
 
 class OneFormCatalog final : public FormCatalog {
 public:
