@@ -7,6 +7,7 @@
 #include "efile/aca_diff.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace efile {
 
@@ -245,13 +246,19 @@ void TXML1095C::AddMonthlyICHRAZips(XmlElement node, const TMonthlyDistribution&
     AddMonthGroup(node, kMonthlyICHRAZipGroup, kICHRAZipMonths, zips, "Zip Code", AirIsZip);
 }
 
-void TXML1095C::AddCoveredIndividualInd(XmlElement node, bool selfInsured, int coveredCount) {
+std::optional<SelfInsuredCoverageFault> SelfInsuredCoverageFaultOf(bool selfInsured, int coveredCount) {
     if (selfInsured && coveredCount == 0)
-        datamodel::ErrorAbort(services_.Dialogs,
-                              "Employer provided self-insured coverage!\r\n\r\n" + std::string(kCoveredIndividualRequired));
+        return SelfInsuredCoverageFault{"Employer provided self-insured coverage!", kCoveredIndividualRequired};
     if (!selfInsured && coveredCount > 0)
+        return SelfInsuredCoverageFault{"Employer did not provide self-insured coverage!",
+                                        "Covered Individuals are not permitted"};
+    return std::nullopt;
+}
+
+void TXML1095C::AddCoveredIndividualInd(XmlElement node, bool selfInsured, int coveredCount) {
+    if (const std::optional<SelfInsuredCoverageFault> fault = SelfInsuredCoverageFaultOf(selfInsured, coveredCount))
         datamodel::ErrorAbort(services_.Dialogs,
-                              "Employer did not provide self-insured coverage!\r\n\r\nCovered Individuals are not permitted");
+                              std::string(fault->Headline) + "\r\n\r\n" + std::string(fault->Reason));
     RefuseTooManyCovered(employeeName_, coveredCount);
     Text(node, kCoveredIndividualInd, Flag(selfInsured));
 }

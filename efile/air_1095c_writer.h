@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,17 @@ struct TMonthlyDistribution {
 std::string MECOfferCode(std::string_view yes, std::string_view no);
 // The trimmed text, "0" when empty.
 std::string ZeroIfBlank(std::string_view text);
+
+// The rule between an employee's self-insured coverage and its covered
+// individuals, which the filing run enforces and Verify reports: a
+// self-insured employee has at least one covered individual, an employee
+// who is not self-insured has none. A broken rule: what is wrong and why;
+// std::nullopt when the two agree.
+struct SelfInsuredCoverageFault {
+    std::string_view Headline;
+    std::string_view Reason;
+};
+std::optional<SelfInsuredCoverageFault> SelfInsuredCoverageFaultOf(bool selfInsured, int coveredCount);
 
 class TXML1095C : public TAirFormWriter {
 public:

@@ -271,7 +271,11 @@ void TDetailGrid::Follow() {
     const bool opened = !table_->Active();
     if (opened) OpenTable();
     const std::string key = MasterKey();
-    if (opened || key != shownKey_) {
+    // The rows follow the return's key, which a new return gets only after
+    // its insert began: rows shown that the table no longer holds are read
+    // again (a row being typed is kept).
+    const bool stale = table_->State() == platform::dsBrowse && model_->rowCount() != table_->RecordCount();
+    if (opened || key != shownKey_ || stale) {
         shownKey_ = key;
         model_->Refresh();
     }

@@ -2,8 +2,10 @@
 // detail_record_dialog.h).
 #include "formkit/detail_record_dialog.h"
 
+#include "datamodel/message_routines.h"
 #include "engine/access/table.h"
 #include "formkit/detail_grid.h"
+#include "formkit/tax_child_frame.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_link.h"
 #include "platform/text/ansi_case.h"
@@ -16,8 +18,12 @@
 #include "platform/widgets/qt_text.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -39,9 +45,10 @@ TDetailRecordDialog::TDetailRecordDialog(const DetailBlock& detail, TDetailGrid&
     setModal(true);
     zod::TZODTable& table = grid.Table();
     source_->SetDataSet(&table);
-    // Typing into the dialog of a return without rows starts its first
-    // row; otherwise a row is inserted or edited with the navigator.
-    source_->SetAutoEdit(table.IsEmpty());
+    // Typing into a box edits the row shown (or starts the first row of a
+    // return without rows). The box that has the focus shows a row's text
+    // selected, so that what is typed replaces a start value.
+    source_->OnDataChange = [this](platform::TDataSource&, platform::TField*) { SelectFocusedText(); };
 
     navigator_ = Named(new platform::ui::TDBNavigator(dialogs_, this), "nvDetailRecords");
     navigator_->SetDataSource(source_.get());
@@ -82,6 +89,7 @@ TDetailRecordDialog::TDetailRecordDialog(const DetailBlock& detail, TDetailGrid&
         boxes->addWidget(label, row, 0);
         boxes->addWidget(box, row, 1, Qt::AlignLeft);
         boxes_.emplace_back(field.field, box);
+        box->installEventFilter(this);
         ++row;
     }
     boxes->setColumnStretch(1, 1);
@@ -100,7 +108,69 @@ TDetailRecordDialog::TDetailRecordDialog(const DetailBlock& detail, TDetailGrid&
 }
 
 TDetailRecordDialog::~TDetailRecordDialog() {
+    source_->OnDataChange = nullptr;
     for (const std::function<void()>& unbind : unbind_) unbind();
+}
+
+bool TDetailRecordDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && grid_.Table().Active() && !grid_.Writable()) {
+        // The rows of a locked form cannot be changed: a key that would
+        // change one says so.
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const bool changes = qobject_cast<QLineEdit*>(watched) != nullptr ? platform::ui::IsTextChangingKey(key, false)
+                                                                         : key.key() == Qt::Key_Space;
+        if (changes) {
+            datamodel::ShowErrorMessage(dialogs_, kFrameLockedPaneHint);
+            return true;
+        }
+    }
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit == nullptr) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // A click places the cursor after the focus came: the text is
+        // selected once the click is over. Tab and the accelerators select
+        // it now.
+        // The box the dialog shows with the focus gets it again when the
+        // dialog becomes active: a click into it then still enters it.
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+            clicked_ = edit;
+            break;
+        case Qt::ActiveWindowFocusReason:
+            edit->selectAll();
+            shown_ = edit;
+            break;
+        default:
+            edit->selectAll();
+            break;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        // A click that entered the box, or the first into the box that
+        // has the focus since a row showed, selects its text, unless the
+        // mouse chose a part of it.
+        if ((clicked_ == edit || shown_ == edit) && !edit->hasSelectedText()) edit->selectAll();
+        clicked_ = nullptr;
+        shown_ = nullptr;
+        break;
+    case QEvent::FocusOut:
+        if (clicked_ == edit) clicked_ = nullptr;
+        if (shown_ == edit) shown_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDetailRecordDialog::SelectFocusedText() {
+    for (const auto& [name, box] : boxes_) {
+        auto* edit = qobject_cast<QLineEdit*>(box);
+        if (edit == nullptr || focusWidget() != edit || edit->isModified()) continue;
+        edit->selectAll();
+        shown_ = edit;
+    }
 }
 
 bool TDetailRecordDialog::FocusField(std::string_view field) {

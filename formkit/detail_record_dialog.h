@@ -7,8 +7,13 @@
 // row being typed and puts the focus on the box of the failing field (its
 // caption's accelerator letter reaches the same box).
 //
-// When the return has no rows yet, typing into the empty dialog starts a
-// new row; otherwise Insert or Edit must be pressed first. Closing the
+// Typing into a box edits the row shown; when the return has no rows yet,
+// typing into the empty dialog starts a new row. A box entered by a click,
+// Tab or its accelerator selects its text, and so does the box that has
+// the focus when another row (a new one with its start values) shows, so
+// that what is typed replaces the text. The rows of a locked form cannot
+// be changed: a key that would change one says so ("File is locked and
+// cannot be altered"). Closing the
 // dialog (its Close button, Escape) posts the row being typed (a new row
 // nothing was typed into is dropped); a refused post keeps it open.
 //
@@ -27,6 +32,8 @@
 #include <vector>
 
 class QCloseEvent;
+class QEvent;
+class QObject;
 
 namespace platform {
 class TDataSource;
@@ -59,8 +66,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The boxes' focus, clicks and keys (see the top of this file).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Selects the text of the box that has the focus, unless typed into.
+    void SelectFocusedText();
     // Posts what is being typed; answers whether the dialog may close.
     bool PostBeforeClosing();
 
@@ -70,6 +81,11 @@ private:
     platform::ui::TDBNavigator* navigator_ = nullptr;
     // The boxes in the block's order, with the field each shows.
     std::vector<std::pair<std::string_view, QWidget*>> boxes_;
+    // The box a click just entered, until the click is over.
+    QWidget* clicked_ = nullptr;
+    // The box that had the focus when a row showed, until it is clicked
+    // or left.
+    QWidget* shown_ = nullptr;
     // Unbinds every box from the source before the source goes.
     std::vector<std::function<void()>> unbind_;
 };

@@ -6,7 +6,8 @@
 // the fill of each image of its pages; and, when the form has one of its
 // own, the transmittal the summary box prints in place of the copies,
 // drawn as the form's documents, pages and images. Made by the form's
-// hooks (FormHooks::DetailPrinter) for one run.
+// hooks (FormHooks::DetailPrinter) for one run, of the form window's Print
+// Forms or of the print step without a window (return_print_step.h).
 //
 // The printing thread (the user-interface thread) only.
 #pragma once
@@ -18,9 +19,39 @@
 #include <optional>
 #include <string>
 
+namespace datamodel {
+class MainWindowServices;
+class TQLDM;
+struct ProgramValues;
+} // namespace datamodel
+namespace platform {
+class TDataSet;
+} // namespace platform
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
 namespace formkit {
 
 class ReturnPrintChoices;
+class TTaxChild;
+struct FormDescription;
+
+// What the printer of one run reads and asks: the form's returns (an open
+// table of the active client), the client's values and the run's
+// preferences, the dialog service and the status line; the caption the
+// jobs' titles start with; and the form window the run was started in,
+// whose own dialogs the form may show (nullptr: a run without a window).
+struct DetailPrintContext {
+    platform::TDataSet& Returns;
+    const FormDescription& Form;
+    datamodel::TQLDM& Module;
+    const datamodel::ProgramValues& Program;
+    platform::ui::Dialogs& Dialogs;
+    datamodel::MainWindowServices& MainWindow;
+    std::string Caption = {};
+    TTaxChild* Window = nullptr;
+};
 
 // The current return as one copy prints it.
 struct DetailPrintReturn {

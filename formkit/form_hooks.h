@@ -386,9 +386,9 @@ public:
     virtual void RirideStored(platform::TDataSet& /*returns*/, std::string_view /*record*/,
                               std::string_view /*clientState*/, bool /*includeAmounts*/) const {}
     // ---- Pages by detail rows (FormPrinting::detailPages): what loads
-    // and fills the returns of one print run of `context.returns`
+    // and fills the returns of one print run of `context.Returns`
     // (detail_return_printer.h); nullptr: the form has none.
-    virtual std::unique_ptr<DetailReturnPrinter> DetailPrinter(const FormCommandContext& /*context*/) const {
+    virtual std::unique_ptr<DetailReturnPrinter> DetailPrinter(const DetailPrintContext& /*context*/) const {
         return nullptr;
     }
     // Print Forms of `context.window` passed the tax-year check: false
@@ -465,6 +465,12 @@ public:
     virtual void BeforePost(platform::TDataSet& /*row*/) const {}
     // The row's checks, after the block's required texts.
     virtual std::optional<DetailCheckFailure> Check(const RecordView& /*row*/) const { return std::nullopt; }
+    // Verify's line of the return `master` (not void), which has `rows`
+    // detail rows, when the return and its rows disagree; std::nullopt:
+    // they agree.
+    virtual std::optional<std::string> ReturnRowsFault(const RecordView& /*master*/, int32_t /*rows*/) const {
+        return std::nullopt;
+    }
 };
 
 } // namespace formkit

@@ -13,7 +13,6 @@
 #include "formkit/overlay_count_layout.h"
 #include "formkit/return_print_choices.h"
 #include "formkit/tax_child.h"
-#include "formkit/wait_cursor.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -29,6 +28,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -736,7 +736,18 @@ void PrintReturns(ReturnPrintChoices& dialog, const FormPrintJobServices& servic
     int32_t lastPrinted = 0;
     std::set<int32_t> warned;
     {
-        const WaitCursor hourglass;
+        // The host's hourglass for the walk, however it ends.
+        struct Walking {
+            const std::function<void(bool)>& told;
+            explicit Walking(const std::function<void(bool)>& walking) : told(walking) {
+                if (told) told(true);
+            }
+            ~Walking() {
+                if (told) told(false);
+            }
+            Walking(const Walking&) = delete;
+            Walking& operator=(const Walking&) = delete;
+        } walking(source.Walking);
         dialog.SetPrinting(true);
         PrintJobSetWindowPrinting(source, true);
         platform::TDataSet& returns = source.Returns;

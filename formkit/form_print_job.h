@@ -176,6 +176,10 @@ struct FormPrintSource {
     // That summary's own status texts (preparing, done, and its totals
     // failed); nullptr: the transmittal's texts by SummaryName.
     const SummaryPrintTexts* SummaryTexts = nullptr;
+    // Told true when the walk over the returns begins and false when it
+    // ends, however it ends: the window shows the hourglass meanwhile (the
+    // loop itself leaves the cursor alone). May be empty.
+    std::function<void(bool walking)> Walking = {};
 };
 
 // Texts of the run.

@@ -2,6 +2,7 @@
 // checks of each return in their order, and the summary of missing TINs.
 #include "formkit/form_verify.h"
 
+#include "formkit/form_detail.h"
 #include "formkit/form_hooks.h"
 #include "formkit/form_rule_engine.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -93,6 +95,10 @@ VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& 
         };
         VerifyRuleLines(form, client, returns, currencyColumns, counts.missingTins, line, formLines);
         if (!placesFormLines) formLines();
+        if (form.detail != nullptr && form.detail->hooks != nullptr)
+            if (const std::optional<int32_t> rows = returns.DetailRows())
+                if (std::optional<std::string> fault = form.detail->hooks->ReturnRowsFault(VerifyRecordView(returns), *rows))
+                    line(*fault);
     }
     return counts;
 }

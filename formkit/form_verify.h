@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ public:
     // Whether a date column holds a date other than the zero date; by
     // default whether its text is not blank.
     virtual bool HasDate(std::string_view field) const;
+    // The number of detail rows of the current return (form_detail.h);
+    // std::nullopt: the source does not count them.
+    virtual std::optional<int32_t> DetailRows() const { return std::nullopt; }
 };
 
 // Receives each warning line as it is found (Windows-1252); an empty line
@@ -90,7 +94,9 @@ void VerifyClientLines(const VerifyClient& client, const VerifyWarningSink& warn
 // client files through CFSP and `form` has a CFSP box, and one line per
 // column of `currencyColumns` (the table's stored currency columns, in the
 // table's column order) whose value is below 0; then the lines of the
-// form's hooks (FormHooks::VerifyExtra). Errors of the source propagate
+// form's hooks (FormHooks::VerifyExtra), and the line of the detail rows'
+// hooks when the source counts the return's rows (DetailHooks::
+// ReturnRowsFault). Errors of the source propagate
 // unchanged, after the lines of the returns before.
 VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& client, VerifyReturnSource& returns,
                                std::span<const std::string_view> currencyColumns, const VerifyWarningSink& warn);

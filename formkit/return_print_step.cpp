@@ -8,6 +8,7 @@
 #include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
 #include "formkit/box_date_text.h"
+#include "formkit/detail_return_printer.h"
 #include "formkit/description_join.h"
 #include "formkit/form_amounts.h"
 #include "formkit/form_catalog_checks.h"
@@ -333,6 +334,21 @@ std::vector<std::string> PrintReturnsStep(ReturnPrintInputs& inputs) {
         .Pdf = nullptr,
         .Warning = inputs.Warning,
     };
+    // A form whose returns print pages by their detail rows: its pages, and
+    // its printer of the run, as in the window (without one).
+    std::unique_ptr<DetailReturnPrinter> detail;
+    if (inputs.Form.printing.detailPages != nullptr && inputs.Form.hooks != nullptr) {
+        detail = inputs.Form.hooks->DetailPrinter(DetailPrintContext{.Returns = inputs.Returns,
+                                                                     .Form = inputs.Form,
+                                                                     .Module = module,
+                                                                     .Program = inputs.Program,
+                                                                     .Dialogs = inputs.Dialogs,
+                                                                     .MainWindow = inputs.MainWindow,
+                                                                     .Caption = inputs.Caption,
+                                                                     .Window = nullptr});
+        source.DetailPages = inputs.Form.printing.detailPages;
+        source.Detail = detail.get();
+    }
     PlannedPrintChoices choices(inputs.Plan);
     PrintReturns(choices, services, source);
     return files;

@@ -4,7 +4,10 @@
 // questions in place of the print dialog, and the step that prints the
 // planned copies of the chosen returns through the job loop
 // (form_print_job.h) to print job files. The form window's Print Forms
-// gathers the same choices from its dialog and runs the same loop.
+// gathers the same choices from its dialog and runs the same loop. A form
+// whose returns print pages by their detail rows prints them through the
+// printer its hooks make, as in its window. The step leaves the mouse
+// cursor alone: a window that runs it shows its own hourglass.
 //
 // The thread that owns the tables; the job loop draws with Qt's painting.
 #pragma once

@@ -5,7 +5,9 @@
 
 #include "engine/access/table.h"
 #include "platform/dataset/field.h"
+#include "platform/variant/variant.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -70,6 +72,21 @@ int64_t TableReturnSource::AmountOf(std::string_view field) const { return table
 bool TableReturnSource::HasDate(std::string_view field) const {
     const platform::TField& date = table_.FieldByName(field);
     return !date.IsNull() && date.AsDateTime() != 0;
+}
+
+void TableReturnSource::CountDetailRows(zod::TZODTable& details, std::string_view masterKey) {
+    details_ = &details;
+    masterKey_ = std::string(masterKey);
+}
+
+std::optional<int32_t> TableReturnSource::DetailRows() const {
+    if (details_ == nullptr) return std::nullopt;
+    const platform::TField& key = table_.FieldByName(masterKey_);
+    const std::array value{platform::Variant::FromString(key.IsNull() ? std::string() : key.AsString())};
+    details_->SetRange(value, value);
+    int32_t rows = 0;
+    for (details_->First(); !details_->Eof(); details_->Next()) ++rows;
+    return rows;
 }
 
 } // namespace formkit

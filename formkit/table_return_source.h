@@ -9,7 +9,8 @@
 // leaves the table on its last record (the caller restores the position).
 //
 // Engine errors (a failed read, an unknown column) propagate as the data
-// set's exceptions. One thread: the table's own.
+// set's exceptions. A source told to count a master/detail form's rows
+// answers each return's count through a second table. One thread: the table's own.
 #pragma once
 
 #include "formkit/form_verify.h"
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +59,14 @@ public:
     std::string Text(std::string_view field) const override;
     int64_t AmountOf(std::string_view field) const override;
     bool HasDate(std::string_view field) const override;
+    // With CountDetailRows: the rows of `details` whose link is the
+    // current return's key.
+    std::optional<int32_t> DetailRows() const override;
+
+    // Counts each return's detail rows in `details` (an open table of the
+    // block's rows, on an index whose first field is the link; it must
+    // outlive the source), the return's key read from `masterKey`.
+    void CountDetailRows(zod::TZODTable& details, std::string_view masterKey);
 
 private:
     zod::TZODTable& table_;
@@ -70,6 +80,8 @@ private:
     platform::TField* tin_ = nullptr;
     platform::TField* counter_ = nullptr;
     std::vector<platform::TField*> amounts_;
+    zod::TZODTable* details_ = nullptr;
+    std::string masterKey_;
 };
 
 } // namespace formkit

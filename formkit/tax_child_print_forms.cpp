@@ -12,6 +12,7 @@
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "formkit/detail_return_printer.h"
 #include "formkit/form_amounts.h"
 #include "formkit/form_catalog_checks.h"
 #include "formkit/form_file_commands.h"
@@ -28,6 +29,7 @@
 #include "formkit/return_print_choices.h"
 #include "formkit/summary_record_tokens.h"
 #include "formkit/printed_file_notice.h"
+#include "formkit/wait_cursor.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -288,8 +290,23 @@ void TTaxChild::PrintFormsCommand() {
     };
     std::unique_ptr<DetailReturnPrinter> detailPrinter;
     if (form_.printing.detailPages != nullptr && form_.hooks != nullptr)
-        detailPrinter = form_.hooks->DetailPrinter(OwnCommandContext());
+        detailPrinter = form_.hooks->DetailPrinter(DetailPrintContext{.Returns = *returns_,
+                                                                      .Form = form_,
+                                                                      .Module = module,
+                                                                      .Program = program,
+                                                                      .Dialogs = dialogs,
+                                                                      .MainWindow = main,
+                                                                      .Caption = platform::ui::FromQString(windowTitle()),
+                                                                      .Window = this});
     source.Detail = detailPrinter.get();
+    // The hourglass while the job loop walks the returns.
+    std::optional<WaitCursor> hourglass;
+    source.Walking = [&hourglass](bool walking) {
+        if (walking)
+            hourglass.emplace();
+        else
+            hourglass.reset();
+    };
     // A summary drawn from form images: its tokens from the hooks' totals
     // record.
     source.SummaryName = std::string(form_.printing.summaryName);

@@ -10,6 +10,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
+#include "formkit/detail_rows.h"
 #include "formkit/form_host.h"
 #include "formkit/form_verify.h"
 #include "formkit/job_cursor.h"
@@ -116,6 +117,17 @@ void TTaxChild::VerifyCommand() {
                     if (!progress.Step(read, total)) throw platform::EAbort();
                 },
                 form_.tinColumn);
+            // A master/detail form's returns are checked against their rows.
+            std::unique_ptr<zod::TZODTable> details;
+            if (form_.detail != nullptr) {
+                details = std::make_unique<zod::TZODTable>();
+                details->SetDatabaseName(table->GetDatabaseName());
+                details->SetTableName(DetailTableName(form_, fields_.ClientId));
+                details->SetIndexName(std::string(form_.detail->index));
+                details->SetReadOnly(true);
+                details->Open();
+                returns.CountDetailRows(*details, form_.detail->masterKey);
+            }
             VerifyAll(form_, client, returns, columnViews, [&log](std::string_view line) { log.AddWarning(line); });
         } catch (const platform::EAbort&) {
             cancelled = true;

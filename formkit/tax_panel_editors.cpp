@@ -550,6 +550,17 @@ void TBoxCodeListEdit::StoreText(platform::TField& field, std::string_view text)
 
 TBoxMaskedEdit::TBoxMaskedEdit(QWidget* parent) : TDBEdit(parent) {}
 
+void TBoxMaskedEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
+                           (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) == 0;
+    const QString shown = text();
+    const bool empty = std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (character && empty && !inputMask().isEmpty() && !hasSelectedText() && cursorPosition() != 0)
+        setCursorPosition(0);
+    TDBEdit::keyPressEvent(event);
+}
+
 void TBoxMaskedEdit::StoreText(platform::TField& field, std::string_view text) const {
     if (!MaskTakes(EditMask(), text))
         throw platform::EConvertError(platform::Format("\"%s\" does not fill the box", std::string(text)));

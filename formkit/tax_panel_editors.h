@@ -241,13 +241,16 @@ private:
 // An edit typed through a picture mask (Qt's input-mask letters) that
 // refuses, when it is written, a text that does not fill the mask
 // (MaskTakes of box_value_rules.h, the rule the imports meet too;
-// EConvertError naming it); an empty text clears the column.
+// EConvertError naming it); an empty text clears the column. What is typed
+// into an empty box starts at its first blank wherever the caret stood (a
+// caret left after the blanks takes no character).
 class TBoxMaskedEdit : public platform::ui::TDBEdit {
 public:
     explicit TBoxMaskedEdit(QWidget* parent = nullptr);
 
 protected:
     void StoreText(platform::TField& field, std::string_view text) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace formkit

@@ -163,8 +163,8 @@ void BM_AcaPdfEmployeeCopyBesideDirectCairo(benchmark::State& state) {
         .Values = [](platform::TDataSet&) { return formkit::TokenValues(); },
         .FixedImage = {},
         .Detail =
-            [](const formkit::FormCommandContext& context) {
-                OpenEmployerClient(context.services.DataModule, context.services.Program);
+            [](const formkit::DetailPrintContext& context) {
+                OpenEmployerClient(context.Module, context.Program);
                 return forms::aca::MakeAcaReturnPrinter(context, false);
             },
     });

@@ -340,10 +340,10 @@ struct PdfPrintRunSetup {
     // copy's own images.
     std::string FixedImage;
     // A form whose returns print pages by their detail rows: the printer
-    // its hooks make for a run over the run's window context (the returns
-    // at the cursor, the data module, the program values, the dialogs);
+    // its hooks make for a run over the run's context (the returns at the
+    // cursor, the data module, the program values, the dialogs);
     // empty: the sheet layout's slots.
-    std::function<std::unique_ptr<formkit::DetailReturnPrinter>(const formkit::FormCommandContext&)> Detail = {};
+    std::function<std::unique_ptr<formkit::DetailReturnPrinter>(const formkit::DetailPrintContext&)> Detail = {};
 };
 
 // The year database with the returns, the data module that loads the form
@@ -473,32 +473,19 @@ public:
     }
 
 private:
-    // The detail printer over a form window's context: the run's client
-    // active, the window's services made of the run's own.
+    // The detail printer over the run's own returns, data module, program
+    // values and dialogs, the run's client active.
     void StartDetailPrinter() {
         program_.ActiveClientID = setup_.Rows.ClientId;
-        host_ = std::make_unique<formkit::testing::FakeFormHost>(program_);
-        childServices_ = std::make_unique<formkit::TaxChildServices>(formkit::TaxChildServices{
-            .Desktop = platform::ui::Services{.dialogs = dialogs_,
-                                              .application = application_,
-                                              .help = help_,
-                                              .http = http_,
-                                              .launcher = launcher_,
-                                              .clock = clock_,
-                                              .screen = screen_,
-                                              .settings = *store_,
-                                              .installedPrograms = installed_,
-                                              .printer = *printer_},
-            .MainWindow = *host_,
-            .DataModule = *dataModule_,
+        context_ = std::make_unique<formkit::DetailPrintContext>(formkit::DetailPrintContext{
+            .Returns = returns_,
+            .Form = *setup_.Form,
+            .Module = *dataModule_,
             .Program = program_,
-            .EditClient = {},
-            .ChooseTabStop = {},
-            .ProgramClosing = {},
+            .Dialogs = dialogs_,
+            .MainWindow = mainWindow_,
+            .Caption = setup_.Caption,
         });
-        context_ = std::make_unique<formkit::FormCommandContext>(
-            formkit::FormCommandContext{.returns = returns_, .form = *setup_.Form, .services = *childServices_,
-                                        .caption = setup_.Caption});
         detail_ = setup_.Detail(*context_);
         source_->Detail = detail_.get();
         source_->DetailPages = setup_.Form->printing.detailPages;
@@ -528,9 +515,7 @@ private:
     platform::http::CurlHttpClient http_;
     platform::launcher::RecordingLauncher launcher_;
     platform::settings::FixedInstalledPrograms installed_;
-    std::unique_ptr<formkit::testing::FakeFormHost> host_;
-    std::unique_ptr<formkit::TaxChildServices> childServices_;
-    std::unique_ptr<formkit::FormCommandContext> context_;
+    std::unique_ptr<formkit::DetailPrintContext> context_;
     std::unique_ptr<formkit::DetailReturnPrinter> detail_;
 };
 

@@ -77,8 +77,8 @@ AcaClientValues AcaClientOf(const platform::TDataSet& client);
 bool AcaContactReady(const formkit::FormCommandContext& context);
 
 // The printer of one print run of the 1095-B (`responsible`) or 1095-C
-// window of `context`.
-std::unique_ptr<formkit::DetailReturnPrinter> MakeAcaReturnPrinter(const formkit::FormCommandContext& context,
+// returns of `context`, in their window or without one.
+std::unique_ptr<formkit::DetailReturnPrinter> MakeAcaReturnPrinter(const formkit::DetailPrintContext& context,
                                                                     bool responsible);
 
 } // namespace forms::aca

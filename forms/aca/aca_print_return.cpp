@@ -17,7 +17,6 @@
 #include "formkit/form_record_tokens.h"
 #include "formkit/recipient_address.h"
 #include "formkit/return_print_choices.h"
-#include "formkit/tax_child_services.h"
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_print_tokens.h"
@@ -116,11 +115,10 @@ AcaPersonValues PrintPerson(const platform::TDataSet& row) {
 
 class AcaReturnPrinter final : public formkit::DetailReturnPrinter {
 public:
-    AcaReturnPrinter(const formkit::FormCommandContext& context, bool responsible)
-        : returns_(context.returns), form_(context.form), module_(context.services.DataModule),
-          program_(context.services.Program), dialogs_(context.services.Desktop.dialogs), responsible_(responsible),
-          client_(AcaClientOf(module_.Client())), mainWindow_(context.services.MainWindow),
-          caption_(context.caption), window_(context.window) {
+    AcaReturnPrinter(const formkit::DetailPrintContext& context, bool responsible)
+        : returns_(context.Returns), form_(context.Form), module_(context.Module), program_(context.Program),
+          dialogs_(context.Dialogs), responsible_(responsible), client_(AcaClientOf(module_.Client())),
+          mainWindow_(context.MainWindow), caption_(context.Caption), window_(context.Window) {
         auto* table = dynamic_cast<zod::TZODTable*>(&returns_);
         if (table == nullptr || form_.detail == nullptr) return;
         details_ = std::make_unique<zod::TZODTable>();
@@ -289,7 +287,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<formkit::DetailReturnPrinter> MakeAcaReturnPrinter(const formkit::FormCommandContext& context,
+std::unique_ptr<formkit::DetailReturnPrinter> MakeAcaReturnPrinter(const formkit::DetailPrintContext& context,
                                                                     bool responsible) {
     return std::make_unique<AcaReturnPrinter>(context, responsible);
 }

@@ -5,13 +5,19 @@
 // self-insured employee's first covered individual is the employee; every
 // post stores the months as ALL or single months; the window's post
 // refuses a row without names, without SSN and date of birth, or without
-// months.
+// months. Verify checks the employee's self-insured coverage against its
+// covered individuals as the filing run does.
 #include "forms/aca/aca_hooks.h"
 
+#include "efile/air_1095c_writer.h"
 #include "forms/aca/coverage_months.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace forms::aca {
 namespace {
@@ -54,6 +60,16 @@ public:
 
     std::optional<formkit::DetailCheckFailure> Check(const formkit::RecordView& row) const override {
         return CoveredIndividualFailure(row);
+    }
+
+    // The employee's self-insured coverage against its covered individuals,
+    // by the rule the filing run enforces (1095-C only).
+    std::optional<std::string> ReturnRowsFault(const formkit::RecordView& master, int32_t rows) const override {
+        if (from_ != MonthsFrom::LatestRow) return std::nullopt;
+        const std::optional<efile::SelfInsuredCoverageFault> fault =
+            efile::SelfInsuredCoverageFaultOf(master.Flag("SelfInsured"), rows);
+        if (!fault) return std::nullopt;
+        return std::string(fault->Headline) + " " + std::string(fault->Reason);
     }
 
 private:

@@ -137,7 +137,7 @@ public:
         return memo;
     }
     std::unique_ptr<formkit::DetailReturnPrinter> DetailPrinter(
-        const formkit::FormCommandContext& context) const override {
+        const formkit::DetailPrintContext& context) const override {
         return MakeAcaReturnPrinter(context, true);
     }
     bool PrintFormsReady(const formkit::FormCommandContext& context) const override {

@@ -101,7 +101,7 @@ public:
         return std::nullopt;
     }
     std::unique_ptr<formkit::DetailReturnPrinter> DetailPrinter(
-        const formkit::FormCommandContext& context) const override {
+        const formkit::DetailPrintContext& context) const override {
         return MakeAcaReturnPrinter(context, false);
     }
     bool PrintFormsReady(const formkit::FormCommandContext& context) const override {

@@ -487,6 +487,179 @@ TEST_F(AcaWindowTest, CoveredIndividualsStartFromTheEmployeeAndAreCheckedAtTheir
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
+// A box of the "Covered Individuals" dialog that "+" filled in advance
+// selects its text when a click or Tab enters it, so that what is typed
+// replaces it; a saved row is edited by typing into it, and the rows of
+// a locked form say why they cannot be.
+TEST_F(AcaWindowTest, APrefilledBoxSelectsItsTextAndASavedRowIsEditedByTyping) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    TypeJane(form);
+    Type(form, "JTDC", "1E");
+    Type(form, "SelfInsured", "True");
+    Leave(form, "SelfInsured");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    zod::TZODTable& rows = Grid(form).Table();
+    // Clicks the box of `field` at the end of its text, as a person does.
+    const auto clickInto = [](TDetailRecordDialog& dialog, std::string_view field) {
+        auto* edit = qobject_cast<QLineEdit*>(Box(dialog, field));
+        if (edit == nullptr) throw std::logic_error("no box " + std::string(field));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        QApplication::processEvents();
+        return edit;
+    };
+    const auto typeInto = [](QLineEdit* edit, const char* text) {
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    InDialog(form, [&](TDetailRecordDialog& dialog) {
+        using platform::ui::TNavigateBtn;
+        // "+": the first row starts as the employee.
+        Navigate(dialog, TNavigateBtn::nbInsert);
+        QLineEdit* first = clickInto(dialog, "FirstName");
+        EXPECT_EQ(first->selectedText(), QStringLiteral("JANE"));
+        typeInto(first, "JOHN");
+        QLineEdit* last = clickInto(dialog, "LastName");
+        EXPECT_EQ(last->selectedText(), QStringLiteral("DOE"));
+        typeInto(last, "PUBLIC");
+        // Tab from the suffix and the name control enters the SSN.
+        auto* ssn = qobject_cast<QLineEdit*>(Box(dialog, "TIN"));
+        Box(dialog, "NameControl")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), ssn);
+        EXPECT_EQ(ssn->selectedText(), QStringLiteral("412345678"));
+        typeInto(ssn, "512345678");
+        TickBox(dialog, "JTD");
+        Navigate(dialog, TNavigateBtn::nbPost);
+        EXPECT_EQ(rows.FieldByName("FirstName").AsString(), "JOHN");
+        EXPECT_EQ(rows.FieldByName("LastName").AsString(), "PUBLIC");
+        EXPECT_EQ(rows.FieldByName("TIN").AsString(), "512345678");
+
+        // The next row starts with the employee's last name, selected in
+        // the box that has the focus.
+        last->setFocus();
+        Navigate(dialog, TNavigateBtn::nbInsert);
+        ASSERT_TRUE(last->hasFocus());
+        EXPECT_EQ(last->selectedText(), QStringLiteral("DOE"));
+        typeInto(last, "SMITH");
+        first = clickInto(dialog, "FirstName");
+        EXPECT_EQ(first->text(), QString());
+        typeInto(first, "MARY");
+        ssn->setFocus();
+        typeInto(ssn, "512345679");
+        Navigate(dialog, TNavigateBtn::nbPost);
+        EXPECT_EQ(Rows("T5CD"), 2);
+
+        // Typing into the saved row edits it.
+        first = clickInto(dialog, "FirstName");
+        EXPECT_EQ(first->selectedText(), QStringLiteral("MARY"));
+        typeInto(first, "MARIE");
+        EXPECT_EQ(rows.State(), platform::dsEdit);
+        Navigate(dialog, TNavigateBtn::nbPost);
+        EXPECT_EQ(rows.FieldByName("FirstName").AsString(), "MARIE");
+    });
+    zod::TZODTable stored;
+    stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    stored.SetTableName("T5CD" + std::string(kClient));
+    stored.Open();
+    std::vector<std::string> names;
+    for (stored.First(); !stored.Eof(); stored.Next())
+        names.push_back(stored.FieldByName("FirstName").AsString() + " " + stored.FieldByName("LastName").AsString());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"JOHN PUBLIC", "MARIE SMITH"}));
+    stored.Close();
+
+    // Locked, the form's rows take no key and say why.
+    auto* lock = form.findChild<QAbstractButton*>(QStringLiteral("sbLock"));
+    ASSERT_NE(lock, nullptr);
+    QTest::mouseClick(lock, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.ReturnTable().GetReadOnly());
+    Grid(form).Follow();
+    InDialog(form, [&](TDetailRecordDialog& dialog) {
+        ExpectError("File is locked and cannot be altered");
+        QLineEdit* first = clickInto(dialog, "FirstName");
+        QTest::keyClick(first, Qt::Key_X);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(rows.State(), platform::dsBrowse);
+        EXPECT_FALSE(first->text().contains(QLatin1Char('X')));
+    });
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// Insert starts a new employee from the description's start values alone:
+// the self-insured box clear, the covered individuals' grid empty; the SSN
+// box takes the digits typed into it at once; and Verify reports the
+// self-insured employee without covered individuals that the filing run
+// refuses.
+TEST_F(AcaWindowTest, ANewEmployeeStartsAfreshAndVerifyChecksWhatTheFilingRunChecks) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    TypeJane(form);
+    Type(form, "JTDC", "1E");
+    Type(form, "SelfInsured", "True");
+    Leave(form, "SelfInsured");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    AddCoveredIndividual(form, "JOHN");
+    TDetailGrid& grid = Grid(form);
+    ASSERT_EQ(grid.Grid().model()->rowCount(), 1);
+    auto* count = grid.Panel().findChild<QLabel*>(QStringLiteral("lbDetailCount"));
+    ASSERT_NE(count, nullptr);
+
+    Click("sbNewRecipient");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_FALSE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
+    auto* selfInsured = qobject_cast<QAbstractButton*>(form.EditorOf("SelfInsured"));
+    ASSERT_NE(selfInsured, nullptr);
+    EXPECT_FALSE(selfInsured->isChecked());
+    EXPECT_EQ(grid.Grid().model()->rowCount(), 0);
+    EXPECT_EQ(count->text(), QStringLiteral("0"));
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kAcaForm1095C), "aca_1095C_new_employee");
+
+    // The SSN typed right after Insert shows as it is typed.
+    auto* ssn = qobject_cast<QLineEdit*>(form.EditorOf("TIN"));
+    ASSERT_NE(ssn, nullptr);
+    ASSERT_TRUE(Focused(form, "TIN"));
+    QTest::keyClicks(ssn, QStringLiteral("412"));
+    EXPECT_TRUE(ssn->text().startsWith(QStringLiteral("412"))) << platform::ui::FromQString(ssn->text());
+    // And again after the post refused it for an empty SSN.
+    ssn->selectAll();
+    QTest::keyClick(ssn, Qt::Key_Backspace);
+    Leave(form, "TIN");
+    ExpectError("SSN is required.");
+    Click("sbOK");
+    ASSERT_TRUE(Focused(form, "TIN"));
+    QTest::keyClicks(ssn, QStringLiteral("412345679"));
+    EXPECT_EQ(ssn->text().remove(QLatin1Char('-')), QStringLiteral("412345679"));
+    EXPECT_NO_THROW(dialogs_.Verify());
+
+    // Mary, self-insured without covered individuals.
+    for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+             {"FirstName", "MARY"}, {"LastName", "ROE"}, {"Street", "2 MAIN ST"}, {"City", "SACRAMENTO"},
+             {"State", "CA"}, {"Zip", "95814"}, {"Age", "40"}, {"JTDC", "1E"}, {"SelfInsured", "True"}})
+        Type(form, field, text);
+    Leave(form, "SelfInsured");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    const int32_t mary = form.GetDataSet().FieldByName("Counter").AsInteger();
+    EXPECT_EQ(grid.Grid().model()->rowCount(), 0);
+
+    dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" +
+                                  platform::ui::FromQString(form.windowTitle()) + "\r\n\r\nOkay to proceed?",
+                              "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    Choose("muMainToolsVerify");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    std::vector<std::string> lines;
+    for (const std::string& line : form.ErrorLog().Lines())
+        if (line.starts_with("ID # ")) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "ID # " + std::to_string(mary) +
+                         ": Employer provided self-insured coverage! At least one Covered Individual is required"}));
+}
+
 TEST_F(AcaWindowTest, TheOrdersOfEmployeesAndCoveredIndividualsAreKeptForTheNextOpening) {
     TTaxChild& form = OpenForm(kAcaForm1095C);
     Click("sbNewRecipient");

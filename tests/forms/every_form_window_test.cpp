@@ -5,21 +5,30 @@
 // started with the New button, Tab walks through every box in the
 // description's tab order while a value of the box's kind is typed into
 // each, OK posts the return without a prompt, and after the window is
-// closed and chosen again it shows what was typed.
+// closed and chosen again it shows what was typed; and every copy the
+// window prints on the form's images prints that return through the print
+// step without a window.
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/form_registry.h"
 #include "datamodel/table_writers.h"
 #include "formkit/detail_grid.h"
+#include "formkit/gdi_copy_layouts.h"
+#include "formkit/return_print_step.h"
 #include "forms/catalog/program_form_catalog.h"
+#include "platform/text/trim.h"
+#include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/pdf_inspection.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -155,6 +164,51 @@ protected:
             sponsors.FieldByName(field).SetAsString(value);
         sponsors.Post();
     }
+    // A new return started with the New button, a value of each box's
+    // kind typed into it while Tab walks the boxes in the description's
+    // tab order, posted with OK; answers what each box shows.
+    std::map<std::string, std::string> TypeNewReturn(TTaxChild& form) {
+        const std::string name(Form().className);
+        QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+        QApplication::processEvents();
+        const std::vector<std::pair<QWidget*, const Box*>> stops = TabStops(form);
+        if (stops.empty()) {
+            ADD_FAILURE() << name << " has no box to type into";
+            return {};
+        }
+        // Tab from each box reaches the next box of the description.
+        std::map<std::string, std::string> typed;
+        stops.front().first->setFocus();
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            auto [editor, box] = stops[i];
+            const std::string field = platform::ui::FromQString(editor->objectName()).substr(2);
+            SCOPED_TRACE(name + " " + field);
+            if (QApplication::focusWidget() != editor) {
+                ADD_FAILURE() << "the focus is not on " << field;
+                return typed;
+            }
+            TypeInto(editor, *box, field);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            typed[field] = ShownText(editor);
+            // The state lines stand between the boxes and those after them.
+            const bool stateLinesNext = i + 1 < stops.size() && Form().frame.stateLines != nullptr &&
+                                        stops[i + 1].second->tabAfterStateLines && !box->tabAfterStateLines;
+            if (stateLinesNext) {
+                stops[i + 1].first->setFocus();
+            } else if (i + 1 < stops.size()) {
+                // The box after it in the description has the focus now.
+                EXPECT_EQ(QApplication::focusWidget(), stops[i + 1].first)
+                    << "Tab went to " << platform::ui::FromQString(QApplication::focusWidget() != nullptr
+                                                                       ? QApplication::focusWidget()->objectName()
+                                                                       : QString());
+                stops[i + 1].first->setFocus();
+            }
+        }
+        QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(form.GetDataSet().RecordCount(), 1) << name;
+        return typed;
+    }
     // Types `box`'s value into the editor that has the focus, as a person
     // does, and answers the column it went to.
     static void TypeInto(QWidget* editor, const Box& box, std::string_view field) {
@@ -194,38 +248,7 @@ TEST_P(EveryFormWindowTest, OpensFramedTakesEveryBoxByTabPostsAndShowsItAgain) {
     EXPECT_EQ(form.size(), QSize(description.frame.width, description.frame.height + grid));
     shell::testing::ExpectWindowLooksRight(form, "every_form_" + name);
 
-    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
-    QApplication::processEvents();
-    const std::vector<std::pair<QWidget*, const Box*>> stops = TabStops(form);
-    ASSERT_FALSE(stops.empty()) << name << " has no box to type into";
-    // Tab from each box reaches the next box of the description.
-    std::map<std::string, std::string> typed;
-    stops.front().first->setFocus();
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-        auto [editor, box] = stops[i];
-        const std::string field = platform::ui::FromQString(editor->objectName()).substr(2);
-        SCOPED_TRACE(name + " " + field);
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        TypeInto(editor, *box, field);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        typed[field] = ShownText(editor);
-        // The state lines stand between the boxes and those after them.
-        const bool stateLinesNext = i + 1 < stops.size() && Form().frame.stateLines != nullptr &&
-                                    stops[i + 1].second->tabAfterStateLines && !box->tabAfterStateLines;
-        if (stateLinesNext) {
-            stops[i + 1].first->setFocus();
-        } else if (i + 1 < stops.size()) {
-            // The box after it in the description has the focus now.
-            EXPECT_EQ(QApplication::focusWidget(), stops[i + 1].first)
-                << "Tab went to " << platform::ui::FromQString(QApplication::focusWidget() != nullptr
-                                                                   ? QApplication::focusWidget()->objectName()
-                                                                   : QString());
-            stops[i + 1].first->setFocus();
-        }
-    }
-    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(form.GetDataSet().RecordCount(), 1) << name;
+    const std::map<std::string, std::string> typed = TypeNewReturn(form);
 
     CloseWindows();
     TTaxChild& again = Choose();
@@ -233,6 +256,64 @@ TEST_P(EveryFormWindowTest, OpensFramedTakesEveryBoxByTabPostsAndShowsItAgain) {
         SCOPED_TRACE(name + " " + field);
         EXPECT_EQ(ShownText(again.EditorOf(field)), text);
     }
+}
+
+// Every copy of the form that its window prints on the form's images,
+// printed by the print step without a window: the return typed into the
+// window comes out on the copy's PDF (read back with pdftotext), and the
+// step leaves the mouse cursor alone.
+TEST_P(EveryFormWindowTest, EveryCopyPrintsThroughTheStepWithoutAWindow) {
+    Start();
+    OpenStateLists();
+    const FormDescription& description = Form();
+    PutSponsorOnFile(description);
+    PutCountryOnFile(description);
+    const std::string name(description.className);
+    TTaxChild& form = Choose();
+    TypeNewReturn(form);
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1) << name;
+    ASSERT_NE(description.printing.gdiCopies, nullptr) << name;
+    const platform::testing::TempDir jobs;
+    program_.AppFolder =
+        std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
+    program_.PdfFolder = jobs.Path().string();
+    program_.PrefPdfOutputFolder = jobs.Path().string();
+    int printedCopies = 0;
+    for (const GdiBox box : {GdiBox::A, GdiBox::B, GdiBox::C, GdiBox::D, GdiBox::One, GdiBox::Two, GdiBox::FourUp,
+                             GdiBox::PressureSeal}) {
+        if (platform::TrimView(GdiEntryOf(*description.printing.gdiCopies, box).Overlays).empty()) continue;
+        const std::string label = "COPY" + std::to_string(GdiBoxIndex(box));
+        SCOPED_TRACE(name + " " + label);
+        bool cursorLeftAlone = true;
+        ReturnPrintInputs inputs{
+            .Returns = form.GetDataSet(),
+            .Form = description,
+            .FormName = form.FormName(),
+            .Caption = name,
+            .Module = *dm_,
+            .Program = program_,
+            .MainWindow = *window_,
+            .Dialogs = dialogs_,
+            .Printer = *printer_,
+            .LoadImage = {},
+            .Plan = ReturnPrintPlan{.Copies = {DescribedCopy(description, box, label)},
+                                    .ReturnWalked =
+                                        [&cursorLeftAlone] {
+                                            if (QGuiApplication::overrideCursor() != nullptr) cursorLeftAlone = false;
+                                        }},
+        };
+        std::vector<std::string> printed;
+        ASSERT_NO_THROW(printed = PrintReturnsStep(inputs));
+        EXPECT_TRUE(cursorLeftAlone);
+        ASSERT_EQ(printed.size(), 1u);
+        std::string words;
+        for (const test_pdf::Page& page : test_pdf::Pages(printed[0]))
+            for (const test_pdf::Word& word : page.Words) words += word.Text + " ";
+        EXPECT_NE(words.find("DOE"), std::string::npos) << words;
+        ++printedCopies;
+    }
+    EXPECT_GT(printedCopies, 0) << name;
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 // The frame's Summary indicator names the transmittal the form's returns
