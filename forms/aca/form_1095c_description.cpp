@@ -50,7 +50,7 @@ constexpr Box k1095CBoxes[] = {
     {.caption = "Employee Age Jan 1", .field = "Age", .kind = Masked, .at = {5, 1, 378, 125}, .accept = "90"},
     {.caption = "PLAN Start Month", .field = "PlanStart", .kind = Masked, .at = {5, 1, 503, 120}, .accept = "90"},
     {.caption = "Employer provided self-insured coverage", .field = "SelfInsured", .kind = Flag,
-     .at = {6, 1, 378, 370}},
+     .at = {6, 1, 378, 370}, .remembered = true},
     {.caption = "NAME CTRL", .field = "NameControl", .kind = Code, .at = {7, 1, 60, 80}, .help = 193},
     // Line 14.
     {.caption = "14 All 12 Mo.", .field = "JTDC", .kind = List, .at = {8, 1, 0, 57}, .help = 4030, .items = kOfferCodeItems},
@@ -113,8 +113,8 @@ static_assert(formkit::CellsAreDistinct(k1095CBoxes));
 
 using formkit::StartValue;
 constexpr formkit::FieldDefault k1095CDefaults[] = {
-    {"Corrected", StartValue::False}, {"SelfInsured", StartValue::False}, {"JTDP"}, {"JanP"}, {"FebP"}, {"MarP"},
-    {"AprP"}, {"MayP"}, {"JunP"}, {"JulP"}, {"AugP"}, {"SepP"}, {"OctP"}, {"NovP"}, {"DecP"},
+    {"Corrected", StartValue::False}, {"JTDP"}, {"JanP"}, {"FebP"}, {"MarP"}, {"AprP"}, {"MayP"},
+    {"JunP"}, {"JulP"}, {"AugP"}, {"SepP"}, {"OctP"}, {"NovP"}, {"DecP"},
 };
 
 } // namespace

@@ -589,11 +589,11 @@ TEST_F(AcaWindowTest, APrefilledBoxSelectsItsTextAndASavedRowIsEditedByTyping) {
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
-// Insert starts a new employee from the description's start values alone:
-// the self-insured box clear, the covered individuals' grid empty; the SSN
-// box takes the digits typed into it at once; and Verify reports the
-// self-insured employee without covered individuals that the filing run
-// refuses.
+// Insert starts a new employee with an empty covered individuals' grid
+// (the self-insured box, an employer's choice, carries over from the last
+// employee posted); the SSN box takes the digits typed into it at once;
+// and Verify reports the self-insured employee without covered
+// individuals that the filing run refuses.
 TEST_F(AcaWindowTest, ANewEmployeeStartsAfreshAndVerifyChecksWhatTheFilingRunChecks) {
     TTaxChild& form = OpenForm(kAcaForm1095C);
     Click("sbNewRecipient");
@@ -611,10 +611,10 @@ TEST_F(AcaWindowTest, ANewEmployeeStartsAfreshAndVerifyChecksWhatTheFilingRunChe
 
     Click("sbNewRecipient");
     ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
-    EXPECT_FALSE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
+    EXPECT_TRUE(form.GetDataSet().FieldByName("SelfInsured").AsBoolean());
     auto* selfInsured = qobject_cast<QAbstractButton*>(form.EditorOf("SelfInsured"));
     ASSERT_NE(selfInsured, nullptr);
-    EXPECT_FALSE(selfInsured->isChecked());
+    EXPECT_TRUE(selfInsured->isChecked());
     EXPECT_EQ(grid.Grid().model()->rowCount(), 0);
     EXPECT_EQ(count->text(), QStringLiteral("0"));
     shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kAcaForm1095C), "aca_1095C_new_employee");
