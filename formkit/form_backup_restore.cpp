@@ -7,6 +7,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
+#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/form_backup_file.h"
 #include "formkit/print_and_mail_file.h"
@@ -216,11 +217,6 @@ private:
     int32_t warnings_ = 0;
 };
 
-void EmptyTable(zod::TZODTable& table) {
-    table.First();
-    while (!table.Eof()) table.Delete();
-}
-
 void CancelQuietly(zod::TZODTable& table) {
     try {
         if (table.State() == platform::dsInsert || table.State() == platform::dsEdit) table.Cancel();
@@ -257,6 +253,13 @@ std::string RestoreFileEmptyMessage(std::string_view fileName) {
     return message;
 }
 
+void EmptyRestoreTable(const std::string& databaseName, const std::string& tableName) {
+    zod::TZODQuery statement;
+    statement.SetDatabaseName(databaseName);
+    statement.SetSQL("DELETE FROM \"" + tableName + "\"");
+    statement.ExecSQL();
+}
+
 RestoreTotals RestoreBackupFile(const RestoreRequest& request, const RestoreTransaction& transaction,
                                 platform::ui::Dialogs& dialogs, const RestoreWarning& warn,
                                 const RestoreStep& step) {
@@ -280,21 +283,26 @@ RestoreTotals RestoreBackupFile(const RestoreRequest& request, const RestoreTran
 
     transaction.Start();
     try {
-        if (request.EmptyFirst) EmptyTable(table);
+        const auto goesOn = [&step, &totals] {
+            if (!step || step(totals)) return true;
+            totals.Cancelled = true;
+            return false;
+        };
+        // The first step comes before the table is emptied: the progress
+        // shows, and a Cancel then has deleted nothing yet.
+        if (request.EmptyFirst && goesOn()) EmptyRestoreTable(request.DatabaseName, request.TableName);
         std::vector<std::string> values;
-        do {
-            if (step && !step(totals)) {
-                totals.Cancelled = true;
-                break;
-            }
+        bool more = !totals.Cancelled;
+        while (more && goesOn()) {
             datamodel::SplitCommaText(line, values);
             if (values.empty()) {
                 ++totals.Skipped;
-                continue;
+            } else {
+                run.Insert(values, lines.LineCount());
+                ++totals.Restored;
             }
-            run.Insert(values, lines.LineCount());
-            ++totals.Restored;
-        } while (lines.Next(line));
+            more = lines.Next(line);
+        }
     } catch (...) {
         CancelQuietly(table);
         transaction.Rollback();

@@ -20,8 +20,10 @@
 //      of one client restores into any other; the auto-increment key and
 //      columns the table does not have are not restored.
 //   5. Every row is inserted inside one transaction; emptying the table
-//      first (on request) happens inside the same transaction. A restore
-//      that fails or is cancelled rolls back: the table is as it was.
+//      first (on request: one DELETE statement, after the first step, so
+//      that the progress shows before it) happens inside the same
+//      transaction. A restore that fails or is cancelled rolls back: the
+//      table is as it was.
 // A value that cannot be stored as written (a number or date that does
 // not convert, a text longer than its column, a column the table lacks,
 // values beyond the header's columns) does not stop the restore: the row
@@ -101,11 +103,17 @@ struct RestoreTotals {
     bool Cancelled = false;
 };
 
-// Called before each line with the totals so far; answers whether the
-// restore goes on (false: cancel, everything rolled back).
+// Called before each line with the totals so far, and once more before
+// the table is emptied; answers whether the restore goes on (false:
+// cancel, everything rolled back).
 using RestoreStep = std::function<bool(const RestoreTotals& sofar)>;
 // Receives each warning line.
 using RestoreWarning = std::function<void(std::string_view line)>;
+
+// Deletes every row of the table `tableName` of the database
+// `databaseName` in one statement, inside the caller's transaction when
+// one is under way.
+void EmptyRestoreTable(const std::string& databaseName, const std::string& tableName);
 
 // Restores `request.FileName` (see the top of the file). A file without
 // returns shows RestoreFileEmptyMessage through `dialogs` and raises the
