@@ -15,7 +15,8 @@
 namespace formkit {
 
 ExistingTransmittal CheckExistingTransmittal(const std::string& fileName, TransmittalKind kind,
-                                             const TransmittalCheckStep& step, std::size_t blockBytes) {
+                                             const TransmittalCheckStep& step, std::size_t blockBytes,
+                                             const TransmittalAside& aside) {
     ExistingTransmittal check;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
@@ -67,7 +68,10 @@ ExistingTransmittal CheckExistingTransmittal(const std::string& fileName, Transm
         return check;
     }
     if (!write()) std::rethrow_exception(writing);
-    side->Commit();
+    if (aside)
+        aside([&side] { side->Commit(); });
+    else
+        side->Commit();
     check.Result = ExistingTransmittal::End::Intact;
     return check;
 }

@@ -42,11 +42,17 @@ struct ExistingTransmittal {
     std::string Reason;
 };
 
+// Runs the side copy's last step (flushed to the disk and renamed into
+// place), which cannot stop half way: the caller may run it aside, its
+// window drawn meanwhile (LongOperation::RunAside); empty: at once.
+using TransmittalAside = std::function<void(const std::function<void()>& work)>;
+
 // Checks the file `fileName` that a run of kind `kind` appends to, and
 // makes its side copy (SideFileName) when it is intact. A failure to
 // write the side copy raises platform::EInOutError (nothing replaced).
 ExistingTransmittal CheckExistingTransmittal(const std::string& fileName, TransmittalKind kind,
                                              const TransmittalCheckStep& step = {},
-                                             std::size_t blockBytes = kTransmittalBlockBytes);
+                                             std::size_t blockBytes = kTransmittalBlockBytes,
+                                             const TransmittalAside& aside = {});
 
 } // namespace formkit

@@ -21,6 +21,7 @@
 #include "quillory/tax_year.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace formkit {
@@ -217,6 +218,18 @@ private:
     int32_t warnings_ = 0;
 };
 
+// Deletes every row of `table`, `goesOn` asked before the first one and
+// after every kRestoreEmptyStepRows; false when it answered so.
+bool EmptyInSteps(zod::TZODTable& table, const std::function<bool()>& goesOn) {
+    int32_t deleted = 0;
+    table.First();
+    while (!table.Eof()) {
+        if (deleted++ % kRestoreEmptyStepRows == 0 && !goesOn()) return false;
+        table.Delete();
+    }
+    return true;
+}
+
 void CancelQuietly(zod::TZODTable& table) {
     try {
         if (table.State() == platform::dsInsert || table.State() == platform::dsEdit) table.Cancel();
@@ -288,11 +301,10 @@ RestoreTotals RestoreBackupFile(const RestoreRequest& request, const RestoreTran
             totals.Cancelled = true;
             return false;
         };
-        // The first step comes before the table is emptied: the progress
-        // shows, and a Cancel then has deleted nothing yet.
-        if (request.EmptyFirst && goesOn()) EmptyRestoreTable(request.DatabaseName, request.TableName);
+        // The table is emptied in steps, the first before anything is
+        // deleted: the progress shows and Cancel is heard throughout.
+        bool more = !request.EmptyFirst || EmptyInSteps(table, goesOn);
         std::vector<std::string> values;
-        bool more = !totals.Cancelled;
         while (more && goesOn()) {
             datamodel::SplitCommaText(line, values);
             if (values.empty()) {

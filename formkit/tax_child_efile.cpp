@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -311,7 +312,8 @@ void TTaxChild::VerifyExistingTransmittal(std::string_view fileName, EfileKind k
                                              platform::Format(kEfileRunTrayTitle, formName_),
                                              platform::Format(kEfileRunChecking, path));
         check = CheckExistingTransmittal(
-            path, *which, [&progress](int64_t done, int64_t total) { return progress.Step(done, total); });
+            path, *which, [&progress](int64_t done, int64_t total) { return progress.Step(done, total); },
+            kTransmittalBlockBytes, [&progress](const std::function<void()>& work) { progress.RunAside(work); });
     }
     switch (check.Result) {
     case ExistingTransmittal::End::Missing:

@@ -1,9 +1,9 @@
 // File > Restore with "Delete ... before restoring? Yes" on a client of
-// 50,000 1099-NEC returns: the restore's emptying of the return table, from
-// its first progress step (before the delete) to its second (before the
-// first line is inserted), beside its floor measured in the same run, one
-// DELETE statement of the same rows inside a transaction (counters as in
-// bench/support/beside_floor.h):
+// 50,000 1099-NEC returns: the restore's emptying of the return table (in
+// steps of a few hundred rows, a progress step before each), from its
+// first step to the step before the first line is inserted, beside its
+// floor measured in the same run, one DELETE statement of the same rows
+// inside a transaction (counters as in bench/support/beside_floor.h):
 //   RestoreEmptyFirstBesideDelete  ns per row of the restore's emptying,
 //                                  floor_ns per row of the DELETE, and
 //                                  floor_ratio (aim at most 2);
@@ -43,6 +43,9 @@ namespace {
 constexpr int kEmptyFirstReturns = 50000;
 constexpr const char* kEmptyFirstDatabase = "RestoreEmptyFirstBenchYear";
 constexpr const char* kEmptyFirstTable = "T0NEBIGYEAR";
+// The restore's steps while it empties the table.
+constexpr int kEmptyFirstSteps =
+    (kEmptyFirstReturns + formkit::kRestoreEmptyStepRows - 1) / formkit::kRestoreEmptyStepRows;
 
 // The year database with the returns of client "BIGYEAR", one in 50 void.
 qy_bench::BenchYearDatabase& EmptyFirstShared() {
@@ -86,22 +89,23 @@ void RestoreEmptyFirstBesideDelete(benchmark::State& state) {
     double floorSeconds = 0;
     double longestGap = 0;
     for (auto _ : state) {
-        // The restore's emptying: from its first step to its second.
+        // The restore's emptying: from its first step to the one before
+        // its first line (the first with the table empty).
         int steps = 0;
         Clock::time_point first;
+        Clock::time_point last;
         double emptying = 0;
         const formkit::RestoreStep step = [&](const formkit::RestoreTotals&) {
             const Clock::time_point now = Clock::now();
-            if (++steps == 1) {
-                first = now;
-                return true;
-            }
+            if (++steps == 1) first = last = now;
+            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+            if (steps <= kEmptyFirstSteps) return true;
             emptying = std::chrono::duration<double>(now - first).count();
             return false;
         };
         formkit::RestoreBackupFile(request, transaction, dialogs, {}, step);
         restoreSeconds += emptying;
-        longestGap = std::max(longestGap, emptying);
         state.SetIterationTime(emptying);
         // The floor: one DELETE of the same rows.
         database.StartTransaction();
