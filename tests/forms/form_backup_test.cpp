@@ -577,6 +577,29 @@ TEST_F(FormBackupTest, ARestoreIsAllOrNothing) {
     }
 }
 
+// A table of more rows than one step deletes is emptied in steps: the
+// second step comes with the first block deleted, and Cancel there brings
+// every row back.
+TEST_F(FormBackupTest, EmptyingABigTableStepsThroughTheDeleteAndCancelThereKeepsEveryRow) {
+    const std::string file = backupFolder_ + "/one.0NE";
+    WriteFileBytes(file, "TIN,NAME1\r\nKKKKKKKKK,One\r\n");
+    const int stored = kRestoreEmptyStepRows + 44;
+    std::vector<StoredReturn> returns;
+    for (int i = 0; i < stored; ++i) returns.push_back(Simple("111111111", "Kept " + std::to_string(i), 100));
+    Exec("DELETE FROM T0NE");
+    Returns(returns);
+    RestoreRequest request = Request(file);
+    request.EmptyFirst = true;
+    std::vector<int> held;
+    const RestoreTotals totals = Restore(request, nullptr, [&held](const RestoreTotals&) {
+        held.push_back(formkit::testing::StoredReturnCount(kTable));
+        return held.size() < 2;
+    });
+    EXPECT_TRUE(totals.Cancelled);
+    EXPECT_EQ(held, (std::vector<int>{stored, 44}));
+    EXPECT_EQ(formkit::testing::StoredReturnCount(kTable), stored) << "every row back";
+}
+
 TEST_F(FormBackupTest, BackupThenRestoreIntoTheSameAndIntoAnotherClient) {
     zod::TZODTable& returns =
         Returns({{"987654321", "EIN", "Doe, Jane", 12345000, 0, false, true, false, std::nullopt,
