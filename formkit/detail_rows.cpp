@@ -4,7 +4,6 @@
 
 #include "clients/client_text_import_lines.h"
 #include "datamodel/data_module.h"
-#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/form_description.h"
 #include "formkit/return_field_copy.h"
@@ -131,10 +130,7 @@ int32_t DeleteDetailRows(const DetailBlock& detail, const std::string& tableName
 
 void EmptyDetailRows(const std::string& tableName) {
     // One statement over the whole table, inside the caller's transaction.
-    zod::TZODQuery statement;
-    statement.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
-    statement.SetSQL("DELETE FROM " + tableName);
-    statement.ExecSQL();
+    EmptyRestoreTable(std::string(datamodel::kCurrentYearDatabaseName), tableName);
 }
 
 void DeleteReturnWithDetails(const DetailBlock& detail, platform::TDataSet& returns, const std::string& tableName,

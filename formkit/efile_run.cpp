@@ -51,7 +51,6 @@ constexpr std::string_view kEfileRunNotFiled = "%s is not filed electronically b
 constexpr std::string_view kEfileRunAirNotYet =
     "Electronic Reporting of Form %s to the IRS ACA system is not available for this form yet";
 constexpr std::string_view kEfileRunRequestDenied = "Request denied!\r\nForm %s was not supported in %s";
-constexpr std::string_view kEfileRunTrayTitle = "Electronic Reporting: %s";
 constexpr std::string_view kEfileRunAppending = "Appending %s";
 constexpr std::string_view kEfileRunWritten = "%s successfully written";
 constexpr std::string_view kEfileRunFailedTray = "An unexpected error occurred.";

@@ -3,6 +3,7 @@
 #include "formkit/existing_transmittal_check.h"
 #include "platform/text/trim.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,12 +20,12 @@ bool TransmittalStartsWith(std::string_view line, std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
 }
 
-// The sequence number of a federal record; std::nullopt when its field is
-// missing or holds no number (blanks around the digits are allowed).
-std::optional<int64_t> TransmittalSequenceOf(std::string_view line) {
-    if (line.size() <= kTransmittalSequenceOffset) return std::nullopt;
-    const std::string_view field =
-        platform::TrimView(line.substr(kTransmittalSequenceOffset, kTransmittalSequenceWidth), " ");
+// The sequence number of a federal record from what it holds of its field
+// (up to 8 characters); std::nullopt when the record does not reach the
+// field or it holds no number (blanks around the digits are allowed).
+std::optional<int64_t> TransmittalSequenceOf(bool reached, std::string_view held) {
+    if (!reached) return std::nullopt;
+    const std::string_view field = platform::TrimView(held, " ");
     if (field.empty()) return std::nullopt;
     int64_t value = 0;
     for (const char c : field) {
@@ -34,34 +35,23 @@ std::optional<int64_t> TransmittalSequenceOf(std::string_view line) {
     return value;
 }
 
-std::optional<std::string> TransmittalCheckIrs(std::span<const std::string> lines) {
-    if (!TransmittalStartsWith(lines.back(), "F")) return std::string("F-Rec not found");
-    int64_t aCount = 0;
-    int64_t cCount = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (TransmittalStartsWith(line, "A")) ++aCount;
-        if (TransmittalStartsWith(line, "C")) ++cCount;
-        const int64_t number = static_cast<int64_t>(i) + 1;
-        if (TransmittalSequenceOf(line) != number) return "Index " + std::to_string(number) + " not found";
+// The record types each kind of file ends with and counts against each
+// other.
+struct TransmittalRecords {
+    std::string_view last;
+    std::string_view opening;
+    std::string_view closing;
+};
+TransmittalRecords RecordsOf(TransmittalKind kind) {
+    switch (kind) {
+    case TransmittalKind::Irs:
+        return {"F", "A", "C"};
+    case TransmittalKind::W2:
+        return {"RF", "RE", "RT"};
+    case TransmittalKind::W2c:
+        return {"RCF", "RCE", "RCT"};
     }
-    if (aCount != cCount) return std::string("A-Rec Count <> C-Rec Count");
-    return std::nullopt;
-}
-
-// The SSA files: the last record begins with `last`; as many records begin
-// with `employer` as with `total`.
-std::optional<std::string> TransmittalCheckSsa(std::span<const std::string> lines, std::string_view last,
-                                         std::string_view employer, std::string_view total) {
-    if (!TransmittalStartsWith(lines.back(), last)) return std::string(last) + "-Rec not found";
-    int64_t employers = 0;
-    int64_t totals = 0;
-    for (const std::string& line : lines) {
-        if (TransmittalStartsWith(line, employer)) ++employers;
-        if (TransmittalStartsWith(line, total)) ++totals;
-    }
-    if (employers != totals) return std::string(employer) + " Count <> " + std::string(total) + " Count";
-    return std::nullopt;
+    return {"F", "A", "C"};
 }
 
 } // namespace
@@ -108,16 +98,85 @@ std::string JoinTransmittalLines(std::span<const std::string> lines) {
 }
 
 std::optional<std::string> CheckTransmittalLines(std::span<const std::string> lines, TransmittalKind kind) {
-    if (lines.empty()) return std::nullopt;
-    switch (kind) {
-    case TransmittalKind::Irs:
-        return TransmittalCheckIrs(lines);
-    case TransmittalKind::W2:
-        return TransmittalCheckSsa(lines, "RF", "RE", "RT");
-    case TransmittalKind::W2c:
-        return TransmittalCheckSsa(lines, "RCF", "RCE", "RCT");
+    TransmittalScan scan(kind);
+    for (const std::string& line : lines) scan.AddLine(line);
+    return scan.Finish();
+}
+
+void TransmittalScan::Feed(std::string_view bytes, std::string* side) {
+    const bool federal = kind_ == TransmittalKind::Irs;
+    if (side != nullptr && !federal) side->append(bytes);
+    std::size_t i = 0;
+    if (afterCr_ && !bytes.empty()) {
+        afterCr_ = false;
+        if (bytes.front() == '\n') i = 1;
+    }
+    while (i < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", i);
+        const std::string_view part = bytes.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+        LinePart(part);
+        if (side != nullptr && federal) side->append(part);
+        if (end == std::string_view::npos) return;
+        LineEnd();
+        if (side != nullptr && federal) side->append("\r\n");
+        i = end + 1;
+        if (bytes[end] == '\r') {
+            if (i == bytes.size())
+                afterCr_ = true;
+            else if (bytes[i] == '\n')
+                ++i;
+        }
+    }
+}
+
+void TransmittalScan::AddLine(std::string_view line) {
+    afterCr_ = false;
+    LinePart(line);
+    LineEnd();
+}
+
+std::optional<std::string> TransmittalScan::Finish(std::string* side) {
+    if (column_ > 0) {
+        LineEnd();
+        if (side != nullptr && kind_ == TransmittalKind::Irs) side->append("\r\n");
+    }
+    afterCr_ = false;
+    if (lines_ == 0) return std::nullopt;
+    const TransmittalRecords records = RecordsOf(kind_);
+    if (!TransmittalStartsWith(lastHead_, records.last)) return std::string(records.last) + "-Rec not found";
+    if (badIndex_ != 0) return "Index " + std::to_string(badIndex_) + " not found";
+    if (opening_ != closing_) {
+        if (kind_ == TransmittalKind::Irs) return std::string("A-Rec Count <> C-Rec Count");
+        return std::string(records.opening) + " Count <> " + std::string(records.closing) + " Count";
     }
     return std::nullopt;
+}
+
+void TransmittalScan::LinePart(std::string_view part) {
+    if (head_.size() < kHeadWidth) head_.append(part.substr(0, kHeadWidth - head_.size()));
+    if (kind_ == TransmittalKind::Irs) {
+        // The overlap of the part with the sequence number's field.
+        const int64_t from = std::max<int64_t>(column_, kTransmittalSequenceOffset);
+        const int64_t to = std::min<int64_t>(column_ + static_cast<int64_t>(part.size()),
+                                             kTransmittalSequenceOffset + kTransmittalSequenceWidth);
+        if (from < to)
+            sequence_.append(part.substr(static_cast<std::size_t>(from - column_), static_cast<std::size_t>(to - from)));
+    }
+    column_ += static_cast<int64_t>(part.size());
+}
+
+void TransmittalScan::LineEnd() {
+    ++lines_;
+    const TransmittalRecords records = RecordsOf(kind_);
+    if (TransmittalStartsWith(head_, records.opening)) ++opening_;
+    if (TransmittalStartsWith(head_, records.closing)) ++closing_;
+    if (kind_ == TransmittalKind::Irs && badIndex_ == 0 &&
+        TransmittalSequenceOf(column_ > static_cast<int64_t>(kTransmittalSequenceOffset), sequence_) != lines_)
+        badIndex_ = lines_;
+    lastHead_.swap(head_);
+    head_.clear();
+    sequence_.clear();
+    column_ = 0;
 }
 
 std::string CorruptTransmittalMessage(std::string_view fileName, std::string_view reason) {

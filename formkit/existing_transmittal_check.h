@@ -10,6 +10,8 @@
 
 #include "formkit/efile_kind.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +43,53 @@ std::string JoinTransmittalLines(std::span<const std::string> lines);
 // found", "RE Count <> RT Count"; "RCF-Rec not found", "RCE Count <> RCT
 // Count".
 std::optional<std::string> CheckTransmittalLines(std::span<const std::string> lines, TransmittalKind kind);
+
+// The same check over a file fed in pieces as it is read: the lines split
+// as SplitTransmittalLines splits them (a CR LF cut between two pieces is
+// one line end), whatever the pieces' sizes. Of each line it keeps only
+// its first characters and its sequence number field, so a file of any
+// size costs no more memory than its pieces.
+class TransmittalScan {
+public:
+    explicit TransmittalScan(TransmittalKind kind) noexcept : kind_(kind) {}
+
+    // The next bytes of the file. `side`, when given, gets the side copy's
+    // bytes of them appended: for the federal file the lines, each ended
+    // by CR LF (JoinTransmittalLines); for the SSA files the bytes as they
+    // are.
+    void Feed(std::string_view bytes, std::string* side = nullptr);
+    // One whole line, without its end.
+    void AddLine(std::string_view line);
+    // The end of the file: why it must not be appended to, as
+    // CheckTransmittalLines answers; `side` gets the end of an unended last
+    // line of the federal file.
+    std::optional<std::string> Finish(std::string* side = nullptr);
+
+private:
+    void LinePart(std::string_view part);
+    void LineEnd();
+
+    // The longest record type the checks compare ("RCF").
+    static constexpr std::size_t kHeadWidth = 3;
+
+    TransmittalKind kind_;
+    // The line under way: its length so far, its first characters and
+    // what it holds of the sequence number field.
+    int64_t column_ = 0;
+    std::string head_;
+    std::string sequence_;
+    // A CR ended the last piece: an LF that starts the next one belongs
+    // to the same line end.
+    bool afterCr_ = false;
+    // The lines seen, the first characters of the last one, the counts of
+    // the two record types compared and the first line whose sequence
+    // number is wrong (0: none).
+    int64_t lines_ = 0;
+    std::string lastHead_;
+    int64_t opening_ = 0;
+    int64_t closing_ = 0;
+    int64_t badIndex_ = 0;
+};
 
 // The error text shown for the file `fileName` that failed with `reason`.
 std::string CorruptTransmittalMessage(std::string_view fileName, std::string_view reason);

@@ -7,6 +7,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
+#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/form_backup_file.h"
 #include "formkit/print_and_mail_file.h"
@@ -20,6 +21,7 @@
 #include "quillory/tax_year.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace formkit {
@@ -216,9 +218,16 @@ private:
     int32_t warnings_ = 0;
 };
 
-void EmptyTable(zod::TZODTable& table) {
+// Deletes every row of `table`, `goesOn` asked before the first one and
+// after every kRestoreEmptyStepRows; false when it answered so.
+bool EmptyInSteps(zod::TZODTable& table, const std::function<bool()>& goesOn) {
+    int32_t deleted = 0;
     table.First();
-    while (!table.Eof()) table.Delete();
+    while (!table.Eof()) {
+        if (deleted++ % kRestoreEmptyStepRows == 0 && !goesOn()) return false;
+        table.Delete();
+    }
+    return true;
 }
 
 void CancelQuietly(zod::TZODTable& table) {
@@ -257,6 +266,13 @@ std::string RestoreFileEmptyMessage(std::string_view fileName) {
     return message;
 }
 
+void EmptyRestoreTable(const std::string& databaseName, const std::string& tableName) {
+    zod::TZODQuery statement;
+    statement.SetDatabaseName(databaseName);
+    statement.SetSQL("DELETE FROM \"" + tableName + "\"");
+    statement.ExecSQL();
+}
+
 RestoreTotals RestoreBackupFile(const RestoreRequest& request, const RestoreTransaction& transaction,
                                 platform::ui::Dialogs& dialogs, const RestoreWarning& warn,
                                 const RestoreStep& step) {
@@ -280,21 +296,25 @@ RestoreTotals RestoreBackupFile(const RestoreRequest& request, const RestoreTran
 
     transaction.Start();
     try {
-        if (request.EmptyFirst) EmptyTable(table);
+        const auto goesOn = [&step, &totals] {
+            if (!step || step(totals)) return true;
+            totals.Cancelled = true;
+            return false;
+        };
+        // The table is emptied in steps, the first before anything is
+        // deleted: the progress shows and Cancel is heard throughout.
+        bool more = !request.EmptyFirst || EmptyInSteps(table, goesOn);
         std::vector<std::string> values;
-        do {
-            if (step && !step(totals)) {
-                totals.Cancelled = true;
-                break;
-            }
+        while (more && goesOn()) {
             datamodel::SplitCommaText(line, values);
             if (values.empty()) {
                 ++totals.Skipped;
-                continue;
+            } else {
+                run.Insert(values, lines.LineCount());
+                ++totals.Restored;
             }
-            run.Insert(values, lines.LineCount());
-            ++totals.Restored;
-        } while (lines.Next(line));
+            more = lines.Next(line);
+        }
     } catch (...) {
         CancelQuietly(table);
         transaction.Rollback();

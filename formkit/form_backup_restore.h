@@ -20,7 +20,9 @@
 //      of one client restores into any other; the auto-increment key and
 //      columns the table does not have are not restored.
 //   5. Every row is inserted inside one transaction; emptying the table
-//      first (on request) happens inside the same transaction. A restore
+//      first (on request: in steps of a few hundred rows, the first step
+//      before anything is deleted, so that the progress shows and Cancel is
+//      heard throughout) happens inside the same transaction. A restore
 //      that fails or is cancelled rolls back: the table is as it was.
 // A value that cannot be stored as written (a number or date that does
 // not convert, a text longer than its column, a column the table lacks,
@@ -101,11 +103,22 @@ struct RestoreTotals {
     bool Cancelled = false;
 };
 
-// Called before each line with the totals so far; answers whether the
-// restore goes on (false: cancel, everything rolled back).
+// How many rows the emptying deletes between two steps.
+inline constexpr int32_t kRestoreEmptyStepRows = 256;
+
+// Called before each line with the totals so far, and while the table is
+// emptied before the first row is deleted and after every
+// kRestoreEmptyStepRows;
+// answers whether the restore goes on (false: cancel, everything rolled
+// back).
 using RestoreStep = std::function<bool(const RestoreTotals& sofar)>;
 // Receives each warning line.
 using RestoreWarning = std::function<void(std::string_view line)>;
+
+// Deletes every row of the table `tableName` of the database
+// `databaseName` in one statement, inside the caller's transaction when
+// one is under way.
+void EmptyRestoreTable(const std::string& databaseName, const std::string& tableName);
 
 // Restores `request.FileName` (see the top of the file). A file without
 // returns shows RestoreFileEmptyMessage through `dialogs` and raises the

@@ -25,8 +25,11 @@
 #include "platform/base/format.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/run_aside.h"
 #include "quillory/tax_year.h"
 #include "shell/warning_log_window.h"
+
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -301,8 +304,6 @@ void RestoreReturnsCommand(TTaxChild& form) {
     request.ZeroCurrency = zeroCurrency;
     request.KeepEmptyAmounts = form.Description().files.backupKeepsEmptyAmounts;
     datamodel::TQLDM& module = services.DataModule;
-    const RestoreTransaction transaction{[&module] { module.StartTransaction(); }, [&module] { module.Commit(); },
-                                         [&module] { module.Rollback(); }};
 
     shell::TfmErrorLog& log = form.ErrorLog();
     log.ClearAndClose();
@@ -311,6 +312,23 @@ void RestoreReturnsCommand(TTaxChild& form) {
     {
         ProgressWindow progress(form);
         clients::ProgressJob job(progress.Window(), clients::RollForwardKind::Import, "Restoring " + *file);
+        // The commit writes every restored return (and the deleted ones) at
+        // once: it runs aside, the progress window drawn meanwhile, its
+        // Cancel off since it cannot stop half way.
+        const RestoreTransaction transaction{[&module] { module.StartTransaction(); },
+                                             [&module, &job] {
+                                                 QPushButton& cancel = job.Window().CancelButton();
+                                                 cancel.setEnabled(false);
+                                                 try {
+                                                     platform::ui::RunAsideBehind(job.Window(),
+                                                                                  [&module] { module.Commit(); });
+                                                 } catch (...) {
+                                                     cancel.setEnabled(true);
+                                                     throw;
+                                                 }
+                                                 cancel.setEnabled(true);
+                                             },
+                                             [&module] { module.Rollback(); }};
         const RestoreWarning warn = [&log](std::string_view line) { log.AddWarning(line); };
         const RestoreStep step = [&job](const RestoreTotals& sofar) {
             if (!job.NextRecord()) return false;

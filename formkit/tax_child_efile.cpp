@@ -4,7 +4,8 @@
 // options dialog set up with those counts, the counts of the 1095 and 1094
 // runs, and the check of an output file that already lies in the
 // destination folder before a run appends to it
-// (existing_transmittal_check.h). None of them changes a return.
+// (existing_transmittal_file.h), read block by block under a progress
+// window with Cancel. None of them changes a return.
 #include "formkit/tax_child.h"
 #include "formkit/efile_run_texts.h"
 
@@ -13,6 +14,7 @@
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/existing_transmittal_check.h"
+#include "formkit/existing_transmittal_file.h"
 #include "formkit/form_host.h"
 #include "formkit/select_drive_dialog.h"
 #include "formkit/select_drive_w2_dialog.h"
@@ -22,7 +24,6 @@
 #include "platform/base/format.h"
 #include "platform/clock/clock.h"
 #include "platform/dataset/field.h"
-#include "platform/settings/atomic_file.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
@@ -33,11 +34,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace formkit {
@@ -295,29 +299,35 @@ void TTaxChild::VerifyExistingTransmittal(std::string_view fileName, EfileKind k
     }
     if (*which == TransmittalKind::W2 && !fields_.EfileStateCode.empty()) return;
 
-    // 2. A file that cannot be read stops the run as a corrupt one does:
-    //    the run must not append to what it could not check.
-    const WaitCursor cursor;
+    // 2. The file read block by block under a progress window with
+    //    Cancel; a file that cannot be read stops the run as a corrupt one
+    //    does: the run must not append to what it could not check.
     const std::string path(fileName);
-    std::optional<std::string> contents;
-    try {
-        contents = platform::settings::ReadFileIfExists(path);
-    } catch (const platform::Exception& error) {
-        datamodel::ErrorAbort(dialogs, error.Message());
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing) && !missing) return;
+    const WaitCursor cursor;
+    ExistingTransmittal check;
+    {
+        platform::ui::LongOperation progress(services_.MainWindow.DialogParent(), services_.Desktop.clock, dialogs,
+                                             platform::Format(kEfileRunTrayTitle, formName_),
+                                             platform::Format(kEfileRunChecking, path));
+        check = CheckExistingTransmittal(
+            path, *which, [&progress](int64_t done, int64_t total) { return progress.Step(done, total); },
+            kTransmittalBlockBytes, [&progress](const std::function<void()>& work) { progress.RunAside(work); });
     }
-    if (!contents) return;
-    const std::vector<std::string> lines = SplitTransmittalLines(*contents);
-
-    // 3-6. The file is left as it is, and the run does not go on.
-    if (const std::optional<std::string> reason = CheckTransmittalLines(lines, *which))
-        datamodel::ErrorAbort(dialogs, CorruptTransmittalMessage(fileName, *reason));
-
-    // 7.
-    const std::string side = SideFileName(fileName);
-    if (*which == TransmittalKind::Irs)
-        platform::settings::WriteFileAtomically(side, JoinTransmittalLines(lines));
-    else
-        platform::settings::WriteFileAtomically(side, *contents);
+    switch (check.Result) {
+    case ExistingTransmittal::End::Missing:
+    case ExistingTransmittal::End::Intact:
+        // 7. The side copy was made.
+        return;
+    case ExistingTransmittal::End::Cancelled:
+        throw platform::EAbort();
+    case ExistingTransmittal::End::Unreadable:
+        datamodel::ErrorAbort(dialogs, check.Reason);
+    case ExistingTransmittal::End::Corrupt:
+        // 3-6. The file is left as it is, and the run does not go on.
+        datamodel::ErrorAbort(dialogs, CorruptTransmittalMessage(fileName, check.Reason));
+    }
 }
 
 } // namespace formkit

@@ -25,12 +25,15 @@
 //                                    same walk unstepped over the table.
 // The ratio is what the window's progress costs on top of the work; a
 // step that drew and let events through at every record made it several
-// times the walk.
+// times the walk. Each also reports longest_gap_ms, the longest time the
+// job left the event loop's events waiting (bench/formkit/
+// event_loop_gaps.h; aim below 250 ms).
 //
 // Every return is e-filed, so that the FIRE run reports all but the void
 // ones. The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Qt runs offscreen. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=WindowStep.
+#include "bench/formkit/event_loop_gaps.h"
 #include "bench/formkit/offscreen_application.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
@@ -57,6 +60,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -126,14 +130,17 @@ void VerifyWindowStepBesideBareWalk(benchmark::State& state) {
     platform::ui::HeadlessDialogs prompts;
     platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), prompts, "Verifying");
     int64_t lines = 0;
+    double longestGap = 0;
     const formkit::VerifyWarningSink sink = [&lines](std::string_view) { ++lines; };
     int32_t read = 0;
     qy_bench::TimeBesidePeer(
         state, kPacedReturns,
         [&] {
+            const qy_bench::EventLoopGaps gaps;
             read = 0;
             formkit::TableReturnSource returns(table, "Void", PacedWindowStep(progress, read));
             formkit::VerifyAll(forms::misc_nec::kNecDescription, client, returns, columns, sink);
+            longestGap = std::max(longestGap, gaps.LongestMilliseconds());
         },
         [&] {
             formkit::TableReturnSource returns(table, "Void");
@@ -141,6 +148,7 @@ void VerifyWindowStepBesideBareWalk(benchmark::State& state) {
         });
     state.counters["read"] = read;
     state.counters["lines"] = static_cast<double>(lines);
+    state.counters["longest_gap_ms"] = longestGap;
 }
 BENCHMARK(VerifyWindowStepBesideBareWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -155,18 +163,22 @@ void BackupWindowStepBesideBareWalk(benchmark::State& state) {
     const std::string bareFile = year.File("bare.0NE");
     clients::TRollForwardAvi window(dialogs);
     int32_t written = 0;
+    double longestGap = 0;
     qy_bench::TimeBesidePeer(
         state, kPacedReturns,
         [&] {
+            const qy_bench::EventLoopGaps gaps;
             clients::ProgressJob job(window, clients::RollForwardKind::ClientBackup, {}, table.RecordCount());
             formkit::MeterPace pace(platform::CurrentClock());
             written = formkit::WriteBackupFile(table, file, columns, "Void", dialogs,
                                                formkit::PacedFileStep(job, pace))
                           .Processed;
+            longestGap = std::max(longestGap, gaps.LongestMilliseconds());
             // The job ends its display quietly (no closing box).
         },
         [&] { formkit::WriteBackupFile(table, bareFile, columns, "Void", dialogs); });
     state.counters["written"] = written;
+    state.counters["longest_gap_ms"] = longestGap;
 }
 BENCHMARK(BackupWindowStepBesideBareWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -180,18 +192,21 @@ void TotalsWindowStepBesideOneSelectSum(benchmark::State& state) {
     platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), prompts, "Computing totals");
     int32_t counted = 0;
     int64_t selected = 0;
+    double longestGap = 0;
     const std::string sql = std::string("SELECT COUNT(*) AS R, SUM(Nonemployee) AS N, SUM(Federal) AS F, "
                                         "SUM(State1Income) AS S FROM ") +
                             kPacedTable + " WHERE Void=False";
     qy_bench::TimeBesidePeer(
         state, kPacedReturns,
         [&] {
+            const qy_bench::EventLoopGaps gaps;
             const std::unique_ptr<zod::TZODTable> rows = formkit::OpenJobCursor(window);
             int32_t parts = 0;
             formkit::TableReturnSource returns(*rows, "Void", PacedWindowStep(progress, parts));
             const formkit::FormTotals totals = formkit::ComputeTotals(forms::misc_nec::kNecDescription, returns, false);
             counted = totals.formCount;
             benchmark::DoNotOptimize(totals.totalReported);
+            longestGap = std::max(longestGap, gaps.LongestMilliseconds());
         },
         [&] {
             zod::TZODQuery query;
@@ -205,6 +220,7 @@ void TotalsWindowStepBesideOneSelectSum(benchmark::State& state) {
         });
     state.counters["counted"] = counted;
     state.counters["selected"] = static_cast<double>(selected);
+    state.counters["longest_gap_ms"] = longestGap;
 }
 BENCHMARK(TotalsWindowStepBesideOneSelectSum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -254,15 +270,19 @@ void FireRunWindowStepBesideBareWalk(benchmark::State& state) {
     std::filesystem::create_directories(folder / "window");
     std::filesystem::create_directories(folder / "bare");
     int32_t parts = 0;
+    double longestGap = 0;
     qy_bench::TimeBesidePeer(
         state, kPacedReturns,
         [&] {
+            const qy_bench::EventLoopGaps gaps;
             const std::unique_ptr<zod::TZODTable> rows = formkit::OpenJobCursor(window);
             parts = 0;
             PacedFireWalk(*rows, (folder / "window").string(), PacedWindowStep(progress, parts));
+            longestGap = std::max(longestGap, gaps.LongestMilliseconds());
         },
         [&] { PacedFireWalk(window, (folder / "bare").string(), {}); });
     state.counters["walked"] = parts;
+    state.counters["longest_gap_ms"] = longestGap;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder / "window" / "RIRIDE"));
 }
 BENCHMARK(FireRunWindowStepBesideBareWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

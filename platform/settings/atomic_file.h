@@ -1,9 +1,11 @@
-// Whole-file reading and crash-safe replacement of small files (the
+// Whole-file (or block by block) reading and crash-safe replacement of small files (the
 // settings store's file, INI files). Any thread may call these; two writers
 // of the same path race only on which replacement lands last, never on a
 // torn file.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,13 @@ namespace platform::settings {
 // exists. Raises EInOutError "Cannot read file \"<path>\". <system text>"
 // (or "Cannot open file ...") on any other failure.
 std::optional<std::string> ReadFileIfExists(const std::string& path);
+
+// Hands the contents of `path` to `block` in order, in pieces of at most
+// `blockSize` bytes (none for an empty file), until the end or until
+// `block` answers false. Answers false when no file of that name exists.
+// Raises as ReadFileIfExists does; what `block` raises passes on.
+bool ReadFileInBlocks(const std::string& path, std::size_t blockSize,
+                      const std::function<bool(std::string_view block)>& block);
 
 // Replaces (or creates) `path` with `contents` so that at every moment the
 // file holds either its old or its new contents in full: the data goes into

@@ -1,6 +1,6 @@
-// Whole-file reads on Linux, and atomic replacement through the platform's
-// replacing writer (a sibling temporary file, fdatasync, rename, and fsync
-// of the folder).
+// Whole-file and block-by-block reads on Linux, and atomic replacement
+// through the platform's replacing writer (a sibling temporary file,
+// fdatasync, rename, and fsync of the folder).
 #include "platform/settings/atomic_file.h"
 
 #include "platform/files/file_errors.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -46,19 +47,29 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 } // namespace
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
+    std::string contents;
+    if (!ReadFileInBlocks(path, 8192, [&contents](std::string_view block) {
+            contents.append(block);
+            return true;
+        }))
+        return std::nullopt;
+    return contents;
+}
+
+bool ReadFileInBlocks(const std::string& path, std::size_t blockSize,
+                      const std::function<bool(std::string_view block)>& block) {
     AtomicFileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY));
     if (fd.Get() < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT) return false;
         throw EInOutError("Cannot open file", path, errno);
     }
-    std::string contents;
-    char buffer[8192];
+    std::vector<char> buffer(std::max<std::size_t>(blockSize, 1));
     for (;;) {
-        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw EInOutError("Cannot read file", path, errno);
-        if (n == 0) return contents;
-        contents.append(buffer, static_cast<size_t>(n));
+        if (n == 0) return true;
+        if (!block(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return true;
     }
 }
 

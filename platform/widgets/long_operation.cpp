@@ -4,6 +4,7 @@
 #include "platform/clock/clock.h"
 #include "platform/widgets/input_gate.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/run_aside.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,18 +16,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <limits>
 
 namespace platform::ui {
-
-namespace {
-
-// How long RunAside leaves the events waiting at most while its work runs.
-constexpr int kRunAsideWaitMilliseconds = 10;
-
-} // namespace
 
 // The window: Cancel, Escape and a close request all cancel the run; the
 // window closes only when its scope ends.
@@ -138,8 +130,7 @@ void LongOperation::RunAside(const std::function<void()>& work) {
     ProgressWindow& window = *window_;
     const bool wasCancelled = window.cancelled_;
     window.cancel_->setEnabled(false);
-    // Leaving, also through an exception: Cancel back as it was. The
-    // future's end waits for the thread, so the work never outlives this.
+    // Leaving, also through an exception: Cancel back as it was.
     struct Restore {
         ProgressWindow& window;
         bool cancelled;
@@ -148,12 +139,7 @@ void LongOperation::RunAside(const std::function<void()>& work) {
             window.cancel_->setEnabled(true);
         }
     } restore{window, wasCancelled};
-    std::future<void> done = std::async(std::launch::async, work);
-    while (done.wait_for(std::chrono::milliseconds(kRunAsideWaitMilliseconds)) != std::future_status::ready) {
-        const InputGate gate(window);
-        QCoreApplication::processEvents();
-    }
-    done.get();
+    RunAsideBehind(window, work);
 }
 
 bool LongOperation::Cancelled() const noexcept { return window_->cancelled_; }

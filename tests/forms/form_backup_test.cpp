@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -523,21 +525,26 @@ TEST_F(FormBackupTest, APrintAndMailFileRestoresItsTinsInClear) {
     EXPECT_EQ(table.FieldByName("Nonemployee").AsCurrency(), 12345000);
 }
 
+// The first step of a restore that empties the table comes before the
+// delete (the progress shows while the returns are still there); a cancel
+// or a failure at any step rolls the delete and the rows inserted back.
 TEST_F(FormBackupTest, ARestoreIsAllOrNothing) {
     const std::string file = backupFolder_ + "/two.0NE";
     WriteFileBytes(file, "TIN,NAME1\r\nKKKKKKKKK,One\r\nKKKKKKKKK,Two\r\n,Three\r\n");
     struct Case {
         const char* what;
         bool emptyFirst;
-        bool cancel;
-        bool fail;
+        int cancelAt;  // the step that answers false (0: none)
+        int failAt;    // the step that throws (0: none)
         size_t rows;
     };
     const Case cases[] = {
-        {"appended", false, false, false, 5},
-        {"emptied first", true, false, false, 3},
-        {"cancelled after emptying", true, true, false, 2},
-        {"failing after emptying", true, false, true, 2},
+        {"appended", false, 0, 0, 5},
+        {"emptied first", true, 0, 0, 3},
+        {"cancelled before emptying", true, 1, 0, 2},
+        {"cancelled after emptying", true, 3, 0, 2},
+        {"failing after emptying", true, 0, 3, 2},
+        {"failing at the last line", true, 0, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -546,25 +553,51 @@ TEST_F(FormBackupTest, ARestoreIsAllOrNothing) {
         RestoreRequest request = Request(file);
         request.EmptyFirst = c.emptyFirst;
         int steps = 0;
+        int heldAtFirstStep = -1;
         const auto step = [&](const RestoreTotals&) {
-            ++steps;
-            if (c.fail && steps == 3) throw std::runtime_error("the disk went away");
-            return !(c.cancel && steps == 3);
+            if (++steps == 1) heldAtFirstStep = formkit::testing::StoredReturnCount(kTable);
+            if (steps == c.failAt) throw std::runtime_error("the disk went away");
+            return steps != c.cancelAt;
         };
-        if (c.fail) {
+        if (c.failAt != 0) {
             EXPECT_THROW(Restore(request, nullptr, step), std::runtime_error);
         } else {
             const RestoreTotals totals = Restore(request, nullptr, step);
-            EXPECT_EQ(totals.Cancelled, c.cancel);
+            EXPECT_EQ(totals.Cancelled, c.cancelAt != 0);
         }
+        EXPECT_EQ(heldAtFirstStep, 2) << "the first step before anything changed";
         const std::vector<Texts> rows = Rows(kTable);
         EXPECT_EQ(rows.size(), c.rows);
-        if (c.cancel || c.fail) {
+        if (c.cancelAt != 0 || c.failAt != 0) {
             ASSERT_EQ(rows.size(), 2u);
             EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), "Name1=Kept A"), rows[0].end())
                 << "the table as it was";
+            EXPECT_NE(std::find(rows[1].begin(), rows[1].end(), "Name1=Kept B"), rows[1].end());
         }
     }
+}
+
+// A table of more rows than one step deletes is emptied in steps: the
+// second step comes with the first block deleted, and Cancel there brings
+// every row back.
+TEST_F(FormBackupTest, EmptyingABigTableStepsThroughTheDeleteAndCancelThereKeepsEveryRow) {
+    const std::string file = backupFolder_ + "/one.0NE";
+    WriteFileBytes(file, "TIN,NAME1\r\nKKKKKKKKK,One\r\n");
+    const int stored = kRestoreEmptyStepRows + 44;
+    std::vector<StoredReturn> returns;
+    for (int i = 0; i < stored; ++i) returns.push_back(Simple("111111111", "Kept " + std::to_string(i), 100));
+    Exec("DELETE FROM T0NE");
+    Returns(returns);
+    RestoreRequest request = Request(file);
+    request.EmptyFirst = true;
+    std::vector<int> held;
+    const RestoreTotals totals = Restore(request, nullptr, [&held](const RestoreTotals&) {
+        held.push_back(formkit::testing::StoredReturnCount(kTable));
+        return held.size() < 2;
+    });
+    EXPECT_TRUE(totals.Cancelled);
+    EXPECT_EQ(held, (std::vector<int>{stored, 44}));
+    EXPECT_EQ(formkit::testing::StoredReturnCount(kTable), stored) << "every row back";
 }
 
 TEST_F(FormBackupTest, BackupThenRestoreIntoTheSameAndIntoAnotherClient) {
@@ -836,6 +869,34 @@ TEST_F(FormBackupWindowTest, ARestoreThatLogsShowsTheWarningLog) {
     EXPECT_EQ(log.Lines().front(), "Line 2: the value \"ten\" of NONEMPLOYEE could not be restored");
     shell::testing::ExpectWindowLooksRight(log, "form_restore_warning_log");
     log.ClearAndClose();
+}
+
+// Deleting the client's returns first: the progress window shows while
+// they are still there, and its Cancel, pressed as soon as it shows, leaves
+// them as they were.
+TEST_F(FormBackupWindowTest, ARestoreThatDeletesFirstShowsItsProgressBeforeAndCancelKeepsTheReturns) {
+    TTaxChild& form = OpenNec();
+    const std::string file = backupFolder_ + "/RA2024_OTHER_1099-NEC.0NE";
+    WriteFileBytes(file, "TIN,NAME1\r\nKKKKKKKKK,\"ANN ARBOR\"\r\nKKKKKKKKK,\"BO BELL\"\r\n");
+    int heldWhenShown = -1;
+    const ProgressWindowWatch clicker([&heldWhenShown](clients::TRollForwardAvi& progress) {
+        heldWhenShown = StoredReturnCount(kNecTable);
+        QTest::mouseClick(&progress.CancelButton(), Qt::LeftButton);
+    });
+    const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "1099-NEC", "NE");
+    dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, file);
+    dialogs_.ExpectMessageBox(file + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox("Delete the 1099-NEC returns of this client before restoring?", "Confirm",
+                              DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox("Okay to cancel this process?", "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                              DialogResult::Yes);
+    RestoreReturnsCommand(form);
+    EXPECT_TRUE(clicker.Seen());
+    EXPECT_EQ(heldWhenShown, 3) << "the progress shows before the returns are deleted";
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_EQ(Names(form), (std::vector<std::string>{"JANE DOE", "JOHN ROE", "VOID CO"}));
+    EXPECT_EQ(StoredReturnCount(kNecTable), 3);
 }
 
 TEST_F(FormBackupWindowTest, CancelledPromptsRestoreNothing) {

@@ -13,9 +13,11 @@
 #include "efile/fire_records_1099_income.h"
 #include "engine/access/query.h"
 #include "formkit/existing_transmittal_check.h"
+#include "formkit/existing_transmittal_file.h"
 #include "formkit/select_drive_dialog.h"
 #include "platform/base/exception.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/long_operation.h"
 #include "tests/efile/fire_form_writers.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/platform/files/temp_dir.h"
@@ -28,7 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -523,6 +527,140 @@ TEST_F(TaxChildEfileTest, NoCheckWithoutAFileOrForAStateFileAndAnUnreadableFileS
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
     EXPECT_FALSE(std::filesystem::exists(folder_.File("STUCK.DO_NOT_FILE")));
     EXPECT_FALSE(Hourglass());
+}
+
+// Cancel in the progress window of the check (as soon as it shows): the
+// run stops silently, and the file and its earlier side copy stay as they
+// were, with nothing left beside them.
+TEST_F(TaxChildEfileTest, CancelWhileTheExistingFileIsCheckedLeavesItAsItWas) {
+    TTaxChild& form = OpenNec();
+    const platform::testing::TempDir folder;
+    const std::string riride = EfileWriteNecRiride(dialogs_, *window_, folder.Path().string());
+    const std::string written = EfileReadBytes(riride);
+    const std::string side = SideFileName(riride);
+    EfileWriteBytes(side, "the side copy of an earlier run\r\n");
+    bool pressed = false;
+    std::string text;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String(platform::ui::LongOperation::kObjectName.data()) ||
+                !window->isVisible())
+                continue;
+            canceller.stop();
+            pressed = true;
+            if (auto* label = window->findChild<QLabel*>(QStringLiteral("Text"))) text = label->text().toStdString();
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bCancel")), Qt::LeftButton);
+            return;
+        }
+    });
+    canceller.start(0);
+    EXPECT_THROW(form.VerifyExistingTransmittal(riride, EfileKind::IrsFire), platform::EAbort);
+    ASSERT_TRUE(pressed) << "the check shows its progress";
+    EXPECT_EQ(text, "Checking " + riride);
+    EXPECT_EQ(EfileReadBytes(riride), written);
+    EXPECT_EQ(EfileReadBytes(side), "the side copy of an earlier run\r\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"RIRIDE", "RIRIDE.DO_NOT_FILE"})) << "no side copy under way left";
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_FALSE(Hourglass());
+}
+
+// The check of a file read in pieces of any size gives the answer and the
+// side copy of the check of its whole text: a CR LF cut between two pieces
+// is one line end, a record's sequence number field cut between two
+// pieces is read whole.
+TEST(ExistingTransmittalCheck, AFileReadInPiecesOfAnySizeChecksAsTheWholeText) {
+    const std::string record = std::string(499, 'B') + "00000002" + std::string(243, ' ');
+    struct Case {
+        const char* name;
+        TransmittalKind kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"intact, CR LF", TransmittalKind::Irs,
+         "T" + std::string(498, ' ') + "00000001" + std::string(243, ' ') + "\r\n" + record + "\r\nF" +
+             std::string(498, ' ') + "00000003\r\n"},
+        {"intact, lone CRs and LFs, no last line end", TransmittalKind::Irs,
+         "T" + std::string(498, ' ') + "00000001\r" + record + "\nF" + std::string(498, ' ') + "00000003"},
+        {"a blank line among the records", TransmittalKind::Irs,
+         "T" + std::string(498, ' ') + "00000001\r\n\r\nF" + std::string(498, ' ') + "00000003\r\n"},
+        {"a record too short for its number", TransmittalKind::Irs,
+         "T" + std::string(100, ' ') + "\r\nF" + std::string(498, ' ') + "00000002\r\n"},
+        {"no F at the end", TransmittalKind::Irs, "T" + std::string(498, ' ') + "00000001\r\n" + record + "\r\n"},
+        {"a wage file", TransmittalKind::W2, "RA\r\nRE\nRW\rRT\r\nRF"},
+        {"a wage file without RT", TransmittalKind::W2, "RA\r\nRE\r\nRF\r\n"},
+        {"a correction file", TransmittalKind::W2c, "RCA\r\nRCE\r\nRCT\r\nRCF\r\n"},
+        {"a correction file ending in RF", TransmittalKind::W2c, "RCA\r\nRCE\r\nRCT\r\nRF\r\n"},
+        {"empty", TransmittalKind::Irs, ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = SplitTransmittalLines(c.text);
+        const std::optional<std::string> whole = CheckTransmittalLines(lines, c.kind);
+        const std::string wholeSide = c.kind == TransmittalKind::Irs ? JoinTransmittalLines(lines) : c.text;
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{500},
+                                        std::size_t{501}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            TransmittalScan scan(c.kind);
+            std::string side;
+            for (std::size_t at = 0; at < c.text.size(); at += piece)
+                scan.Feed(std::string_view(c.text).substr(at, piece), &side);
+            EXPECT_EQ(scan.Finish(&side), whole);
+            EXPECT_EQ(side, wholeSide);
+        }
+    }
+    EXPECT_EQ(CheckTransmittalLines(SplitTransmittalLines(cases[2].text), TransmittalKind::Irs), "Index 2 not found");
+    EXPECT_EQ(CheckTransmittalLines(SplitTransmittalLines(cases[3].text), TransmittalKind::Irs), "Index 1 not found");
+}
+
+// The file on the disk, read in blocks with a step before each and one at
+// the end: its side copy takes its name only when the file is intact and
+// the check was not cancelled.
+TEST(ExistingTransmittalCheck, TheFileIsReadInBlocksAndAnIntactOneAloneGetsItsSideCopy) {
+    const platform::testing::TempDir folder;
+    const std::string file = folder.File("RIRIDE");
+    const std::string side = SideFileName(file);
+    const std::string intact = "T" + std::string(498, ' ') + "00000001\nF" + std::string(498, ' ') + "00000002";
+    EXPECT_EQ(CheckExistingTransmittal(file, TransmittalKind::Irs).Result, ExistingTransmittal::End::Missing);
+    EXPECT_FALSE(std::filesystem::exists(side));
+
+    EfileWriteBytes(file, intact);
+    int steps = 0;
+    int64_t last = -1;
+    const ExistingTransmittal read = CheckExistingTransmittal(
+        file, TransmittalKind::Irs,
+        [&](int64_t done, int64_t total) {
+            ++steps;
+            EXPECT_EQ(total, static_cast<int64_t>(intact.size()));
+            EXPECT_GT(done, last);
+            last = done;
+            return true;
+        },
+        100);
+    EXPECT_EQ(read.Result, ExistingTransmittal::End::Intact);
+    EXPECT_EQ(steps, 11 + 1) << "one step per block of 100 bytes, and the end";
+    EXPECT_EQ(last, static_cast<int64_t>(intact.size()));
+    EXPECT_EQ(EfileReadBytes(side), JoinTransmittalLines(SplitTransmittalLines(intact)));
+
+    for (const int cancelAt : {1, 4, 12}) {
+        SCOPED_TRACE(cancelAt);
+        std::filesystem::remove(side);
+        int step = 0;
+        const ExistingTransmittal cancelled = CheckExistingTransmittal(
+            file, TransmittalKind::Irs, [&](int64_t, int64_t) { return ++step < cancelAt; }, 100);
+        EXPECT_EQ(cancelled.Result, ExistingTransmittal::End::Cancelled);
+        EXPECT_EQ(step, cancelAt);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator{}), 1) << "the file alone";
+    }
+
+    EfileWriteBytes(file, intact.substr(0, intact.size() - 1) + "9");
+    const ExistingTransmittal corrupt = CheckExistingTransmittal(file, TransmittalKind::Irs, {}, 100);
+    EXPECT_EQ(corrupt.Result, ExistingTransmittal::End::Corrupt);
+    EXPECT_EQ(corrupt.Reason, "Index 2 not found");
+    EXPECT_FALSE(std::filesystem::exists(side));
 }
 
 TEST(ExistingTransmittalCheck, LinesSplitAsATextFileReadsThemAndJoinWithCrLf) {

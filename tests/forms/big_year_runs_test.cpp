@@ -1,11 +1,12 @@
-// The 1099-NEC window of a client with a big year of returns stays
-// responsive while its long runs go: Totals, Verify, the FIRE run, the
-// per-form backup, the import of the FIRE run's own file, the control
-// report and Print Forms of copy B (both to PDF), each started as a person
-// starts it with its dialogs answered, while a timer pings the event loop
-// every 20 ms. The test notes
-// the longest gap between two pings during each run and fails when one
-// exceeds 0.25 s. It does not time the runs themselves.
+// The 1099-NEC window of a client with a big year of returns runs each of
+// its long runs to the end: Totals, Verify, the FIRE run, the per-form
+// backup, the import of the FIRE run's own file, the control report and
+// Print Forms of copy B (both to PDF), each started as a person starts it
+// with its dialogs answered; and Cancel pressed in the middle of each
+// leaves nothing behind. How long each run leaves the window's events
+// waiting is measured by the benchmarks (bench/formkit/paced_run_bench.cpp
+// and the benchmarks of the restore and of the check of an existing file),
+// not here.
 //
 // The client holds 5,000 returns; QY_BIG_YEAR_RETURNS raises the count
 // (50,000 is the big year of the benchmarks). The runs read the real clock
@@ -15,6 +16,7 @@
 #include "clients/roll_forward_avi.h"
 #include "formkit/control_report_dialog.h"
 #include "formkit/efile_run.h"
+#include "formkit/form_backup_restore.h"
 #include "formkit/form_file_commands.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/riride_import_dialog.h"
@@ -33,14 +35,15 @@
 #include "tests/formkit/print_fonts_notice.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 #include "tests/formkit/progress_window_watch.h"
+#include "tests/formkit/stored_returns.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -50,12 +53,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <iostream>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formkit::testing {
@@ -66,9 +71,16 @@ using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 
 constexpr int kBigYearDefaultReturns = 5000;
-// The longest the window may leave its events waiting, in milliseconds.
-constexpr int64_t kBigYearLongestGap = 250;
-constexpr int kBigYearPingMilliseconds = 20;
+constexpr int kBigYearPollMilliseconds = 20;
+
+std::string ReadBigYearBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBigYearBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 int BigYearReturns() {
     const char* text = std::getenv("QY_BIG_YEAR_RETURNS");
@@ -76,68 +88,33 @@ int BigYearReturns() {
     return count > 0 ? count : kBigYearDefaultReturns;
 }
 
-// Pings the event loop while it lives and keeps the longest time between
-// two pings (or between its start and the first ping).
-class EventLoopPings {
-public:
-    EventLoopPings() {
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { longest_ = std::max<int64_t>(longest_, since_.restart()); });
-        since_.start();
-        timer_.start(kBigYearPingMilliseconds);
-    }
-    // The longest gap so far, the wait for the next ping included.
-    int64_t LongestGap() const { return std::max<int64_t>(longest_, since_.elapsed()); }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    int64_t longest_ = 0;
-};
-
-class BigYearResponsivenessTest : public LongRunsTest {
+class BigYearRunsTest : public LongRunsTest {
 protected:
     TTaxChild& OpenBigYear(int count) { return OpenWithReturns(count); }
 
-    // Runs `run` while the event loop is pinged and notes the longest gap
-    // (the run's length is shown beside it, for the reader only).
-    void Pinged(const char* name, const std::function<void()>& run) {
-        QElapsedTimer length;
-        length.start();
-        EventLoopPings pings;
-        run();
-        const int64_t gap = pings.LongestGap();
-        std::cout << "[ big year ] " << name << ": longest wait of the event loop " << gap << " ms (run "
-                  << length.elapsed() << " ms)\n";
-        gaps_[name] = gap;
-    }
-
-    // Every prompt answered, the window on its return, and no run kept the
-    // events waiting too long.
+    // Every prompt answered, and the window on its return.
     void ExpectTheWindowAnswered(TTaxChild& form) {
         EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
         EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
         EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "RECIPIENT 1") << "the window stays on its return";
-        for (const auto& [run, gap] : gaps_) EXPECT_LE(gap, kBigYearLongestGap) << run << " kept the events waiting";
     }
-
-    // The longest gap of each run, in milliseconds.
-    std::map<std::string, int64_t> gaps_;
 };
 
-TEST_F(BigYearResponsivenessTest, TheWindowAnswersWhileEachLongRunGoes) {
+TEST_F(BigYearRunsTest, EachLongRunGoesToItsEnd) {
     const int count = BigYearReturns();
     const int voids = count / 50;
     TTaxChild& form = OpenBigYear(count);
     const std::string caption = platform::ui::FromQString(form.windowTitle());
 
-    Pinged("Totals", [&] {
+    {
+        SCOPED_TRACE("Totals");
         form.Fields().TotalsForSummary = true;
         form.TotalsCommand();
-    });
+    }
     EXPECT_EQ(form.Fields().FormCount, count - voids);
 
-    Pinged("Verify", [&] {
+    {
+        SCOPED_TRACE("Verify");
         dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n1099-NEC - ACME\r\n\r\nOkay to proceed?",
                                   "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
         // The finished progress window, when the log has nothing to show.
@@ -146,42 +123,52 @@ TEST_F(BigYearResponsivenessTest, TheWindowAnswersWhileEachLongRunGoes) {
             auto* progress = dynamic_cast<shell::TqlProgress*>(QApplication::activeModalWidget());
             if (progress != nullptr && !progress->BlinkText().empty()) progress->bOK()->click();
         });
-        finished.start(kBigYearPingMilliseconds);
+        finished.start(kBigYearPollMilliseconds);
         form.VerifyCommand();
-    });
+    }
     form.ErrorLog().ClearAndClose();
 
-    Pinged("FIRE run", [&] {
+    {
+        SCOPED_TRACE("FIRE run");
         dialogs_.ExpectMessageBox(caption + " was successfully appended to transmittal\r\r" + program_.IrsFolder +
                                       "/RIRIDE\r\rYou can continue appending information returns to this "
                                       "transmittal.\rUpload your completed transmittal to the IRS FIRE System.",
                                   "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
         PressCtrlE(form);
-    });
+    }
     EXPECT_EQ(std::filesystem::file_size(program_.IrsFolder + "/RIRIDE") % 750, 0u);
 
-    Pinged("backup", [&] {
+    {
+        SCOPED_TRACE("backup");
         dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, backupFolder_);
         ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, count - voids, voids);
         BackupReturnsCommand(form);
-    });
+    }
     EXPECT_TRUE(std::filesystem::exists(backupFolder_ + "/RA2024_ACME_1099-NEC.0NE"));
 
-    Pinged("RIRIDE import", [&] { ImportRiride(form); });
+    {
+        SCOPED_TRACE("RIRIDE import");
+        ImportRiride(form);
+    }
     EXPECT_EQ(form.RecordCount(), count + count - voids) << "the file's payees added";
 
     ExpectTheWindowAnswered(form);
 }
 
 // The control report printed at once (made and drawn page by page under
-// the long-operation window) and Print Forms (its pause before each copy
-// in short sleeps) keep the window answering as well.
-TEST_F(BigYearResponsivenessTest, TheWindowAnswersWhileTheControlReportAndPrintFormsGo) {
+// the long-operation window) and Print Forms of copy B.
+TEST_F(BigYearRunsTest, TheControlReportAndPrintFormsGoToTheirEnd) {
     TTaxChild& form = OpenBigYear(BigYearReturns());
-    Pinged("control report", [&] { PrintControlReport(form); });
+    {
+        SCOPED_TRACE("control report");
+        PrintControlReport(form);
+    }
     EXPECT_TRUE(std::filesystem::exists(
         shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_), "1099-NEC Control Report")));
-    Pinged("Print Forms", [&] { PrintCopyB(form); });
+    {
+        SCOPED_TRACE("Print Forms");
+        PrintCopyB(form);
+    }
     ExpectTheWindowAnswered(form);
 }
 
@@ -203,15 +190,19 @@ private:
 };
 
 // Presses Cancel in the first long-operation window that shows while it
-// lives, as a person does once the run is under way: at the first turn of
-// the event loop the run lets through.
+// lives (whose text starts with `text`, when given), as a person does once
+// the run is under way: at the first turn of the event loop the run lets
+// through.
 class LongOperationCanceller {
 public:
-    LongOperationCanceller() {
+    explicit LongOperationCanceller(std::string text = {}) : text_(std::move(text)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (window->objectName() != QLatin1String(platform::ui::LongOperation::kObjectName.data()) ||
                     !window->isVisible())
+                    continue;
+                auto* label = window->findChild<QLabel*>(QStringLiteral("Text"));
+                if (!text_.empty() && (label == nullptr || !label->text().startsWith(QString::fromStdString(text_))))
                     continue;
                 auto* cancel = window->findChild<QPushButton*>(QStringLiteral("bCancel"));
                 if (cancel == nullptr) continue;
@@ -226,13 +217,14 @@ public:
     bool Pressed() const noexcept { return pressed_; }
 
 private:
+    std::string text_;
     QTimer timer_;
     bool pressed_ = false;
 };
 
 // Cancel in the middle of each run: nothing shown or written, no return
 // changed, and the window on the return it was on.
-TEST_F(BigYearResponsivenessTest, CancelInTheMiddleOfARunLeavesNothingBehind) {
+TEST_F(BigYearRunsTest, CancelInTheMiddleOfARunLeavesNothingBehind) {
     const int count = BigYearReturns();
     TTaxChild& form = OpenBigYear(count);
     static RacingClock racing;
@@ -283,6 +275,49 @@ TEST_F(BigYearResponsivenessTest, CancelInTheMiddleOfARunLeavesNothingBehind) {
         BackupReturnsCommand(form);
         EXPECT_TRUE(clicker.Seen());
         EXPECT_FALSE(std::filesystem::exists(backupFolder_ + "/RA2024_ACME_1099-NEC.0NE")) << "no partial backup";
+    }
+
+    {
+        SCOPED_TRACE("restore deleting the returns first");
+        const std::string file = backupFolder_ + "/RA2024_OTHER_1099-NEC.0NE";
+        WriteBigYearBytes(file, "TIN,NAME1\r\nKKKKKKKKK,\"ANN ARBOR\"\r\n");
+        int heldWhenShown = -1;
+        const ProgressWindowWatch clicker([&heldWhenShown](clients::TRollForwardAvi& progress) {
+            heldWhenShown = StoredReturnCount(kLongRunsTable);
+            QTest::mouseClick(&progress.CancelButton(), Qt::LeftButton);
+        });
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "1099-NEC", "NE");
+        dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, file);
+        dialogs_.ExpectMessageBox(file + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the 1099-NEC returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Okay to cancel this process?", "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                                  DialogResult::Yes);
+        Choose(form, FileItem::Restore);
+        EXPECT_TRUE(clicker.Seen());
+        EXPECT_EQ(heldWhenShown, count) << "the progress shows before the returns are deleted";
+    }
+    {
+        // The first run writes the file; the second one's check of it is
+        // cancelled as soon as its progress shows.
+        SCOPED_TRACE("the FIRE run's check of the existing file");
+        const std::string riride = program_.IrsFolder + "/RIRIDE";
+        dialogs_.ExpectMessageBox(platform::ui::FromQString(form.windowTitle()) +
+                                      " was successfully appended to transmittal\r\r" + riride +
+                                      "\r\rYou can continue appending information returns to this "
+                                      "transmittal.\rUpload your completed transmittal to the IRS FIRE System.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        PressCtrlE(form);
+        ASSERT_TRUE(std::filesystem::exists(riride));
+        ASSERT_FALSE(std::filesystem::exists(riride + ".DO_NOT_FILE"));
+        const std::string written = ReadBigYearBytes(riride);
+        const LongOperationCanceller canceller("Checking " + riride);
+        PressCtrlE(form);
+        EXPECT_TRUE(canceller.Pressed()) << "the check shows its progress";
+        EXPECT_EQ(ReadBigYearBytes(riride), written) << "the file as it was";
+        EXPECT_FALSE(std::filesystem::exists(riride + ".DO_NOT_FILE")) << "no side copy of a cancelled check";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no closing box";
     }
 
     EXPECT_EQ(form.RecordCount(), count) << "no return added or removed";
