@@ -10,6 +10,7 @@
 #include "formkit/filter_dialog.h"
 #include "formkit/idaho_reconciliation_window.h"
 #include "formkit/maryland_reconciliation_window.h"
+#include "formkit/name_parse_dialog.h"
 #include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
@@ -54,6 +55,7 @@ FormDialogs FormDialogsByName(std::function<QWidget*(std::string_view objectName
         .Riride = Typed<TfmRIRIDE>(shared, TfmRIRIDE::kTexts.ObjectName),
         .W2Report = Typed<TfmW2REPORT>(shared, TfmW2REPORT::kTexts.ObjectName),
         .TextImport = Typed<TfmASCImportDialog>(shared, TfmASCImportDialog::kObjectName),
+        .NameParse = Typed<TfmParse>(shared, TfmParse::kObjectName),
         .Progress = Typed<clients::TRollForwardAvi>(shared, "RollForwardAvi"),
     };
 }

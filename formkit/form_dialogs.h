@@ -1,13 +1,13 @@
 // FormDialogs: the program's long-lived dialogs that a form window opens,
 // each handed in typed (the e-file options, the reconciliation windows of
 // the W-2 files, the control report choices, the record filter, the
-// B-notice information, the filers of a TIN, the import option prompts and
-// the progress window of long jobs). The program start fills them from its
-// forms; tests hand in the ones they drive. An accessor left empty, or
-// answering nullptr, means the program has no such dialog: a command that
-// needs it raises std::logic_error through RequiredDialog, and the few that
-// make a dialog of their own instead say so at their call through
-// OptionalDialog.
+// B-notice information, the filers of a TIN, the import option prompts, the
+// name-parsing dialog and the progress window of long jobs). The program
+// start fills them from its forms; tests hand in the ones they drive. An
+// accessor left empty, or answering nullptr, means the program has no such
+// dialog: a command that needs it raises std::logic_error through
+// RequiredDialog, and the few that make a dialog of their own instead say
+// so at their call through OptionalDialog.
 //
 // User-interface thread only.
 #pragma once
@@ -30,6 +30,7 @@ class TfmASCImportDialog;
 class TfmBNotice;
 class TfmControlReportDlg;
 class TfmFilterDialog;
+class TfmParse;
 class TfmReceiptID;
 class TfmRIRIDE;
 class TfmSelectDrive;
@@ -69,6 +70,8 @@ struct FormDialogs {
     std::function<TfmRIRIDE*()> Riride = {};
     std::function<TfmW2REPORT*()> W2Report = {};
     std::function<TfmASCImportDialog*()> TextImport = {};
+    // The name-parsing dialog of the text imports.
+    std::function<TfmParse*()> NameParse = {};
     // The progress window of the roll forward and the imports.
     std::function<clients::TRollForwardAvi*()> Progress = {};
 };

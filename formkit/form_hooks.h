@@ -66,6 +66,7 @@
 
 #include "formkit/detail_return_printer.h"
 #include "formkit/file_menu_rules.h"
+#include "formkit/name_parser.h"
 #include "formkit/return_entry_checks.h"
 
 #include <cstdint>
@@ -204,6 +205,11 @@ struct TextImportMergeContext {
     uint32_t LineNumber = 0;
     // The active client's row; nullptr when the import has none.
     const RecordView* Client = nullptr;
+    // The import's split of a person's full name given without its first
+    // or last name: in, the line's parts and its full name; out, the parts
+    // the user settled on (TextImportOptions::SplitName). nullptr or empty:
+    // the import has no one to ask.
+    const std::function<void(NameParts&)>* SplitName = nullptr;
 };
 
 // A tray balloon's title and text.

@@ -62,7 +62,7 @@ std::string TrimmedText(const QLineEdit& edit) {
 } // namespace name_parse_dialog
 
 TfmParse::TfmParse(platform::ui::Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("fmParse"));
+    setObjectName(platform::ui::ToQString(kObjectName));
     setWindowTitle(platform::ui::ToQString(kCaption));
     setModal(true);
     BuildControls();

@@ -34,6 +34,7 @@ namespace formkit {
 
 class TfmParse final : public QDialog {
 public:
+    static constexpr std::string_view kObjectName = "fmParse";
     static constexpr std::string_view kCaption = "Quillory Name Parsing Utility";
     static constexpr std::string_view kFormatRequired = "Specify the \"Name Format\" to be used during this session!";
     // The three lines of the warning memo.

@@ -12,6 +12,7 @@
 #include "formkit/detail_grid.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_host.h"
+#include "formkit/import_name_question.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/form_hooks.h"
 #include "formkit/import_run.h"
@@ -247,13 +248,17 @@ void ImportTextFile(TTaxChild& window) {
                                     log.insert(log.end(), lines.begin(), lines.end());
                                 },
                             .DetailTable = DetailTableName(window.Description(), services.Program.ActiveClientID),
+                            .SplitName = ImportNameQuestion(services.Dialogs.NameParse),
                         });
     } catch (const ETextImportEraseFailed& refused) {
         datamodel::ErrorAbort(dialogs, refused.Message());
+    } catch (const ETextImportAborted& aborted) {
+        datamodel::ErrorAbort(dialogs, aborted.Message());
     }
     run.Commit();
     if (TDetailGrid* grid = window.DetailGrid(); grid != nullptr && rollup->EraseExisting) grid->Reload();
     if (layout->rejectsConflicts) ReportRejectedLines(window, *layout, fileName, rejected, log);
+    if (!layout->importedTray.empty() && rejected.empty()) main.ShowTrayMessage(fileName, layout->importedTray);
     if (!layout->duplicatesTitle.empty() && counts.Duplicates > 0)
         datamodel::ShowMessageBox(dialogs, TextImportDuplicatesText(*layout, count, counts.Duplicates),
                                   layout->duplicatesTitle, kButtonsOk, kDefaultFirst, kIconInformation);

@@ -26,11 +26,15 @@
 //      returns. Every return arrives, or none: an error anywhere in the
 //      pass (an erase the table refuses included: "Unable to erase existing
 //      records. Table may be in use by another user.") rolls all of it
-//      back, erased returns included.
+//      back, erased returns included. A person's full name that a line
+//      gives without its first or last name is split by the name
+//      question (import_name_question.h); its Abort ends the command with
+//      "Import aborted", nothing of the file stored.
 //   5. A layout that rejects conflicts: the lines kept out saved as
 //      "~APPEND~.TXT" beside the file and the warning log shown with
 //      them and its footer; no such file remains after an import that
-//      kept none out.
+//      kept none out. A layout with an imported-file tray message shows it
+//      (the file as its title) after an import that kept no line out.
 //   6. Always: the client header, the messages pane cleared, the meter
 //      hidden, the window's index as before, the first return current and
 //      the TIN edit focused.

@@ -256,6 +256,9 @@ struct TextImportLayout {
     // The warning log's footer after lines kept out for their conflicts; a
     // line "%s" stands for the path of "~APPEND~.TXT" in capitals.
     std::span<const std::string_view> rejectedFooter = {};
+    // The tray's message after an import that kept no line out, the file
+    // as its title ("File Successfully Imported"); empty: none.
+    std::string_view importedTray = {};
     // ---- Lines left out because a return of their key is on file
     // (TextImportMatch::Skip): after an import that left any out, an
     // information box titled `duplicatesTitle` gives "Records Imported = "

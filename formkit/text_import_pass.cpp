@@ -370,7 +370,10 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
                 hooks.Form->hooks->ImportLine(target, *hooks.Form, fields);
                 const std::vector<std::string> conflicts = hooks.Form->hooks->ImportMerge(
                     target, *hooks.Form, fields,
-                    TextImportMergeContext{.NewReturn = !found, .LineNumber = lineNumber, .Client = options.Client});
+                    TextImportMergeContext{.NewReturn = !found,
+                                           .LineNumber = lineNumber,
+                                           .Client = options.Client,
+                                           .SplitName = &options.SplitName});
                 if (!conflicts.empty() && layout.rejectsConflicts) {
                     ImportCancelQuietly(target);
                     ++counts.Rejected;

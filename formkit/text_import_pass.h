@@ -28,6 +28,7 @@
 #pragma once
 
 #include "formkit/form_description.h"
+#include "formkit/name_parser.h"
 #include "formkit/text_import_layout.h"
 
 #include <cstdint>
@@ -70,6 +71,11 @@ struct TextImportOptions {
     // The active client's row, handed to the form's ImportMerge hook;
     // nullptr: none.
     const RecordView* Client = nullptr;
+    // Handed to the form's ImportMerge hook: splits a person's full name
+    // that a line gives without its first or last name, asking the user
+    // where the parser cannot settle it; raises to end the import (the
+    // line's return not posted). Empty: no one to ask.
+    std::function<void(NameParts&)> SplitName = {};
 };
 
 struct TextImportHooks {

@@ -101,7 +101,8 @@ TextImportCounts StoreTextImport(const std::string& fileName, const TextImportSt
                                                .ClientId = inputs.ClientId,
                                                .Roles = inputs.Form.roles,
                                                .TaxYear = inputs.TaxYear,
-                                               .Client = inputs.Client},
+                                               .Client = inputs.Client,
+                                               .SplitName = inputs.SplitName},
                              hooks);
 }
 

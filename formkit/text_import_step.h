@@ -7,6 +7,7 @@
 // Any thread that owns the table.
 #pragma once
 
+#include "formkit/name_parser.h"
 #include "formkit/text_import_line.h"
 #include "formkit/text_import_pass.h"
 #include "platform/base/exception.h"
@@ -97,6 +98,9 @@ struct TextImportStepInputs {
     // The year database's detail table of the client's returns, emptied
     // with them by EraseExisting; empty: none.
     std::string DetailTable = {};
+    // The split of a person's full name (TextImportOptions::SplitName);
+    // may be empty.
+    std::function<void(NameParts&)> SplitName = {};
 };
 
 // The store: the table emptied first with EraseExisting (raises

@@ -230,10 +230,37 @@ constexpr std::string_view kRollBoxes[] = {
     "Box16",      "Box17",      "Box18",
 };
 
-// The form-image tokens of the return's boxes, amounts in the 8-digit
-// picture, box 2 "mm/dd/yyyy", box 13 the state and the payer's state id.
+// The form-image tokens: the payer's TIN and telephone lines beneath its
+// address block, the payer's and the winner's address lines of the
+// pressure-seal mailer and of the copies, box 9 the winner's TIN
+// (truncated where the copy truncates TINs), and the return's boxes,
+// amounts in the 8-digit picture, box 2 "mm/dd/yyyy", box 13 the state and
+// the payer's state id. The shared TIN, account and marker tokens are not
+// the W-2G's: an image that carries them prints them as written, and the
+// mailer's barcode line stays empty.
 using formkit::TokenFormat;
 constexpr formkit::Token kTokens[] = {
+    {"~F.6", "~FTIN", TokenFormat::Common},
+    {"~F.7", "TelephoneForQuestions", TokenFormat::ClientColumn},
+    {"~FPS.1", "Name1", TokenFormat::ClientColumn},
+    {"~FPS.2", "Street1", TokenFormat::ClientColumn},
+    {"~FPS.3", {}, TokenFormat::Hook},
+    {"~RPS.1", "Name1", TokenFormat::Text},
+    {"~RPS.2", "Name2", TokenFormat::Text},
+    {"~RPS.3", {}, TokenFormat::Hook},
+    {"~RPS.4", {}, TokenFormat::Hook},
+    {"~RA.1", "Name1", TokenFormat::Text},
+    {"~RA.2", "Name2", TokenFormat::Text},
+    {"~RA.3", {}, TokenFormat::Hook},
+    {"~RA.4", "Street2", TokenFormat::Text},
+    {"~RA.5", {}, TokenFormat::Hook},
+    {"~9", "~RTIN", TokenFormat::Common},
+    {"~FTIN", {}, TokenFormat::AsWritten},
+    {"~RTIN", {}, TokenFormat::AsWritten},
+    {"~OA", {}, TokenFormat::AsWritten},
+    {"~ASE", {}, TokenFormat::AsWritten},
+    {"~QUORVEX", {}, TokenFormat::AsWritten},
+    {"~ADFT", {}, TokenFormat::Blank},
     {"~1", "Box1", TokenFormat::Amount},
     {"~2", "Box2", TokenFormat::Date},
     {"~3", "WagerDescription", TokenFormat::Text},

@@ -2,6 +2,7 @@
 #include "forms/gambling/w2g_hooks.h"
 
 #include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
 #include "formkit/riride_import.h"
 #include "formkit/tax_child_services.h"
 #include "forms/gambling/state_winnings_command.h"
@@ -26,6 +27,20 @@ constexpr formkit::FormMenuItem kMenuItems[] = {
      .name = "muMainFileStateWinnings", .run = &WinningsReportMenuCommand, .shortcut = "Ctrl+S",
      .enabled = &WinningsReportEnabled},
 };
+
+// The city line of an address: the third foreign line (with the foreign
+// state and postal code of `foreignState`/`postalCode` when named), else
+// the city, state and ZIP code.
+std::string CityLineOf(const formkit::RecordView& address, std::string_view foreignState,
+                       std::string_view postalCode) {
+    if (address.Flag("Foreign")) {
+        if (foreignState.empty()) return platform::TrimStr(address.Text("Street3"));
+        return datamodel::FormatCityStateZipFull(address.Text("Street3"), address.Text(foreignState),
+                                                 address.Text(postalCode), {});
+    }
+    return datamodel::FormatCityStateZipFull(address.Text("City"), address.Text("State"), address.Text("Zip"),
+                                             address.Text("ZipExt"));
+}
 
 void SetText(platform::TDataSet& record, std::string_view name, const std::string& value) {
     if (platform::TField* field = record.FindField(name)) field->SetAsString(value);
@@ -83,6 +98,20 @@ void W2gHooks::BoxFocusChanged(const formkit::FormCommandContext& context, std::
 namespace forms::gambling {
 
 std::span<const formkit::FormMenuItem> W2gHooks::MenuItems() const { return kMenuItems; }
+
+std::optional<std::string> W2gHooks::TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                                const formkit::FormDescription& /*form*/,
+                                                std::string_view token) const {
+    if (token == "~FPS.3") return CityLineOf(client, "MMREFForeignState", "MMREFPostalCode");
+    if (token == "~RPS.3" || token == "~RA.3") {
+        std::string street = platform::TrimStr(record.Text("Street"));
+        const std::string apartment = platform::TrimStr(record.Text("Apartment"));
+        if (!apartment.empty()) street += " # " + apartment;
+        return street;
+    }
+    if (token == "~RPS.4" || token == "~RA.5") return CityLineOf(record, {}, {});
+    return std::nullopt;
+}
 
 void W2gHooks::TotalsShown(platform::TDataSet& /*returns*/, platform::TDataSet& record,
                            const formkit::FormDescription& /*form*/) const {

@@ -7,13 +7,17 @@
 // return read back from an IRS FIRE file of 2024 (the state of its CF/SF
 // code, else the state of a return with state tax, else the client's);
 // File > "State && Local Winnings Report" (state_winnings_command.h); a
-// roll forward carries neither the account nor the e-mail address.
+// roll forward carries neither the account nor the e-mail address. The
+// form images' address lines the token list leaves to it: the payer's city
+// line of the pressure-seal mailer, the winner's street (with its
+// apartment) and city lines.
 //
 // Constant object; the user-interface thread.
 #pragma once
 
 #include "formkit/form_hooks.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +38,9 @@ public:
     void BoxFocusChanged(const formkit::FormCommandContext& context, std::string_view field,
                          bool entered) const override;
     std::span<const formkit::FormMenuItem> MenuItems() const override;
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
     void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
                      const formkit::FormDescription& form) const override;
     void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,

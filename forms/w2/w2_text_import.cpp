@@ -217,6 +217,7 @@ const formkit::TextImportLayout kW2TextImport{
     .openFilterIndex = 2,
     .rejectsConflicts = true,
     .rejectedFooter = w2_text_import_columns::kRejectedFooter,
+    .importedTray = "File Successfully Imported",
 };
 
 const formkit::TextImportLayout kW2cTextImport{

@@ -16,6 +16,8 @@ extern const formkit::TextImportLayout kW2cTextImport;
 
 // The W-2 line's columns the merge reads, 0-based.
 namespace w2_import_columns {
+inline constexpr size_t kFirstName = 1; // then the middle name, the last name and the suffix
+inline constexpr size_t kLastName = 3;
 inline constexpr size_t kFullName = 5;
 inline constexpr size_t kStreet = 6;   // then Street2, City, State, Zip, ZipExt, DeliveryPoint
 inline constexpr size_t kForeign = 13; // then ForeignState, ForeignPostalCode, CountryCode

@@ -251,14 +251,22 @@ std::string FullName(const Merge& merge) {
     return name;
 }
 
-// A new W-2 without a first or last name takes them from the full name.
-void ParseName(platform::TDataSet& record, std::string_view fullName) {
-    formkit::NameParts parts{.Full = Trimmed(fullName),
-                             .First = Trimmed(record.FieldByName("FirstName").AsString()),
-                             .Middle = Trimmed(record.FieldByName("MiddleInitial").AsString()),
-                             .Last = Trimmed(record.FieldByName("LastName").AsString())};
+// A line without a first or last name gives the full name to split: by the
+// import's name question, or without one by the parser's guess of its
+// format. A new W-2 takes the parts; the question is asked of a rolled-up
+// line as well, so that its answers hold for the lines after it.
+void ParseName(platform::TDataSet& record, std::span<const std::string> fields,
+               const formkit::TextImportMergeContext& context) {
+    formkit::NameParts parts{.Full = Trimmed(fields[col::kFullName]),
+                             .First = Trimmed(fields[col::kFirstName]),
+                             .Middle = Trimmed(fields[col::kFirstName + 1]),
+                             .Last = Trimmed(fields[col::kLastName])};
     if (parts.Full.empty() || (!parts.First.empty() && !parts.Last.empty())) return;
-    parts = formkit::SplitPersonName(parts.Full);
+    if (context.SplitName != nullptr && *context.SplitName)
+        (*context.SplitName)(parts);
+    else
+        parts = formkit::SplitPersonName(parts.Full);
+    if (!context.NewReturn) return;
     record.FieldByName("FirstName").SetAsString(parts.First);
     record.FieldByName("MiddleInitial").SetAsString(parts.Middle);
     record.FieldByName("LastName").SetAsString(parts.Last);
@@ -295,10 +303,10 @@ std::vector<std::string> W2Hooks::ImportMerge(platform::TDataSet& record, const 
         // values (the client's state on line 1, locality type "D", the
         // client's third-party sick pay) are not the line's.
         merge.StartFromBase();
-        ParseName(record, fields[col::kFullName]);
     } else {
         merge.Address();
     }
+    ParseName(record, fields, context);
     merge.CleanAddress();
     merge.Flags();
     merge.Box14();

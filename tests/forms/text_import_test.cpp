@@ -16,6 +16,7 @@
 #include "datamodel/text_routines.h"
 #include "formkit/asc_import_dialog.h"
 #include "formkit/import_option_prompts.h"
+#include "formkit/name_parse_dialog.h"
 #include "formkit/text_import_layout_check.h"
 #include "formkit/text_import_line.h"
 #include "formkit/two_pass_dialog.h"
@@ -32,6 +33,7 @@
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 #include "tests/support/window_system_input.h"
 #include "tests/support/written_files.h"
 
@@ -39,6 +41,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -221,12 +224,14 @@ protected:
         findForm_ = [this](std::string_view name) -> QWidget* {
             if (name == TfmTwoPass::kObjectName) return twoPass_.get();
             if (name == TfmASCImportDialog::kObjectName) return ascImport_.get();
+            if (name == TfmParse::kObjectName) return nameParse_.get();
             return nullptr;
         };
     }
     ~TextImportCommandTest() override {
         twoPass_.reset();
         ascImport_.reset();
+        nameParse_.reset();
     }
 
     // The window of `formIndex` for ACME over a data module that opened
@@ -246,6 +251,7 @@ protected:
         program_.ActiveClientID = testing::kClient;
         twoPass_ = std::make_unique<TfmTwoPass>(ImportDialogServicesOf(Services(), *window_));
         ascImport_ = std::make_unique<TfmASCImportDialog>(ImportDialogServicesOf(Services(), *window_));
+        nameParse_ = std::make_unique<TfmParse>(dialogs_);
         textFolder_ = AppFolder() + "/TEXT/";
         std::filesystem::create_directories(textFolder_);
         program_.PrefTextDirectory = textFolder_;
@@ -412,6 +418,7 @@ protected:
 
     std::unique_ptr<TfmTwoPass> twoPass_;
     std::unique_ptr<TfmASCImportDialog> ascImport_;
+    std::unique_ptr<TfmParse> nameParse_;
     std::string textFolder_;
     bool rollupShown_ = false;
     bool filterShown_ = false;
@@ -1137,6 +1144,172 @@ TEST_F(TextImportCommandTest, TheW2WindowRefusesABadAmountBeforeWritingWithOrWit
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_EQ(StoredW2s(), before);
     }
+}
+
+// ---- The W-2 window's name question: lines that give an employee's full
+// name alone ask the name-parsing dialog, answered as a person answers it.
+
+// What the person does with one showing of the dialog: checks the parts it
+// shows, picks a name format (None: keeps the one chosen), types over the
+// parts it lists, then Accept or Abort.
+struct NameAnswer {
+    std::string fullName;
+    NameParts shown;
+    NameFormat pick = NameFormat::None;
+    std::map<std::string, std::string> typed = {};
+    bool abort = false;
+};
+
+class W2NameQuestionTest : public TextImportCommandTest {
+protected:
+    // The employee of `fullName` alone (no first, middle or last name) with
+    // the SSN `ssn`.
+    static std::string NameOnlyLine(const std::string& fullName, const std::string& ssn) {
+        return W2Line({{2, ""}, {3, ""}, {4, ""}, {6, fullName}, {19, ssn}, {20, "10.00"}});
+    }
+
+    // Answers the dialog's showings in turn; each answer is checked
+    // against what the dialog shows.
+    void AnswerNames(std::vector<NameAnswer> answers) {
+        if (answers.empty()) return;
+        qytest::AnswerNextModal([this, answers = std::move(answers)](QWidget* modal) mutable {
+            auto* dialog = dynamic_cast<TfmParse*>(modal);
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "not the name-parsing dialog";
+                modal->close();
+                return;
+            }
+            ++shown_;
+            const NameAnswer answer = answers.front();
+            answers.erase(answers.begin());
+            AnswerNames(std::move(answers));
+            SCOPED_TRACE(answer.fullName);
+            if (answer.pick != NameFormat::None)
+                QTest::mouseClick(&dialog->FormatButton(answer.pick), Qt::LeftButton);
+            EXPECT_EQ((NameParts{.Full = dialog->GetFullName(),
+                                 .First = dialog->GetFirstName(),
+                                 .Middle = dialog->GetMiddleName(),
+                                 .Last = dialog->GetLastName()}),
+                      answer.shown);
+            for (const auto& [edit, text] : answer.typed) {
+                QLineEdit& box = edit == "First"    ? dialog->FirstNameEdit()
+                                 : edit == "Middle" ? dialog->MiddleNameEdit()
+                                                    : dialog->LastNameEdit();
+                box.selectAll();
+                QTest::keyClicks(&box, QString::fromLatin1(text.c_str()));
+            }
+            QTest::mouseClick(answer.abort ? &dialog->AbortButton() : &dialog->AcceptButton(), Qt::LeftButton);
+        });
+    }
+
+    // Runs the import of `lines` (appended, the W-2s on file erased first)
+    // with the dialog answered by `answers`; answers the exception's name
+    // as Run does; `aborted`: the import ends with "Import aborted".
+    std::string Import(const Texts& lines, std::vector<NameAnswer> answers, bool aborted = false) {
+        const std::string file = WriteFile("NAMES.TXT", lines);
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter,
+                                file);
+        AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+        ExpectConfirm("NAMES.TXT", static_cast<int>(lines.size()));
+        AnswerRollup(TfmTwoPass::kAppend, true);
+        AnswerNames(std::move(answers));
+        if (aborted)
+            dialogs_.ExpectMessageBox("Import aborted.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                      DialogResult::Ok);
+        return Run(form());
+    }
+
+    // Every stored W-2 of ACME as "last|first|middle", in table order.
+    static Texts StoredNames() {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName(kW2Table);
+        returns.Open();
+        Texts rows;
+        for (returns.First(); !returns.Eof(); returns.Next())
+            rows.push_back(returns.FieldByName("LastName").AsString() + "|" +
+                           returns.FieldByName("FirstName").AsString() + "|" +
+                           returns.FieldByName("MiddleInitial").AsString());
+        returns.Close();
+        return rows;
+    }
+
+    TTaxChild& form() { return *form_; }
+    void SetUp() override {
+        TextImportCommandTest::SetUp();
+        form_ = &OpenWindow(kFormW2);
+    }
+
+    TTaxChild* form_ = nullptr;
+    int shown_ = 0;
+};
+
+// The format chosen at the first name holds for the import: a name it
+// splits with confidence is taken without a word, one it cannot is shown
+// again and taken as the person leaves it; a line with its first and last
+// name is never asked about.
+TEST_F(W2NameQuestionTest, EachAnswerGivesItsNames) {
+    const Texts lines = {NameOnlyLine("SMITH MARY K", "412345671"), NameOnlyLine("DE LA CRUZ JUAN A", "412345672"),
+                         NameOnlyLine("\"JONES, BOB\"", "412345673"), W2Line({{19, "412345674"}})};
+    struct Case {
+        const char* name;
+        std::vector<NameAnswer> answers;
+        Texts stored;
+    };
+    const std::vector<Case> cases = {
+        {"Last First Middle",
+         {{.fullName = "SMITH MARY K",
+           .shown = {.Full = "SMITH MARY K", .First = "MARY", .Middle = "K", .Last = "SMITH"},
+           .pick = NameFormat::LastFirstMiddle},
+          {.fullName = "DE LA CRUZ JUAN A",
+           .shown = {.Full = "DE LA CRUZ JUAN A", .First = "JUAN", .Middle = "A", .Last = "DE LA CRUZ"}}},
+         {"SMITH|MARY|K", "DE LA CRUZ|JUAN|A", "JONES|BOB|", "DOE|JANE|"}},
+        {"First Middle Last, the long name typed over",
+         {{.fullName = "SMITH MARY K",
+           .shown = {.Full = "SMITH MARY K", .First = "SMITH", .Middle = "MARY", .Last = "K"},
+           .pick = NameFormat::FirstMiddleLast},
+          {.fullName = "DE LA CRUZ JUAN A",
+           .shown = {.Full = "DE LA CRUZ JUAN A", .First = "DE", .Middle = "LA", .Last = "CRUZ JUAN A"},
+           .typed = {{"First", "JUAN"}, {"Middle", "A"}, {"Last", "DE LA CRUZ"}}}},
+         {"K|SMITH|M", "DE LA CRUZ|JUAN|A", "BOB|JONES|", "DOE|JANE|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown_ = 0;
+        window_->ShowTrayMessage({}, {});
+        const std::size_t asked = c.answers.size();
+        EXPECT_EQ(Import(lines, c.answers), "");
+        EXPECT_EQ(shown_, static_cast<int>(asked));
+        EXPECT_EQ(StoredNames(), c.stored);
+        EXPECT_EQ(window_->LastBalloon().Title, textFolder_ + "NAMES.TXT");
+        EXPECT_EQ(window_->LastBalloon().Text, "File Successfully Imported");
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+}
+
+// Abort at the second name ends the import with its message, and nothing
+// of the file is stored, not even the line before it; the W-2 on file
+// that the import would have erased stays.
+TEST_F(W2NameQuestionTest, AbortEndsTheImportAndStoresNothing) {
+    testing::InsertStoredReturns(kW2Table, testing::kClient,
+                                 {{{"TINType", "SSN"}, {"TIN", "499999999"}, {"FirstName", "KEPT"},
+                                   {"LastName", "ON FILE"}}});
+    form().ReturnTable().Refresh();
+    const Texts lines = {W2Line({{19, "412345670"}}), NameOnlyLine("SMITH MARY K", "412345671"),
+                         NameOnlyLine("DE LA CRUZ JUAN A", "412345672")};
+    EXPECT_EQ(Import(lines, {{.fullName = "SMITH MARY K",
+                              .shown = {.Full = "SMITH MARY K", .First = "MARY", .Middle = "K", .Last = "SMITH"},
+                              .pick = NameFormat::LastFirstMiddle},
+                             {.fullName = "DE LA CRUZ JUAN A",
+                              .shown = {.Full = "DE LA CRUZ JUAN A", .First = "JUAN", .Middle = "A", .Last = "DE LA CRUZ"},
+                              .abort = true}},
+                     true),
+              "EAbort");
+    EXPECT_EQ(shown_, 2);
+    EXPECT_EQ(StoredNames(), Texts{"ON FILE|KEPT|"});
+    EXPECT_NE(window_->LastBalloon().Text, "File Successfully Imported");
+    ExpectWindowAtRest(form());
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 TEST_F(TextImportCommandTest, TheW2cWindowAppendsEveryLineWithoutTheRollupQuestion) {

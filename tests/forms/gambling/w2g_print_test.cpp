@@ -5,10 +5,16 @@
 // x 1008 pt) of six images a return, the mailer at 11.375 in; box 3's wager
 // description and box 13's state and payer's state id where the form puts
 // them, no token left as written. A picture of each first page is kept.
+// The W-2G's own tokens as a table against a winner's return: the payer's
+// TIN and telephone lines, the pressure-seal and copy address lines, box 9
+// whole or truncated, and the shared tokens it leaves as written; Copy B
+// and the pressure-seal mailer read back with both TINs and both
+// addresses.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
 #include "formkit/gdi_print_dialog.h"
+#include "formkit/return_print_step.h"
 #include "platform/widgets/qt_text.h"
 
 #include "tests/support/pdf_inspection.h"
@@ -19,7 +25,10 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formkit::testing {
@@ -47,6 +56,14 @@ int Count(const test_pdf::Page& page, const std::string& text) {
     return count;
 }
 
+// The words `text` of `page` whose top lies below `inches`.
+int CountBelow(const test_pdf::Page& page, const std::string& text, double inches) {
+    int count = 0;
+    for (const test_pdf::Word& word : page.Words)
+        if (word.Text == text && word.YMin / kPrintFormsPointsPerInch > inches) ++count;
+    return count;
+}
+
 class W2gPrintTest : public PrintFormsTest {
 protected:
     TTaxChild& OpenWinners(int count) {
@@ -70,6 +87,152 @@ protected:
         return form;
     }
 };
+
+// The payer of the token tests: ACME WIDGETS of Reno with its EIN and the
+// telephone for questions.
+const std::map<std::string, std::string> kPayer = {
+    {"TINType", "EIN"}, {"TIN", "123456789"}, {"TelephoneForQuestions", "775-555-0100"},
+    {"Street1", "100 CASINO WAY"}, {"City", "RENO"}, {"State", "NV"}, {"Zip", "89501"}, {"ZipExt", "1234"},
+    {"Foreign", "False"}, {"Street3", ""}, {"MMREFForeignState", ""}, {"MMREFPostalCode", ""}};
+
+// A winner with a second name line, an apartment and a second street.
+const std::map<std::string, std::string> kWinner = {
+    {"TINType", "SSN"}, {"TIN", "412345670"}, {"Name2", "C/O MARY ROE"}, {"Street", "12 ELM ST"},
+    {"Apartment", "4B"}, {"Street2", "PO BOX 7"}, {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"},
+    {"Foreign", "False"}, {"Street3", ""}, {"Box1", "1250"}, {"Box2", "03/15/2024"}, {"Box3Type", "5"},
+    {"Box3Amount", "1250"}, {"Box11", "DL1234567"}};
+
+class W2gTokensTest : public W2gPrintTest {
+protected:
+    // The window with the payer of kPayer and one winner of kWinner.
+    TTaxChild& OpenWinner() {
+        TTaxChild& form = OpenPrintingForm(kFormW2g);
+        SetPayer({});
+        AddPrintedReturns(form, {{"FIRST WINNER", kWinner}});
+        return form;
+    }
+
+    // The payer of kPayer with the columns of `changes` changed.
+    void SetPayer(const std::map<std::string, std::string>& changes) {
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        for (const auto& [field, text] : kPayer) client.FieldByName(field).SetAsString(text);
+        for (const auto& [field, text] : changes) client.FieldByName(field).SetAsString(text);
+        client.Post();
+    }
+
+    // The current winner as kWinner with the columns of `changes` changed.
+    static void SetWinner(TTaxChild& form, const std::map<std::string, std::string>& changes) {
+        form.Busy().Importing = true;
+        platform::TDataSet& data = form.GetDataSet();
+        data.Edit();
+        for (const auto& [field, text] : kWinner) data.FieldByName(field).SetAsString(text);
+        for (const auto& [field, text] : changes) data.FieldByName(field).SetAsString(text);
+        data.Post();
+        form.Busy().Importing = false;
+    }
+
+    // The fill of the current return, as the print job makes it.
+    TokenValues Fill(TTaxChild& form, bool truncate) {
+        return ReturnRecordTokens(ReturnTokenInputs{.Returns = form.GetDataSet(),
+                                                    .Form = form.Description(),
+                                                    .FormName = form.FormName(),
+                                                    .Module = *dm_,
+                                                    .Program = program_,
+                                                    .TruncateTINs = truncate});
+    }
+};
+
+TEST_F(W2gTokensTest, EachTokenPrintsThePayersOrTheWinnersLine) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> payer;
+        std::map<std::string, std::string> winner;
+        bool truncate;
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a domestic winner with an apartment",
+         {},
+         {},
+         false,
+         {{"~F.6", "12-3456789"},
+          {"~F.7", "775-555-0100"},
+          {"~FPS.1", "ACME WIDGETS"},
+          {"~FPS.2", "100 CASINO WAY"},
+          {"~FPS.3", "RENO NV 89501-1234"},
+          {"~RPS.1", "FIRST WINNER"},
+          {"~RPS.2", "C/O MARY ROE"},
+          {"~RPS.3", "12 ELM ST # 4B"},
+          {"~RPS.4", "ALBANY NY 12207"},
+          {"~RA.1", "FIRST WINNER"},
+          {"~RA.2", "C/O MARY ROE"},
+          {"~RA.3", "12 ELM ST # 4B"},
+          {"~RA.4", "PO BOX 7"},
+          {"~RA.5", "ALBANY NY 12207"},
+          {"~9", "412-34-5670"},
+          {"~ADFT", ""}}},
+        {"the shared TIN, account and marker tokens are not the W-2G's",
+         {},
+         {},
+         false,
+         {{"~FTIN", "~FTIN"}, {"~RTIN", "~RTIN"}, {"~OA", "~OA"}, {"~ASE", "~ASE"}, {"~QUORVEX", "~QUORVEX"}}},
+        {"a copy that truncates TINs truncates box 9 only",
+         {},
+         {},
+         true,
+         {{"~9", "XXX-XX-5670"}, {"~F.6", "12-3456789"}}},
+        {"without an apartment the trimmed street alone",
+         {},
+         {{"Apartment", "  "}, {"Street", "  12 ELM ST  "}},
+         false,
+         {{"~RPS.3", "12 ELM ST"}, {"~RA.3", "12 ELM ST"}}},
+        {"a foreign winner and a foreign payer: their third street lines",
+         {{"Foreign", "True"}, {"Street3", "TORONTO"}, {"MMREFForeignState", "ON"}, {"MMREFPostalCode", "M5V 2T6"}},
+         {{"Foreign", "True"}, {"Street3", "LONDON SW1A 1AA"}},
+         false,
+         {{"~FPS.3", "TORONTO ON M5V 2T6"}, {"~RPS.4", "LONDON SW1A 1AA"}, {"~RA.5", "LONDON SW1A 1AA"}}},
+    };
+    TTaxChild& form = OpenWinner();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPayer(c.payer);
+        SetWinner(form, c.winner);
+        const TokenValues fill = Fill(form, c.truncate);
+        for (const auto& [token, text] : c.expected) EXPECT_EQ(FillImageText(token, fill), text) << token;
+    }
+}
+
+// Copy B as printed: the payer's TIN below its telephone line, the
+// winner's TIN in box 9 and the apartment on the street line, no token as
+// written.
+TEST_F(W2gTokensTest, CopyBPrintsBothTins) {
+    TTaxChild& form = OpenWinner();
+    PrintCopy(form, "B", {GdiBox::B});
+    const std::vector<test_pdf::Page> copyB = test_pdf::Pages(CopyPdf(form, "B"));
+    ASSERT_EQ(copyB.size(), 1U);
+    EXPECT_EQ(PrintedTokensLeft(copyB[0]), std::vector<std::string>{});
+    EXPECT_GT(PrintedTopOf(copyB[0], "12-3456789"), PrintedTopOf(copyB[0], "775-555-0100"));
+    EXPECT_EQ(Count(copyB[0], "412-34-5670"), 1);
+    EXPECT_EQ(Count(copyB[0], "4B"), 1);
+    SavePicture(CopyPdf(form, "B"), "gambling_w2g_copy_b");
+}
+
+// The pressure-seal sheet: four copies with both TINs, and below the
+// mailer's fold the payer's return address and the winner's lines.
+TEST_F(W2gTokensTest, TheMailerPrintsBothAddresses) {
+    TTaxChild& form = OpenWinner();
+    PrintCopy(form, "Pressure Seal", {GdiBox::PressureSeal});
+    const std::vector<test_pdf::Page> seal = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
+    ASSERT_EQ(seal.size(), 1U);
+    EXPECT_EQ(PrintedTokensLeft(seal[0]), std::vector<std::string>{});
+    EXPECT_EQ(Count(seal[0], "12-3456789"), 4);
+    EXPECT_EQ(Count(seal[0], "412-34-5670"), 4);
+    EXPECT_EQ(CountBelow(seal[0], "CASINO", 11.375), 1);
+    EXPECT_EQ(CountBelow(seal[0], "ELM", 11.375), 1);
+    EXPECT_EQ(CountBelow(seal[0], "ALBANY", 11.375), 1);
+    EXPECT_EQ(Count(seal[0], "ALBANY"), 5);
+}
 
 TEST_F(W2gPrintTest, CopyAOfAnOddNumberOfReturnsEndsWithABlankForm) {
     TTaxChild& form = OpenWinners(3);

@@ -52,9 +52,15 @@ TEST_F(StockCopyBTest, ThreeExercisesToASheetAndTheFourthOnTheNext) {
     EXPECT_NE(pages[0].Find("25.00"), nullptr);
     EXPECT_NE(pages[0].Find("12.500"), nullptr);
     EXPECT_NE(pages[0].Find("03/15/2020"), nullptr);
-    // Box 6's second and fourth lines print as its first and second.
-    ExpectTopNear(pages[0], "ZETA", 0.35 + 2.5, 0.2);
-    ExpectTopNear(pages[0], "EINNO", 0.35 + 2.5, 0.2);
+    // Box 6's second and fourth lines print as its first and second, one
+    // under the other below its caption, right of box 5's rule at 5 in.
+    ExpectTopNear(pages[0], "ZETA", 0.35 + 2.33, 0.1);
+    ExpectTopNear(pages[0], "EINNO", 0.35 + 2.45, 0.1);
+    for (const char* line : {"ZETA", "EINNO"}) {
+        const test_pdf::Word* word = pages[0].Find(line);
+        ASSERT_NE(word, nullptr) << line;
+        EXPECT_GT(word->XMin / kPrintFormsPointsPerInch, 0.5 + 5.0) << line;
+    }
     // 100 shares without decimals.
     EXPECT_NE(pages[0].Find("100"), nullptr);
     EXPECT_EQ(pages[0].Find("100.000"), nullptr);
