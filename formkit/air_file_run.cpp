@@ -25,6 +25,8 @@
 #include "shell/client_page_requests.h"
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
 
 #include <cstdio>
 #include <filesystem>
@@ -133,9 +135,13 @@ void AirReportingRun(TTaxChild& window, const AirFilingSteps& steps) {
     }
 
     // 6. The output options, placed at the window's top, centred on it.
+    //    The form window sits inside the main window: its place on the
+    //    screen is its own rectangle mapped out, not its geometry in its
+    //    parent.
     TfmXMLOptionsDlg& options = RequiredDialog(services.Dialogs.XmlOptions, "XML output options dialog");
     options.SetupForForm(steps.formCode, count, steps.jurat);
-    const QRect frame = window.frameGeometry();
+    options.adjustSize();
+    const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
     options.move(frame.left() + (frame.width() - options.width()) / 2, frame.top());
     if (options.exec() != QDialog::Accepted) return;
 

@@ -266,6 +266,7 @@ void TfrmAppend::showEvent(QShowEvent* event) {
     if (!statusOnFile_->isHidden()) {
         desktop_.launcher.PlaySound(program_.ResourcesFolder + "/" + std::string(kNoticeSound));
         bAppend_->setEnabled(false);
+        shell::SetHint(*bAppend_, kAppendWaitsHint);
         bCancel_->setText(platform::ui::ToQString(kAppendNoticeCloseCaption));
     }
 }
@@ -328,6 +329,7 @@ void TfrmAppend::statusOnFileClick() {
     request.Icon = platform::ui::DialogIcon::Warning;
     if (desktop_.dialogs.ShowMessageBox(request) == platform::ui::DialogResult::Ok) {
         bAppend_->setEnabled(mode_ != efile::kExistingFilersViewMode);
+        shell::SetHint(*bAppend_, {});
     } else {
         bCancel_->click();
     }

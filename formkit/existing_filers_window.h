@@ -56,6 +56,10 @@ public:
 
     static constexpr std::string_view kNoticeText = "Filer already exists < Click before proceeding >";
     static constexpr std::string_view kNoticeQuestionCaption = "Read Before Appending...";
+    // Why Append is disabled while the notice waits to be read.
+    static constexpr std::string_view kAppendWaitsHint =
+        "This filer is already in the file: click \"Filer already exists\" above and read it before "
+        "appending.|";
     static constexpr std::string_view kRemoveHintCaption = "Delete from Transmittal";
     static constexpr std::string_view kSelectedMark = "==> ";
     // The sound of the notice, in the resources folder.

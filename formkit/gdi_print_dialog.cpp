@@ -102,9 +102,12 @@ void TGDIDlg::SetSingleRecord(int32_t counter) {
 void TGDIDlg::SetPrinterInfo(const datamodel::TPrinterInfo& info) {
     printerName_ = info.PrinterName;
     GpdSetShortened(*lbPrinter_, platform::print::PrinterCaption(info.PrinterName));
-    lbServer_->setText(platform::ui::ToQString(info.ServerName));
+    // The PDF printer is no device: its server and port are internal names
+    // that say nothing to the user.
+    const bool pdf = IsPdfPrinter();
+    lbServer_->setText(pdf ? QString() : platform::ui::ToQString(info.ServerName));
     lbLocation_->setText(platform::ui::ToQString(info.Location));
-    lbPort_->setText(platform::ui::ToQString(info.PortName));
+    lbPort_->setText(pdf ? QString() : platform::ui::ToQString(info.PortName));
 }
 
 void TGDIDlg::SetupForForm(std::string_view formName, const GdiFormCopies& copies) {

@@ -211,7 +211,7 @@ public:
     void SetTagOnCopy2(bool flag) { tagOnCopy2_ = flag; }
     bool TagOnCopy2() const noexcept { return tagOnCopy2_; }
     // The printer labels (name, server, location, port) from the printer
-    // information. Set before SetupForForm: the 1095 PDF copy depends on
+    // information; the PDF printer shows no server and no port. Set before SetupForForm: the 1095 PDF copy depends on
     // IsPdfPrinter.
     void SetPrinterInfo(const datamodel::TPrinterInfo& info);
     // The copy boxes of form `formName` from its row `copies`
@@ -369,7 +369,9 @@ public:
     // in PrefAscending and saved.
     void PrintOrderClick();
     // The box rules (each ends with UpdateButtons and ClearStatusText);
-    // a click on the box runs them after its check state changed.
+    // a click on the box runs them after its check state changed. The
+    // transmittal prints alone: when a click unchecks it or the copies
+    // for the other, the message line says so.
     void BoxClick(GdiBox box);
     void FedCopyAClick();
     void SsaApprovedClick();
@@ -459,6 +461,8 @@ private:
     bool BoxTag(GdiBox box) const;
     bool Checked(GdiBox box) const;
     void Uncheck(std::initializer_list<GdiBox> boxes);
+    // The Summary box's caption as the user reads it (no accelerator sign).
+    std::string SummaryCaption() const;
     bool CopyWritesDistinctPdfs(GdiBox box) const;
     std::string CaptionLabel(GdiBox box, std::string_view plain) const;
     void ShowPrintOrder();

@@ -156,6 +156,12 @@ void TGDIDlg::UpdateButtons() {
 }
 
 void TGDIDlg::BoxClick(GdiBox box) {
+    // The transmittal prints alone: what a click takes away from it, or it
+    // from the copies, is said on the message line.
+    bool copiesBefore = false;
+    for (GdiBox copy : gdi_internal::kSingleCopies) copiesBefore = copiesBefore || Checked(copy);
+    copiesBefore = copiesBefore || Checked(GdiBox::FourUp) || Checked(GdiBox::PressureSeal);
+    const bool summaryBefore = box != GdiBox::Summary && Checked(GdiBox::Summary);
     const bool checked = Checked(box);
     const bool coverage = CopyVariantIs(GdiCopyVariant::Coverage);
     const bool offersIncludeId = copies_ != nullptr && copies_->OffersIncludeId;
@@ -216,6 +222,20 @@ void TGDIDlg::BoxClick(GdiBox box) {
     UpdateInstructionBoxes();
     UpdateButtons();
     ClearStatusText();
+    const std::string summary = SummaryCaption();
+    if (summaryBefore && !Checked(GdiBox::Summary)) {
+        SetStatusText(summary + " prints alone: it was unchecked. Print it in a run of its own.");
+    } else if (box == GdiBox::Summary && checked && copiesBefore) {
+        SetStatusText(summary + " prints alone: the copies were unchecked. Print them in a run of their own.");
+    }
+}
+
+std::string TGDIDlg::SummaryCaption() const {
+    QString caption = Box(GdiBox::Summary).text();
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return platform::ui::FromQString(caption);
 }
 
 void TGDIDlg::FedCopyAClick() {

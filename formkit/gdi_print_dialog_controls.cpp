@@ -7,6 +7,7 @@
 #include "formkit/gdi_print_dialog_internal.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/keep_place.h"
 #include "platform/widgets/named_widget.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -35,6 +36,7 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 namespace formkit {
@@ -288,6 +290,12 @@ void TGDIDlg::BuildControls() {
     blinkTimer_ = Named(new QTimer(this), "BlinkTimer");
     blinkTimer_->setInterval(kBlinkIntervalMs);
     image1_->installEventFilter(this);
+
+    // What shows and hides while the user clicks or a run goes on keeps its
+    // room: no box moves under the pointer.
+    for (QWidget* comesAndGoes : std::initializer_list<QWidget*>{
+             chSequence_, lbSummaryRowOffset_, lbSummaryColOffset_, lbSingleRecord_, imRedArrow_, image1_, lbTimeOut_})
+        platform::widgets::KeepPlaceWhenHidden(*comesAndGoes);
 
     // The commands.
     platform::ui::Dialogs& dialogs = services_.Dialogs;

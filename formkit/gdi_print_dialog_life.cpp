@@ -16,7 +16,7 @@
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/input_gate.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 #include "shell/nudge_window.h"
@@ -26,14 +26,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDial>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace formkit {
@@ -99,16 +100,18 @@ void TGDIDlg::showEvent(QShowEvent* event) {
     UpdateButtons();
     blinkTimer_->start();
 
-    // The nudge window, owned by the dialog, near the foot of the screen.
+    // The nudge window, owned by the dialog, over the dialog's client
+    // information (which it only shows), not over the copies the user
+    // clicks next.
     if (!nudge_) {
         nudge_ = new shell::TfmOffset(services_.Settings, services_.Program, services_.Dialogs, {}, this);
         nudge_->setAttribute(Qt::WA_DeleteOnClose);
     }
     nudge_->SetFormName(formName_);
     nudge_->adjustSize();
-    const int screenHeight = services_.Screen.Primary().Height;
-    const int top = screenHeight - static_cast<int>(std::lround(nudge_->frameGeometry().height() * 1.9));
-    nudge_->Place(QPoint(kNudgeLeft, top));
+    const QRect client(gbClient_->mapToGlobal(QPoint(0, 0)), gbClient_->size());
+    const QSize nudgeSize = nudge_->frameGeometry().size();
+    nudge_->Place(client.center() - QPoint(nudgeSize.width() / 2, nudgeSize.height() / 2));
     nudge_->show();
 }
 
@@ -181,8 +184,9 @@ void TGDIDlg::FormClosing() {
 
 void TGDIDlg::HelpClick() {
     const GdiHelpSource& source = services_.HelpSource;
-    shell::CheckInstallation(services_.Dialogs, source.InstalledProgram, kHelpUnavailableCaption,
-                             source.InstallationHint);
+    if (!shell::PrepareHelpFile(services_.Dialogs, services_.Help, source.HelpFile, source.InstalledProgram,
+                                kHelpUnavailableCaption, source.InstallationHint))
+        return;
     services_.Help.ShowContext(source.HelpFile, IsPdfPrinter() ? kPdfHelpContext : kHelpContext);
 }
 

@@ -5,7 +5,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace formkit {
 namespace {
@@ -23,8 +25,25 @@ std::string NoticeFolder(const std::vector<std::string>& files) {
 
 std::string PrintedFileNoticeText(const std::vector<std::string>& files) {
     if (files.size() == 1) return "The pages were written to the PDF file\r\n\r\n" + NoticePathText(files.front());
-    return "The pages were written to " + std::to_string(files.size()) + " PDF files in the folder\r\n\r\n" +
-           NoticePathText(NoticeFolder(files));
+    // The folders in the order of their first file, each with its count.
+    std::vector<std::pair<std::string, size_t>> folders;
+    for (const std::string& file : files) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        const auto found = std::find_if(folders.begin(), folders.end(),
+                                        [&folder](const auto& entry) { return entry.first == folder; });
+        if (found == folders.end())
+            folders.emplace_back(folder, 1);
+        else
+            ++found->second;
+    }
+    if (folders.size() == 1)
+        return "The pages were written to " + std::to_string(files.size()) + " PDF files in the folder\r\n\r\n" +
+               NoticePathText(folders.front().first);
+    std::string text = "The pages were written to " + std::to_string(files.size()) + " PDF files:";
+    for (const auto& [folder, count] : folders)
+        text += "\r\n\r\n" + std::to_string(count) + (count == 1 ? " PDF file" : " PDF files") + " in the folder\r\n" +
+                NoticePathText(folder);
+    return text;
 }
 
 void ShowPrintedFileNotice(platform::ui::Dialogs& dialogs, platform::launcher::Launcher& launcher,

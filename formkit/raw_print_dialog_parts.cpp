@@ -11,7 +11,7 @@
 #include "platform/widgets/input_gate.h"
 #include "platform/widgets/named_widget.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 
@@ -224,8 +224,9 @@ void RawPrintDialog::CancelClick() {
 
 void RawPrintDialog::HelpClick() {
     const GdiHelpSource& source = services_.HelpSource;
-    shell::CheckInstallation(services_.Dialogs, source.InstalledProgram, TGDIDlg::kHelpUnavailableCaption,
-                             source.InstallationHint);
+    if (!shell::PrepareHelpFile(services_.Dialogs, services_.Help, source.HelpFile, source.InstalledProgram,
+                                TGDIDlg::kHelpUnavailableCaption, source.InstallationHint))
+        return;
     services_.Help.ShowContext(source.HelpFile, helpContext_);
 }
 

@@ -34,6 +34,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -176,7 +177,13 @@ std::string ChooseFile(TTaxChild& window) {
     datamodel::ProgramValues& program = window.Services().Program;
     platform::ui::FileRequest request;
     request.Title = platform::Format(kRirideOpenTitle, program.ActiveClientID);
-    request.Folder = program.PrefRIRIDEDirectory;
+    // The folder of the last import; before one (or when it is gone), the
+    // folder the e-file runs write the RIRIDE file to.
+    std::error_code error;
+    request.Folder = !program.PrefRIRIDEDirectory.empty() &&
+                             std::filesystem::is_directory(program.PrefRIRIDEDirectory, error)
+                         ? program.PrefRIRIDEDirectory
+                         : program.IrsFolder;
     request.Filter = std::string(kTextImportOpenFilter);
     request.FilterIndex = kRirideOpenFilterIndex;
     request.FileMustExist = true;

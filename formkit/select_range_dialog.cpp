@@ -13,7 +13,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/services.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 #include "shell/hint_text.h"
 
 #include <QAction>
@@ -277,8 +277,9 @@ void TfmSelectRangeDlg::OkayClick() {
 }
 
 void TfmSelectRangeDlg::ShowCodesClick() {
-    shell::CheckInstallation(dialogs_, codesHelp_.InstalledProgram, kHelpUnavailableCaption,
-                             codesHelp_.InstallationHint);
+    if (!shell::PrepareHelpFile(dialogs_, help_, codesHelp_.HelpFile, codesHelp_.InstalledProgram,
+                                kHelpUnavailableCaption, codesHelp_.InstallationHint))
+        return;
     help_.ShowContext(codesHelp_.HelpFile, kTinCodesHelpContext);
 }
 

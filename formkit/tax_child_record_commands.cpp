@@ -20,7 +20,6 @@
 #include "platform/variant/variant.h"
 #include "platform/widgets/form_key_preview.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -106,10 +105,8 @@ std::string_view RecordCommandsButtonOf(const QKeyEvent& key, bool editing) {
     }
 }
 
-// The search dialog's help topic, and the caption of the advice when help
-// is not installed.
+// The search dialog's help topic.
 constexpr int32_t kRecordCommandsLocateHelpContext = 624;
-constexpr std::string_view kRecordCommandsHelpUnavailable = "Unable to load HTML Help!";
 
 // Puts the cursor in the box the search dialog's Edit button leads to (the
 // description's searchEditBox, else the TIN box), or the next tab stop
@@ -205,8 +202,6 @@ void TTaxChild::DefaultLocateRecord() {
         TLocateReturnDialog dialog(returns, form_.window.locateGrid, form_.roles, fields_.LocateIndex, current,
                                    services_.Desktop.dialogs, this);
         dialog.SetHelp([this, &main] {
-            shell::CheckInstallation(services_.Desktop.dialogs, services_.Program.InstalledProgram,
-                                     kRecordCommandsHelpUnavailable, main.InstallationHint());
             main.ShowHelpContext(kRecordCommandsLocateHelpContext);
         });
         chosen = dialog.Choose();

@@ -147,9 +147,11 @@ void TTaxChild::TotalsCommand() {
             }
             cursor.reset();
 
-            // 7.5. Beside the recipient's name, when that fits the screen.
-            int x = 1;
-            int y = 1;
+            // 7.5. Beside the recipient's name, when that fits the screen;
+            //      else where a message box goes by itself, over its owner
+            //      (never the screen's corner, away from the totals).
+            int x = -1;
+            int y = -1;
             if (const auto* name = findChild<QWidget*>(kTotalsNameBox)) {
                 const QPoint at = name->mapToGlobal(QPoint(kTotalsMessageOffset, 0));
                 const platform::ui::ScreenProfile screen = services_.Desktop.screen.Primary();

@@ -72,6 +72,8 @@ std::vector<std::string> VerifyCurrencyColumns(const zod::TZODTable& table) {
 }
 
 constexpr std::string_view kVerifyCaption = "Verifying";
+// What the finished window adds to the count when the walk found nothing.
+constexpr std::string_view kVerifyNothingFound = " - No problems found";
 
 } // namespace
 
@@ -144,10 +146,11 @@ void TTaxChild::VerifyCommand() {
         return;
     }
     if (log.WarningCount() == 0) {
-        // The finished state: the count read, and OK.
+        // The finished state: the count read, that nothing was found, and
+        // OK.
         auto finished = std::make_unique<shell::TqlProgress>(main.DialogParent());
         finished->SetCaption(kVerifyCaption);
-        finished->SetDescription(description);
+        finished->SetDescription(description + std::string(kVerifyNothingFound));
         finished->SetTotalParts(total);
         finished->SetPartsComplete(read);
         SetVerifyProgress(finished.get());

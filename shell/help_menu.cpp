@@ -17,6 +17,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/database_info_window.h"
 #include "shell/help_web_pages.h"
+#include "shell/installation_advice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,13 +219,22 @@ void HelpMenu::OpenWebPage(std::string_view page) {
     services_.launcher.OpenUrl(WebPageAddress(page));
 }
 
-void HelpMenu::OpenUserGuide(std::string_view fileName) {
-    services_.launcher.OpenDocument(host_.Program().UserGuideFolder + "/" +
-                                                       std::string(fileName));
+void HelpMenu::OpenUserGuide(std::string_view handlerName, std::string_view fileName) {
+    const std::string path = host_.Program().UserGuideFolder + "/" + std::string(fileName);
+    if (!HelpDocumentExists(path)) {
+        // The manuals and forms are not shipped: the item says so, once.
+        const std::string caption = HelpCaptionWithoutAccelerator(Action(handlerName)->text());
+        HelpShowMessage(services_.dialogs, DocumentNotInstalledText("The document \"" + caption + "\"", path),
+                        caption, platform::ui::DialogIcon::Information);
+        return;
+    }
+    services_.launcher.OpenDocument(path);
 }
 
 void HelpMenu::ShowHelpContext(int context) {
-    CheckInstallation(services_.dialogs, host_.Program().InstalledProgram, kHelpUnavailableCaption, host_.InstallationHint());
+    if (!PrepareHelpFile(services_.dialogs, services_.help, host_.HelpFile(), host_.Program().InstalledProgram,
+                         kHelpUnavailableCaption, host_.InstallationHint()))
+        return;
     services_.help.ShowContext(host_.HelpFile(), context);
 }
 
@@ -233,21 +243,23 @@ void HelpMenu::ShowHelpContext(int context) {
 void HelpMenu::muMainHelpQuickStartGuideClick() { OpenWebPage(kQuickStartGuide); }
 
 void HelpMenu::muMainHelpTopicsClick() {
-    CheckInstallation(services_.dialogs, host_.Program().InstalledProgram, kHelpUnavailableCaption, host_.InstallationHint());
+    if (!PrepareHelpFile(services_.dialogs, services_.help, host_.HelpFile(), host_.Program().InstalledProgram,
+                         kHelpUnavailableCaption, host_.InstallationHint()))
+        return;
     if (!host_.ActiveFormName().empty())
         services_.help.ShowContext(host_.HelpFile(), kContextFormWindows);
     else
         services_.help.ShowContents(host_.HelpFile());
 }
 
-void HelpMenu::muMainHelpUserManualsTaxPreparationClick() { OpenUserGuide("QLHELP.PDF"); }
-void HelpMenu::muMainHelpUserManualsImportClick() { OpenUserGuide("IMPMAP.PDF"); }
+void HelpMenu::muMainHelpUserManualsTaxPreparationClick() { OpenUserGuide("muMainHelpUserManualsTaxPreparationClick", "QLHELP.PDF"); }
+void HelpMenu::muMainHelpUserManualsImportClick() { OpenUserGuide("muMainHelpUserManualsImportClick", "IMPMAP.PDF"); }
 void HelpMenu::muMainHelpApplicationforACATCCClick() { OpenWebPage(kAcaTccApplicationPage); }
 void HelpMenu::muMainHelpUploadTestScenarioClick() { OpenWebPage(kAcaTestScenarioGuide); }
 void HelpMenu::muMainHelpSimpleEFILEIRSClick() { ShowHelpContext(kContextEFileIrs); }
 void HelpMenu::muMainHelpSimpleEFILESSAClick() { ShowHelpContext(kContextEFileSsa); }
 void HelpMenu::muMainHelpSimpleEFILEACAClick() { ShowHelpContext(kContextEFileAca); }
-void HelpMenu::muMainHelpUserManualsIRSGeneralClick() { OpenUserGuide("1099GI.PDF"); }
+void HelpMenu::muMainHelpUserManualsIRSGeneralClick() { OpenUserGuide("muMainHelpUserManualsIRSGeneralClick", "1099GI.PDF"); }
 
 void HelpMenu::pnInformationClick() {
     const std::string formName = host_.ActiveFormName();
@@ -354,13 +366,13 @@ void HelpMenu::muMainHelpForm8809Click() {
     HelpShowMessage(services_.dialogs, "The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
                     "for creating 'Extension of Time to File' electronic transmittals.",
                     "Did you know?", platform::ui::DialogIcon::Information);
-    OpenUserGuide("8809.PDF");
+    OpenUserGuide("muMainHelpForm8809Click", "8809.PDF");
 }
 
-void HelpMenu::muMainHelpPrintFormW7Click() { OpenUserGuide("W7.PDF"); }
-void HelpMenu::muMainHelpPrintFormW9Click() { OpenUserGuide("W9.PDF"); }
-void HelpMenu::muMainHelpPrintFormW9SClick() { OpenUserGuide("W9S.PDF"); }
-void HelpMenu::muMainHelpPrintFormSS4Click() { OpenUserGuide("SS4.PDF"); }
+void HelpMenu::muMainHelpPrintFormW7Click() { OpenUserGuide("muMainHelpPrintFormW7Click", "W7.PDF"); }
+void HelpMenu::muMainHelpPrintFormW9Click() { OpenUserGuide("muMainHelpPrintFormW9Click", "W9.PDF"); }
+void HelpMenu::muMainHelpPrintFormW9SClick() { OpenUserGuide("muMainHelpPrintFormW9SClick", "W9S.PDF"); }
+void HelpMenu::muMainHelpPrintFormSS4Click() { OpenUserGuide("muMainHelpPrintFormSS4Click", "SS4.PDF"); }
 void HelpMenu::muMainHelpUSPSClick() { OpenWebPage(kPostalServicePage); }
 
 // ---- Reference windows and sample files

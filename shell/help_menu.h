@@ -160,7 +160,10 @@ private:
     QAction* AddItem(const char* handlerName, std::string_view caption, void (HelpMenu::*handler)());
     void AddSeparator();
     void OpenWebPage(std::string_view page);
-    void OpenUserGuide(std::string_view fileName);
+    // Opens the document `fileName` of the user-guide folder; one that is
+    // not there is not part of this installation, and a message under the
+    // item of `handlerName` says so.
+    void OpenUserGuide(std::string_view handlerName, std::string_view fileName);
     void ShowHelpContext(int context);
     void ToggleReferenceWindow(std::string_view handlerName, std::string_view className, bool checked);
     void ShowSampleFiles(bool spreadsheets);

@@ -2,6 +2,7 @@
 #include "shell/installation_advice.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/help_viewer.h"
 #include "quillory/tax_year.h"
 #include "shell/help_menu.h"
 
@@ -29,6 +30,22 @@ void CheckInstallation(platform::ui::Dialogs& dialogs, bool installedProgram, st
     request.Buttons = platform::ui::DialogButtons::Ok;
     request.Icon = platform::ui::DialogIcon::Warning;
     dialogs.ShowMessageBox(request);
+}
+
+std::string DocumentNotInstalledText(std::string_view document, std::string_view path) {
+    return std::string(document) + " is not part of this installation:\r\n" + std::string(path);
+}
+
+bool PrepareHelpFile(platform::ui::Dialogs& dialogs, platform::ui::HelpViewer& help, std::string_view helpFile,
+                     bool installedProgram, std::string_view caption, std::string_view installationHint) {
+    if (!help.HasHelpFile(helpFile)) {
+        dialogs.ShowMessageBox(platform::ui::MessageBoxRequest{
+            DocumentNotInstalledText("The help file", helpFile), "Help",
+            platform::ui::DialogButtons::Ok, 1, platform::ui::DialogIcon::Information});
+        return false;
+    }
+    CheckInstallation(dialogs, installedProgram, caption, installationHint);
+    return true;
 }
 
 } // namespace shell

@@ -8,11 +8,29 @@
 #include <string>
 #include <string_view>
 
+namespace platform::ui {
+class Dialogs;
+class HelpViewer;
+} // namespace platform::ui
+
 namespace shell {
 
 // The advice built from the installation glyph's hint: every "~" removed,
 // every "|" made a line feed, a line feed put before the first "(", then
 // "." and the numbered solution.
 std::string InstallationAdviceText(std::string_view installationHint);
+
+// The message of a help file or manual that this installation does not
+// have (the help file and the PDF manuals are not shipped): `document`
+// names it, as "The help file" or "The document \"Form W-9\"".
+std::string DocumentNotInstalledText(std::string_view document, std::string_view path);
+
+// Readies `helpFile` for a help command. Without the file (not part of this
+// installation) one message says so and the answer is false: the command
+// shows nothing more, and no installation advice, since reinstalling would
+// not bring the file. With it, the installation advice shows as
+// CheckInstallation does and the answer is true.
+bool PrepareHelpFile(platform::ui::Dialogs& dialogs, platform::ui::HelpViewer& help, std::string_view helpFile,
+                     bool installedProgram, std::string_view caption, std::string_view installationHint);
 
 } // namespace shell

@@ -15,6 +15,7 @@
 #include "quillory/tax_year.h"
 #include "shell/backup_window.h"
 #include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 #include "shell/others_logged_in.h"
 
 #include <QEventLoopLocker>
@@ -46,8 +47,9 @@ void TqlMain::CloseDatabasesForBackup() {
 }
 
 void TqlMain::ShowHelpContext(int32_t topic) {
-    shell::CheckInstallation(services_.dialogs, program_.InstalledProgram, kHelpUnavailableCaption,
-                             InstallationHint());
+    if (!shell::PrepareHelpFile(services_.dialogs, services_.help, helpFile_, program_.InstalledProgram,
+                                kHelpUnavailableCaption, InstallationHint()))
+        return;
     services_.help.ShowContext(helpFile_, topic);
 }
 

@@ -222,6 +222,13 @@ void TqlMain::OpenFormWindow(int32_t formIndex) {
 QMdiSubWindow* TqlMain::ShowTaxChild(std::unique_ptr<QWidget> window) {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window.release());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The return count is a form window's: with the last one gone, the
+    // pane counts nothing.
+    QObject::connect(sub, &QObject::destroyed, this, [this, sub] {
+        for (const QMdiSubWindow* other : mdiArea_->subWindowList())
+            if (other != sub) return;
+        ShowReturnCount(0);
+    });
     // A form keeps its size; maximised, it stands in the middle of the work
     // area, not at its left edge.
     if (QLayout* layout = sub->layout()) layout->setAlignment(sub->widget(), Qt::AlignHCenter | Qt::AlignTop);

@@ -9,7 +9,7 @@
 #include "platform/text/ansi_case.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -273,7 +273,9 @@ void TMasterLookupDialog::DeleteClick() {
 
 void TMasterLookupDialog::HelpClick() {
     try {
-        CheckInstallation(services_.dialogs, help_.InstalledProgram, kHelpUnavailableCaption, help_.InstallationHint);
+        if (!PrepareHelpFile(services_.dialogs, services_.help, help_.HelpFile, help_.InstalledProgram,
+                             kHelpUnavailableCaption, help_.InstallationHint))
+            return;
         services_.help.ShowContext(help_.HelpFile, kHelpContext);
     } catch (...) {
         platform::ui::ShowDataSetError(services_.dialogs);

@@ -5,7 +5,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 #include "shell/menu_images.h"
 
 #include <QCheckBox>
@@ -140,7 +140,10 @@ void TfmPDFOptions::SetFormName(std::string_view formName, std::string_view acco
         PdfSetUnchecked(*choices_[i]);
         choices_[i]->setEnabled(PdfNamingOffered(accountColumn_, namings_, static_cast<PdfNaming>(i)));
     }
-    bOK_->setEnabled(false);
+    // Every form offers the taxpayer identification number: OK can be
+    // pressed as the dialog opens.
+    Choice(PdfNaming::TIN).setChecked(true);
+    bOK_->setEnabled(true);
 }
 
 DialogResult TfmPDFOptions::ShowModal() {
@@ -202,7 +205,9 @@ void TfmPDFOptions::SingleFileClick() {
 }
 
 void TfmPDFOptions::HelpClick() {
-    CheckInstallation(dialogs_, helpSource_.InstalledProgram, kHelpUnavailableCaption, helpSource_.InstallationHint);
+    if (!PrepareHelpFile(dialogs_, help_, helpSource_.HelpFile, helpSource_.InstalledProgram, kHelpUnavailableCaption,
+                         helpSource_.InstallationHint))
+        return;
     help_.ShowContext(helpSource_.HelpFile, kHelpContext);
 }
 

@@ -72,9 +72,9 @@ public:
     // when the form has none: no account choice) and which offers the
     // namings `choices`: the caption becomes formName + " - PDF Output
     // Options", "Write all of a recipient's returns" is ticked and "Write
-    // the entire file" cleared, no naming choice is checked, the choices
-    // the form offers are enabled and the others disabled, and OK is
-    // disabled.
+    // the entire file" cleared, the choices the form offers are enabled
+    // and the others disabled, and the taxpayer identification number
+    // (which every form offers) is checked, so that OK is enabled.
     void SetFormName(std::string_view formName, std::string_view accountColumn, const PdfNamingChoices& choices);
     const std::string& FormName() const noexcept { return formName_; }
     // Replaces what the Help button knows of the help file.

@@ -17,7 +17,7 @@
 #include "platform/widgets/qt_application.h"
 #include "shell/control_hints.h"
 #include "shell/focus_color.h"
-#include "shell/help_menu.h"
+#include "shell/installation_advice.h"
 #include "shell/menu_images.h"
 #include "shell/preferences_dialog_widgets.h"
 #include "shell/preferences_storage.h"
@@ -261,8 +261,9 @@ void TqlPreferences::bHelpClick() {
 }
 
 void TqlPreferences::ShowHelpTopic(int32_t topic) {
-    CheckInstallation(context_.Services.dialogs, context_.Program.InstalledProgram, kPreferencesHelpCaption,
-                      context_.InstallationHint);
+    if (!PrepareHelpFile(context_.Services.dialogs, context_.Services.help, context_.HelpFile,
+                         context_.Program.InstalledProgram, kPreferencesHelpCaption, context_.InstallationHint))
+        return;
     context_.Services.help.ShowContext(context_.HelpFile, topic);
 }
 

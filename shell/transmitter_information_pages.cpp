@@ -9,6 +9,7 @@
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_radio_group.h"
+#include "platform/widgets/keep_place.h"
 #include "platform/widgets/named_widget.h"
 #include "platform/widgets/qt_text.h"
 #include "platform/widgets/telephone_entry.h"
@@ -222,6 +223,9 @@ QWidget* TfmTransmitterInformation::BuildTransmitterPage() {
     bCopyNameAddress_ = new QPushButton(QStringLiteral("Co&py name and address above"), gbCompany_);
     bCopyNameAddress_->setObjectName(QStringLiteral("bCopyNameAddress"));
     bCopyNameAddress_->setVisible(false);
+    // It shows while the focus is in the company group: its row stays, so
+    // that the contact boxes below do not move as the clerk types.
+    platform::widgets::KeepPlaceWhenHidden(*bCopyNameAddress_);
     static_cast<QGridLayout*>(gbCompany_->layout())->addWidget(bCopyNameAddress_, 4, 0, 1, 3, Qt::AlignLeft);
     layout->addWidget(gbCompany_);
 
@@ -375,6 +379,7 @@ QWidget* TfmTransmitterInformation::BuildBrowserPage() {
     lbCaseSensitive_->setObjectName(QStringLiteral("lbCaseSensitive"));
     lbCaseSensitive_->setStyleSheet(QStringLiteral("color: red;"));
     lbCaseSensitive_->setVisible(false);
+    platform::widgets::KeepPlaceWhenHidden(*lbCaseSensitive_);
     irs->addWidget(lbCaseSensitive_, 1, 2);
     irs->addWidget(MakeLabel(*gbIrsLogin_, "PIN: ", edIrsPin_), 2, 0);
     irs->addWidget(edIrsPin_, 2, 1);
@@ -430,6 +435,7 @@ QWidget* TfmTransmitterInformation::BuildBrowserPage() {
     lbFillInNote_->setObjectName(QStringLiteral("lbFillInNote"));
     lbFillInNote_->setWordWrap(true);
     lbFillInNote_->setVisible(false);
+    platform::widgets::KeepPlaceWhenHidden(*lbFillInNote_);
     fill->addWidget(lbFillInNote_, 3, 0, 1, 3);
     fill->setColumnStretch(1, 1);
     layout->addWidget(gbFillIn_);

@@ -36,6 +36,10 @@ using platform::ui::FromQString;
 using platform::ui::ToQString;
 
 constexpr std::string_view kW3cTable = "TW3C";
+// The date-filed box's "no date" (shown empty), and what rows saved before
+// stored for it.
+QDate W3cNoDateFiled() { return {1989, 12, 31}; }
+QDate W3cOldNoDateFiled() { return {1990, 1, 1}; }
 
 QLineEdit* W3cUpperEdit(QWidget& parent, const char* name, int maxLength) {
     auto* edit = new QLineEdit(&parent);
@@ -120,7 +124,9 @@ TfmW3COptions::TfmW3COptions(datamodel::TQLDM& module, platform::ui::Dialogs& di
     dateFiled_->setObjectName(QStringLiteral("dtDateFiled"));
     dateFiled_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dateFiled_->setCalendarPopup(true);
-    dateFiled_->setDateRange(QDate(1990, 1, 1), QDate(W3cProgramYear() + 1, 12, 31));
+    // The day before the first date is "no date": the box shows it empty.
+    dateFiled_->setDateRange(W3cNoDateFiled(), QDate(W3cProgramYear() + 1, 12, 31));
+    dateFiled_->setSpecialValueText(QStringLiteral(" "));
     dateRow->addWidget(dateFiled_);
     dateRow->addStretch(1);
     layout->addLayout(dateRow);
@@ -220,10 +226,11 @@ void TfmW3COptions::LoadClientRow() {
     decreases2_->setText(ToQString(W3cText(table, "DecreasesLine2")));
     adjustment_->setChecked(!table.FieldByName("Adjustment").IsNull() && table.FieldByName("Adjustment").AsBoolean());
     const platform::TField& filed = table.FieldByName("DateFiled");
-    if (!filed.IsNull() && filed.AsDateTime() > 0) {
-        int year = 0, month = 0, day = 0;
-        platform::DecodeDate(filed.AsDateTime(), year, month, day);
-        dateFiled_->setDate(QDate(year, month, day));
+    int year = 0, month = 0, day = 0;
+    if (!filed.IsNull() && filed.AsDateTime() > 0) platform::DecodeDate(filed.AsDateTime(), year, month, day);
+    // Rows saved before kept the first day of 1990 for "no date".
+    if (const QDate stored(year, month, day); stored.isValid() && stored > W3cOldNoDateFiled()) {
+        dateFiled_->setDate(stored);
     } else {
         dateFiled_->setDate(dateFiled_->minimumDate());
     }
@@ -297,8 +304,10 @@ void TfmW3COptions::accept() {
         table.FieldByName("DecreasesLine1").SetAsString(FromQString(decreases1_->text()));
         table.FieldByName("DecreasesLine2").SetAsString(FromQString(decreases2_->text()));
         table.FieldByName("Adjustment").SetAsBoolean(adjustment_->isChecked());
-        const QDate date = dateFiled_->date();
-        table.FieldByName("DateFiled").SetAsDateTime(platform::EncodeDate(date.year(), date.month(), date.day()));
+        if (const QDate date = dateFiled_->date(); date.isValid() && date != dateFiled_->minimumDate())
+            table.FieldByName("DateFiled").SetAsDateTime(platform::EncodeDate(date.year(), date.month(), date.day()));
+        else
+            table.FieldByName("DateFiled").Clear();
         for (const auto& [edit, column] : {std::pair{previousSickPay_, "PSickPay"}, std::pair{correctedSickPay_, "CSickPay"}}) {
             const std::string text = platform::TrimStr(FromQString(edit->text()));
             table.FieldByName(column).SetAsString(text.empty() ? std::string("0") : text);

@@ -6,12 +6,17 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace platform::ui {
 
-void DesktopHelpViewer::OpenHelpFile(std::string_view helpFile) {
+bool DesktopHelpViewer::HasHelpFile(std::string_view helpFile) {
     std::error_code error;
-    if (helpFile.empty() || !std::filesystem::is_regular_file(std::filesystem::path(helpFile), error))
+    return !helpFile.empty() && std::filesystem::is_regular_file(std::filesystem::path(helpFile), error);
+}
+
+void DesktopHelpViewer::OpenHelpFile(std::string_view helpFile) {
+    if (!HasHelpFile(helpFile))
         throw platform::Exception("Unable to open help file " + std::string(helpFile));
     launcher_.OpenDocument(helpFile);
 }

@@ -24,6 +24,9 @@ public:
     virtual ~HelpViewer() = default;
     // Whether a viewer for the help file's format is available.
     virtual bool Available() = 0;
+    // Whether `helpFile` is part of this installation; a viewer that has no
+    // files of its own takes every file as present.
+    virtual bool HasHelpFile(std::string_view helpFile) { return !helpFile.empty(); }
     virtual void ShowContents(std::string_view helpFile) = 0;
     virtual void ShowContext(std::string_view helpFile, int32_t context) = 0;
     // Closes the viewer of `helpFile` when it is open; never raises.
@@ -40,6 +43,7 @@ class DesktopHelpViewer final : public HelpViewer {
 public:
     explicit DesktopHelpViewer(platform::launcher::Launcher& launcher) : launcher_(launcher) {}
     bool Available() override { return false; }
+    bool HasHelpFile(std::string_view helpFile) override;
     void ShowContents(std::string_view helpFile) override { OpenHelpFile(helpFile); }
     void ShowContext(std::string_view helpFile, int32_t) override { OpenHelpFile(helpFile); }
     void Quit(std::string_view) override {}

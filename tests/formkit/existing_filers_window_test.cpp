@@ -13,6 +13,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/hint_text.h"
 #include "shell/printer_choice.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/platform/files/temp_dir.h"
@@ -303,6 +304,10 @@ TEST_F(ExistingFilersWindowTest, NoticeKeepsAppendDisabledUntilItIsRead) {
                       std::vector<std::string>{"PlaySound(/program/Resources/ding.wav)"});
             EXPECT_TRUE(window->AppendButton().isVisible());
             EXPECT_FALSE(window->AppendButton().isEnabled());
+            // The greyed button says why, and what to do.
+            EXPECT_EQ(shell::Hint(window->AppendButton()),
+                      "This filer is already in the file: click \"Filer already exists\" above and read it before "
+                      "appending.|");
             EXPECT_EQ(Text(window->CancelButton().text()), "Close");
             // The filer of the run is the chosen row.
             EXPECT_EQ(window->ListView1().currentRow(), 1);
@@ -327,6 +332,7 @@ TEST_F(ExistingFilersWindowTest, NoticeKeepsAppendDisabledUntilItIsRead) {
                 ASSERT_TRUE(window->isVisible());
                 EXPECT_FALSE(notice.isVisible());
                 EXPECT_TRUE(window->AppendButton().isEnabled());
+                EXPECT_EQ(shell::Hint(window->AppendButton()), "");
                 QTest::mouseClick(&window->AppendButton(), Qt::LeftButton);
             }
         });

@@ -37,11 +37,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -180,10 +183,10 @@ protected:
                 qytest::AnswerNextModal([&, this](QWidget* next) {
                     ASSERT_EQ(next, receipts_.get());
                     receipt(*receipts_);
-                    AnswerOutputOptions(shown, expectOutputOptions);
+                    AnswerOutputOptions(form, shown, expectOutputOptions);
                 });
             else
-                AnswerOutputOptions(shown, expectOutputOptions);
+                AnswerOutputOptions(form, shown, expectOutputOptions);
         });
         for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
             form.window()->activateWindow();
@@ -197,11 +200,17 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(shown, expectOutputOptions);
     }
-    void AnswerOutputOptions(bool& shown, bool expected) {
+    void AnswerOutputOptions(const TTaxChild& form, bool& shown, bool expected) {
         if (!expected) return;
         qytest::AnswerNextModal([&, this](QWidget* modal) {
             shown = true;
             ASSERT_EQ(modal, xml_.get());
+            // At the top of the form window, centred on it: not at the
+            // screen's corner (the form window sits inside the main one).
+            const QRect formArea(form.mapToGlobal(QPoint(0, 0)), form.size());
+            const QRect frame = modal->frameGeometry();
+            EXPECT_EQ(frame.top(), formArea.top());
+            EXPECT_LE(std::abs(frame.center().x() - formArea.center().x()), 2) << "centred, to the rounding of two halves";
             shell::testing::ExpectWindowLooksRight(*modal, "aca_1095C_xml_options");
             auto* sign = modal->findChild<QCheckBox*>(QStringLiteral("cbSign"));
             ASSERT_NE(sign, nullptr);

@@ -12,8 +12,10 @@
 
 #include <QDial>
 #include <QGroupBox>
+#include <QPoint>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRect>
 #include <QTimer>
 #include <QToolButton>
 
@@ -468,8 +470,20 @@ TEST_F(GdiPrintRunTest, ShowingPreparesTheDialogAndOpensTheNudgeWindow) {
     ASSERT_NE(nudge, nullptr);
     EXPECT_TRUE(nudge->isVisible());
     EXPECT_EQ(nudge->FormName(), "1099-NEC");
+    // It opens over its owner, on the client information (which it only
+    // shows), not at a corner of the screen nor over the copies.
+    const auto* client = dialog_->findChild<QGroupBox*>(QStringLiteral("gbClient"));
+    const auto* forms = dialog_->findChild<QGroupBox*>(QStringLiteral("gbForms"));
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(forms, nullptr);
+    const QRect clientArea(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QRect formsArea(forms->mapToGlobal(QPoint(0, 0)), forms->size());
+    EXPECT_TRUE(dialog_->frameGeometry().contains(nudge->frameGeometry().center()));
+    EXPECT_TRUE(clientArea.contains(nudge->frameGeometry().center()));
+    EXPECT_FALSE(formsArea.intersects(nudge->frameGeometry())) << "the copies stay in sight";
+    // The button puts it at the left, below the dialog, and back again.
+    Click(dialog_->NudgeButton());
     EXPECT_EQ(nudge->frameGeometry().left(), TGDIDlg::kNudgeLeft);
-    // The button puts it below the dialog, and back again.
     Click(dialog_->NudgeButton());
     EXPECT_EQ(nudge->frameGeometry().left(), dialog_->frameGeometry().left() + dialog_->frameGeometry().width() / 2);
     Click(dialog_->NudgeButton());

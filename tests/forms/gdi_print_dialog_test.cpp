@@ -7,20 +7,28 @@
 #include "tests/formkit/gdi_print_dialog_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
+#include "platform/print/printer_description.h"
 #include "platform/settings/settings_store.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 #include "shell/nudge_window.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDial>
+#include <QEvent>
 #include <QMenu>
 #include <QGroupBox>
 #include <QPalette>
+#include <QPoint>
 #include <QProgressBar>
+#include <QRect>
+#include <QSize>
 #include <QToolButton>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formkit::testing {
@@ -77,6 +85,95 @@ TEST_F(GdiPrintDialogTest, ClickedBoxesExcludeTheCopiesThatCannotPrintWithThem) 
         const bool anyCopy = !c.checked.empty() && c.checked != Names{"S"};
         EXPECT_EQ(dialog_->MarkPrinted().isEnabled(), anyCopy);
     }
+}
+
+// The transmittal prints alone (the copies and it exclude each other): the
+// message line says so whenever a click takes one away from the other.
+TEST_F(GdiPrintDialogTest, TheMessageLineSaysTheSummaryPrintsAlone) {
+    struct Case {
+        const char* name;
+        std::string_view form;
+        std::vector<GdiBox> clicks;
+        std::string message;
+    };
+    const std::string w3 = "Summary W-3 prints alone: ";
+    const std::string f1096 = "Summary 1096 prints alone: ";
+    const std::vector<Case> cases = {
+        {"a copy unchecks the W-3", "W-2", {GdiBox::Summary, GdiBox::B},
+         w3 + "it was unchecked. Print it in a run of its own."},
+        {"the W-3 unchecks the copies", "W-2", {GdiBox::B, GdiBox::C, GdiBox::Summary},
+         w3 + "the copies were unchecked. Print them in a run of their own."},
+        {"the 1096 unchecks the 3-up", "1099-NEC", {GdiBox::FourUp, GdiBox::Summary},
+         f1096 + "the copies were unchecked. Print them in a run of their own."},
+        {"the summary alone says nothing", "W-2", {GdiBox::Summary}, ""},
+        {"copies alone say nothing", "W-2", {GdiBox::B, GdiBox::C}, ""},
+        {"the next click clears it", "W-2", {GdiBox::Summary, GdiBox::B, GdiBox::C}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.form);
+        for (GdiBox box : c.clicks) Click(dialog_->Box(box));
+        EXPECT_EQ(platform::ui::FromQString(dialog_->MessageLabel().text()), c.message);
+    }
+}
+
+// Controls that appear and go while the user clicks (the pressure seal's
+// "Include ID #" in place of the transmittal offsets, the blinking labels,
+// the message line) keep their room: no box moves under the pointer.
+TEST_F(GdiPrintDialogTest, ControlsThatComeAndGoMoveNoOtherControl) {
+    program_.PrefNewJobPerPage = false;
+    const std::pair<std::string_view, std::string_view> runs[] = {
+        {"W-2", kLaserPrinter}, {"1099-NEC", kLaserPrinter}, {"W-2C", kLaserPrinter},
+        {"W-2", platform::print::kPdfPrinterName}};
+    for (const auto& [form, printer] : runs) {
+        SCOPED_TRACE(std::string(form) + " on " + std::string(printer));
+        Show(form, printer);
+        std::vector<std::pair<QWidget*, QRect>> placed;
+        for (QWidget* widget : dialog_->findChildren<QWidget*>())
+            if (widget->isVisible()) placed.emplace_back(widget, QRect(widget->mapTo(dialog_.get(), QPoint(0, 0)), widget->size()));
+        const QSize size = dialog_->size();
+        const auto expectUnmoved = [&](const char* after) {
+            SCOPED_TRACE(after);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(dialog_->size(), size);
+            for (const auto& [widget, where] : placed) {
+                if (!widget->isVisible()) continue;
+                EXPECT_EQ(QRect(widget->mapTo(dialog_.get(), QPoint(0, 0)), widget->size()), where)
+                    << platform::ui::FromQString(widget->objectName());
+            }
+        };
+        dialog_->BlinkTick();
+        expectUnmoved("a blink");
+        dialog_->BlinkTick();
+        expectUnmoved("a second blink");
+        for (GdiBox box : {GdiBox::B, GdiBox::PressureSeal, GdiBox::Summary, GdiBox::C, GdiBox::PressureSeal,
+                           GdiBox::A, GdiBox::Summary}) {
+            // The pointer comes onto the box (on the PDF printer the
+            // message line tells what the copy writes), then clicks it.
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(&dialog_->Box(box), &enter);
+            expectUnmoved("the pointer on a box");
+            Click(dialog_->Box(box));
+            expectUnmoved(GdiBoxName(box));
+        }
+        dialog_->SetStatusText("Printing copy B");
+        expectUnmoved("a status text");
+        dialog_->SetSingleRecord(12);
+        expectUnmoved("a single record");
+    }
+}
+
+// The PDF printer is no device: its internal server and port names are not
+// shown; a real printer shows its own.
+TEST_F(GdiPrintDialogTest, TheTargetPrinterShowsNoInternalNames) {
+    Show("W-2C", platform::print::kPdfPrinterName);
+    EXPECT_EQ(dialog_->PrinterLabel().text(), QStringLiteral("PDF file"));
+    EXPECT_EQ(dialog_->ServerLabel().text(), QString());
+    EXPECT_EQ(dialog_->PortLabel().text(), QString());
+    Show("W-2C");
+    EXPECT_EQ(dialog_->PrinterLabel().text(), QStringLiteral("Office Laser"));
+    EXPECT_EQ(dialog_->ServerLabel().text(), QStringLiteral("LOCAL"));
+    EXPECT_EQ(dialog_->PortLabel().text(), QStringLiteral("USB001"));
 }
 
 TEST_F(GdiPrintDialogTest, InstructionsBoxesFollowTheirCopy) {

@@ -737,7 +737,8 @@ protected:
             ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
             finished = true;
             EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
-            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = " + std::to_string(records));
+            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = " + std::to_string(records) +
+                                                                         " - No problems found");
             progress->bOK()->click();
         });
         form.ToolsMenuOpened();

@@ -1642,7 +1642,7 @@ protected:
             ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
             finished = true;
             EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
-            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = 2");
+            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = 2 - No problems found");
             progress->bOK()->click();
         });
         form->ToolsMenuOpened();

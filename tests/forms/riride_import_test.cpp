@@ -849,6 +849,22 @@ TEST_F(RirideImportCommandTest, CancelledDialogsEndWithoutAWord) {
     ExpectWindowAtRest(form);
 }
 
+// Before a first import the remembered folder is the stored default, which
+// is no folder here: the file dialog opens in the folder the e-file runs
+// write the RIRIDE file to, not wherever the last file dialog was.
+TEST_F(RirideImportCommandTest, TheFileDialogOpensInTheEFileFolderBeforeAFirstImport) {
+    TTaxChild& form = OpenWindow();
+    program_.IrsFolder = folder_;
+    for (const std::string& remembered : {std::string("C:\\"), std::string(), AppFolder() + "/GONE/"}) {
+        SCOPED_TRACE(remembered);
+        program_.PrefRIRIDEDirectory = remembered;
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"ACME\"", program_.IrsFolder, "",
+                                kTextImportOpenFilter, std::nullopt);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    }
+}
+
 // Without "Include payment amount information": no amount, no state; the
 // indicators are read, but 1099-MISC's direct-sales one only comes with
 // the amounts.

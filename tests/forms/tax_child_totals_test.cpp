@@ -26,8 +26,10 @@
 #include "tests/support/qt_modal_answer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -188,12 +190,13 @@ protected:
     }
 
     // Where the message must stand: 5 pixels right of the name box's top
-    // left corner on the screen, or (1, 1) when that is off the screen.
+    // left corner on the screen, or (-1, -1), a message box's own place,
+    // when that is off the screen.
     static QPoint MessagePosition(const TTaxChild& form) {
         const auto* name = form.findChild<QWidget*>(QStringLiteral("bxName1"));
-        if (name == nullptr) return {1, 1};
+        if (name == nullptr) return {-1, -1};
         const QPoint at = name->mapToGlobal(QPoint(5, 0));
-        if (at.x() <= 0 || at.y() <= 0 || at.x() >= 1024 - 100 || at.y() >= 768 - 100) return {1, 1};
+        if (at.x() <= 0 || at.y() <= 0 || at.x() >= 1024 - 100 || at.y() >= 768 - 100) return {-1, -1};
         return at;
     }
 
@@ -325,6 +328,19 @@ TEST_F(TotalsTest, AnEmptyTableTalliesNothing) {
     EXPECT_EQ(form->Fields().FormCount, 0);
 }
 
+// Where the recipient's name does not fit the screen, the totals box goes
+// where a message box goes by itself, over its owner: never to the
+// screen's top-left corner, away from the window whose totals it reads.
+TEST_F(TotalsTest, WhereTheNameDoesNotFitTheTotalsGoOverTheirWindow) {
+    TTaxChild& form = OpenNecOnJohn();
+    window_->move(2000, 1500);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MessagePosition(form), QPoint(-1, -1)) << "the name box is off the screen";
+    ExpectTotalsPrompts(kTalliedTwo, -1, -1, DialogResult::No);
+    form.TotalsCommand();
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+}
+
 TEST_F(TotalsTest, TheSilentRunLeavesThe1096FiguresAndAsksNothing) {
     struct Case {
         const char* name;
@@ -400,8 +416,9 @@ TEST_F(TotalsTest, AMadeUpFormWithTwoAmountBoxesTotalsWithNoCodeOfItsOwn) {
     OpenNecOnJohn();
     std::unique_ptr<TTaxChild> gadget = MakeWindow(kTotalsGadget);
     gadget->ReturnTable().First();
-    // No name box: the message stands at the top left of the screen.
-    ExpectTotalsPrompts(kTalliedTwo, 1, 1, DialogResult::Yes);
+    // No name box: the message stands where a message box goes by itself,
+    // over its owner.
+    ExpectTotalsPrompts(kTalliedTwo, -1, -1, DialogResult::Yes);
     TotalsSeen seen;
     AnswerScreenPrint(*gadget, seen);
     gadget->TotalsCommand();

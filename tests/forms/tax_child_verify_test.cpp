@@ -155,7 +155,9 @@ TEST_F(VerifyTest, NothingToReportEndsInTheFinishedProgressWindow) {
         finished = true;
         EXPECT_EQ(form.VerifyProgress(), progress);
         EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
-        EXPECT_EQ(platform::ui::FromQString(progress->Description()->text()), "Total Records = 3");
+        // The count read, and that nothing was found.
+        EXPECT_EQ(platform::ui::FromQString(progress->Description()->text()),
+                  "Total Records = 3 - No problems found");
         EXPECT_EQ(progress->PartsComplete(), 3);
         EXPECT_TRUE(progress->bOK()->isVisible());
         EXPECT_EQ(form.ErrorLog().WarningCount(), 0);

@@ -22,6 +22,7 @@
 #include "forms/w2/w2c_fetch.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -31,6 +32,8 @@
 #include <QComboBox>
 #include <QColor>
 #include <QCompleter>
+#include <QDate>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -619,6 +622,31 @@ TEST_F(W2cWindowTest, W3cOptionsMeetAnotherUsersLockOnTheRow) {
     EXPECT_EQ(other.FieldByName("IncorrectEIN").AsString(), "27-7654321");
     other.Close();
     database.Close();
+}
+
+// The date an adjusted return was filed starts empty, as a clerk expects,
+// not at the first date the box takes; left empty it stores no date, and a
+// date typed comes back as typed.
+TEST_F(W2cWindowTest, W3cOptionsDateFiledStartsEmptyAndKeepsWhatIsTyped) {
+    Start();
+    SetUpClient();
+    OpenW2c();
+    const auto shownDate = [this](const char* step) {
+        SCOPED_TRACE(step);
+        forms::w2::TfmW3COptions dialog(*dm_, dialogs_, kClient);
+        dialog.show();
+        QApplication::processEvents();
+        auto* date = dialog.findChild<QDateEdit*>(QStringLiteral("dtDateFiled"));
+        EXPECT_NE(date, nullptr);
+        if (date == nullptr) return std::string("?");
+        const std::string shown = platform::TrimStr(platform::ui::FromQString(date->text()));
+        EXPECT_EQ(dialog.PrintOptions().DateFiled, shown);
+        if (shown.empty()) date->setDate(QDate(2025, 3, 14));
+        dialog.accept();
+        return shown;
+    };
+    EXPECT_EQ(shownDate("a new client's options"), "");
+    EXPECT_EQ(shownDate("the date typed and saved"), "03/14/2025");
 }
 
 TEST_F(W2cWindowTest, ADoubleClickOnTheNameFetchesAFiledW2WithoutItsWages) {

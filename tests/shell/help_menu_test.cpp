@@ -238,6 +238,11 @@ TEST_F(HelpMenuTest, DocumentsOpenFromTheUserGuideFolder) {
         {&HelpMenu::muMainHelpPrintFormW9SClick, "W9S.PDF"},
         {&HelpMenu::muMainHelpPrintFormSS4Click, "SS4.PDF"},
     };
+    // The documents are not shipped: these are a site's own copies.
+    std::filesystem::create_directories(host_.program.UserGuideFolder);
+    for (const char* file : {"QLHELP.PDF", "IMPMAP.PDF", "1099GI.PDF", "W7.PDF", "W9.PDF", "W9S.PDF", "SS4.PDF",
+                             "8809.PDF"})
+        std::ofstream(host_.program.UserGuideFolder + "/" + file) << "%PDF-1.4\n";
     for (const auto& [handler, file] : cases) {
         (help_.*handler)();
         EXPECT_EQ(launcher_.Calls().back(), "document " + host_.program.UserGuideFolder + "/" + file);

@@ -286,6 +286,12 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     // Its due dates beside them.
     const std::string dueDates = program_.AppFolder + "/INSTRUCTIONS/2024/" + formName + "D.PDF";
     std::ofstream(dueDates) << "%PDF-1.4\n";
+    // The manuals and forms of the Help menu are not shipped: this site has
+    // its own copies.
+    std::filesystem::create_directories(program_.UserGuideFolder);
+    for (const char* guide : {"QLHELP.PDF", "IMPMAP.PDF", "1099GI.PDF", "8809.PDF", "W7.PDF", "W9.PDF", "W9S.PDF",
+                              "SS4.PDF"})
+        std::ofstream(program_.UserGuideFolder + "/" + guide) << "%PDF-1.4\n";
     // The remote-support window the program can end.
     QWidget remoteSupport;
     remoteSupport.setWindowTitle(QStringLiteral("Help Desk Support"));

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QAction>
@@ -36,7 +37,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,23 @@ TEST_F(MainWindowStatusTest, ReturnCountSingularPluralAndEmpty) {
         EXPECT_EQ(Main().ReturnCountPane().palette().color(QPalette::Window), QApplication::palette().color(c.color))
             << c.count;
     }
+}
+
+// The count is the open form windows': it stays while one is open and goes
+// with the last one, as its close box closes it.
+TEST_F(MainWindowStatusTest, ReturnCountGoesWithTheLastFormWindow) {
+    QMdiSubWindow* first = Main().ShowTaxChild(std::make_unique<QWidget>());
+    QMdiSubWindow* second = Main().ShowTaxChild(std::make_unique<QWidget>());
+    Main().ShowReturnCount(3);
+    for (QMdiSubWindow* sub : {second, first}) {
+        const bool last = sub == first;
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(platform::ui::FromQString(Main().ReturnCountPane().text()), last ? "" : "3 Returns")
+            << (last ? "the last window closed" : "a window is still open");
+    }
+    EXPECT_EQ(Main().ReturnCountPane().palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Button));
 }
 
 TEST_F(MainWindowStatusTest, TinMatchingGlyphs) {

@@ -9,7 +9,6 @@
 #include "platform/widgets/qt_desktop_launcher.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/about_window.h"
-#include "shell/installation_advice.h"
 #include "shell/version_check.h"
 #include "tests/shell/about_window_cleanup.h"
 #include "tests/shell/main_window_fixture.h"
@@ -28,6 +27,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -88,20 +88,12 @@ protected:
 
 TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoesOn) {
     TqlMain& main = Start();
-    const std::string guides = program_.UserGuideFolder + "/";
     const std::string noProgram = std::generic_category().message(ENOENT);
     struct Case {
         const char* caption;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"User Manual: Quillory", "File not found: " + guides + "QLHELP.PDF"},
-        {"User Manual: Import Mapping Utility", "File not found: " + guides + "IMPMAP.PDF"},
-        {"IRS General Instructions", "File not found: " + guides + "1099GI.PDF"},
-        {"Form W-7", "File not found: " + guides + "W7.PDF"},
-        {"Form W-9", "File not found: " + guides + "W9.PDF"},
-        {"Form W-9S", "File not found: " + guides + "W9S.PDF"},
-        {"Form SS-4", "File not found: " + guides + "SS4.PDF"},
         {"Exit TeamViewer", "TeamViewer is not running"},
         {"Windows Task Manager", noProgram},
     };
@@ -115,6 +107,32 @@ TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoe
         ExpectStillRunning(main);
     }
     EXPECT_TRUE(dialogs_.Failures().empty());
+}
+
+// The manuals and forms of the Help menu are not shipped: each item says,
+// in one message under its own caption, that its document is not part of
+// this installation, and names the file looked for.
+TEST_F(MenuCommandsStayUpTest, DocumentsNotShippedSayTheyAreNotPartOfThisInstallation) {
+    TqlMain& main = Start();
+    const std::string guides = program_.UserGuideFolder + "/";
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"User Manual: Quillory", "QLHELP.PDF"},      {"User Manual: Import Mapping Utility", "IMPMAP.PDF"},
+        {"IRS General Instructions", "1099GI.PDF"},   {"Form W-7", "W7.PDF"},
+        {"Form W-9", "W9.PDF"},                       {"Form W-9S", "W9S.PDF"},
+        {"Form SS-4", "SS4.PDF"},
+    };
+    for (const auto& [caption, file] : cases) {
+        SCOPED_TRACE(caption);
+        QAction* item = MenuItem(main, QStringLiteral("Help"), platform::ui::ToQString(caption));
+        ASSERT_NE(item, nullptr);
+        dialogs_.ExpectMessageBox(std::string("The document \"") + caption +
+                                      "\" is not part of this installation:\r\n" + guides + file,
+                                  caption, DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        Click(*item);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "one message";
+        ExpectStillRunning(main);
+    }
+    EXPECT_TRUE(dialogs_.Failures().empty()) << "nothing more was shown";
 }
 
 // Without the desktop's opener a document or a web page cannot be handed
@@ -139,16 +157,24 @@ TEST_F(MenuCommandsStayUpTest, DocumentCommandsWithoutTheDesktopsOpenerNameIt) {
     EXPECT_TRUE(dialogs_.Failures().empty());
 }
 
-TEST_F(MenuCommandsStayUpTest, HelpTopicsWithoutTheHelpFileAdvisesThenShowsTheError) {
+// Without the help file (it is not shipped) each help command shows one
+// message saying so, and no installation advice: reinstalling would not
+// bring the file.
+TEST_F(MenuCommandsStayUpTest, HelpWithoutTheHelpFileSaysItIsNotPartOfThisInstallation) {
     TqlMain& main = Start();
-    QAction* topics = MenuItem(main, QStringLiteral("Help"), QStringLiteral("Help Topics"));
-    ASSERT_NE(topics, nullptr);
-    dialogs_.ExpectMessageBox(InstallationAdviceText(main.InstallationHint()), "Unable to load HTML Help!",
-                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
-    ExpectError("Unable to open help file " + main.HelpFile());
-    Click(*topics);
-    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
-    ExpectStillRunning(main);
+    ASSERT_FALSE(program_.InstalledProgram) << "the advice would show for a help file that is there";
+    for (const char* caption : {"Help Topics", "Simple EFILE Instructions (IRS)", "Simple EFILE Instructions (SSA)",
+                                "Simple EFILE Instructions (ACA)"}) {
+        SCOPED_TRACE(caption);
+        QAction* item = MenuItem(main, QStringLiteral("Help"), platform::ui::ToQString(caption));
+        ASSERT_NE(item, nullptr);
+        dialogs_.ExpectMessageBox("The help file is not part of this installation:\r\n" + main.HelpFile(), "Help",
+                                  DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        Click(*item);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        ExpectStillRunning(main);
+    }
+    EXPECT_TRUE(dialogs_.Failures().empty()) << "one message each, nothing more";
 }
 
 TEST_F(MenuCommandsStayUpTest, CheckForUpdatesOfflineSaysItFailedToConnect) {

@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -77,10 +78,11 @@ protected:
         for (const PdfNaming naming : kOutputAllNamings) enabled.push_back(dialog_.Choice(naming).isEnabled());
         return enabled;
     }
-    bool AnyChoiceChecked() const {
+    std::vector<PdfNaming> CheckedChoices() const {
+        std::vector<PdfNaming> checked;
         for (const PdfNaming naming : kOutputAllNamings)
-            if (dialog_.Choice(naming).isChecked()) return true;
-        return false;
+            if (dialog_.Choice(naming).isChecked()) checked.push_back(naming);
+        return checked;
     }
 
     platform::ui::ScriptedDialogs dialogs_;
@@ -136,8 +138,10 @@ TEST_F(PdfOptionsTest, EachFormOffersItsNamingChoices) {
         ShowFor(c.formName, c.accountColumn);
         EXPECT_EQ(EnabledChoices(), c.enabled);
         EXPECT_EQ(dialog_.windowTitle(), platform::ui::ToQString(std::string(c.formName) + " - PDF Output Options"));
-        EXPECT_FALSE(AnyChoiceChecked());
-        EXPECT_FALSE(dialog_.OkButton().isEnabled());
+        // Every form names by the taxpayer identification number: it is
+        // picked as the dialog opens, and OK can be pressed at once.
+        EXPECT_EQ(CheckedChoices(), std::vector<PdfNaming>{PdfNaming::TIN});
+        EXPECT_TRUE(dialog_.OkButton().isEnabled());
         EXPECT_TRUE(dialog_.Combine().isChecked());
         EXPECT_FALSE(dialog_.SingleFile().isChecked());
         // Leave the dialog as a use leaves it: the next form starts afresh.
@@ -175,11 +179,14 @@ TEST_F(PdfOptionsTest, EachChoiceNamesFilesByItsField) {
     }
 }
 
-TEST_F(PdfOptionsTest, WithoutAChoiceTheFieldNameStaysAsItWas) {
-    ShowFor("W-2");
-    std::string field = "Kiosk";
-    dialog_.GetFileNameField(field);
-    EXPECT_EQ(field, "Kiosk");
+TEST_F(PdfOptionsTest, OpenedFilesAreNamedByTheTaxpayerIdentificationNumber) {
+    for (const auto& [form, field] : {std::pair{"W-2", "TIN"}, std::pair{"W-2C", "SSN"}}) {
+        SCOPED_TRACE(form);
+        ShowFor(form);
+        std::string named = "Kiosk";
+        dialog_.GetFileNameField(named);
+        EXPECT_EQ(named, field);
+    }
 }
 
 TEST_F(PdfOptionsTest, EncryptedFilesCannotBeCombinedUntilAnotherChoiceIsMade) {
@@ -215,8 +222,8 @@ TEST_F(PdfOptionsTest, ASingleFileDisablesTheChoicesAndClearingItStartsOver) {
 
     OutputClick(dialog_.SingleFile());
     EXPECT_FALSE(dialog_.SingleFileChecked());
-    EXPECT_FALSE(AnyChoiceChecked());
-    EXPECT_FALSE(dialog_.OkButton().isEnabled());
+    EXPECT_EQ(CheckedChoices(), std::vector<PdfNaming>{PdfNaming::TIN});
+    EXPECT_TRUE(dialog_.OkButton().isEnabled());
     // Enabled again as the form offers them: the 1098-C still has no
     // account choice.
     EXPECT_EQ(EnabledChoices(), (std::vector<bool>{true, false, false, true, false, false}));
@@ -233,19 +240,19 @@ TEST_F(PdfOptionsTest, ShownModallyItBeepsAndAnswersTheButtonPressed) {
         const char* field; // the file name field afterwards, "" for none
     };
     const std::vector<Case> cases = {
+        {"OK at once", [](TfmPDFOptions& d) { OutputClick(d.OkButton()); }, DialogResult::Ok, "TIN"},
         {"choice then OK",
          [](TfmPDFOptions& d) {
-             EXPECT_FALSE(d.OkButton().isEnabled());
-             OutputClick(d.OkButton()); // disabled: nothing happens
-             EXPECT_TRUE(d.isVisible());
              OutputClick(d.Choice(PdfNaming::Control));
              OutputClick(d.OkButton());
          },
          DialogResult::Ok, "Control"},
-        {"cancel", [](TfmPDFOptions& d) { OutputClick(d.CancelButton()); }, DialogResult::Cancel, ""},
+        // The choice the dialog opened with stays; a cancelled run reads
+        // nothing of it.
+        {"cancel", [](TfmPDFOptions& d) { OutputClick(d.CancelButton()); }, DialogResult::Cancel, "TIN"},
         {"escape",
          [](TfmPDFOptions&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
-         DialogResult::Cancel, ""},
+         DialogResult::Cancel, "TIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +285,19 @@ TEST_F(PdfOptionsTest, HelpAdvisesAnUninstalledCopyThenShowsTheTopic) {
     OutputClick(dialog_.HelpButton());
     EXPECT_EQ(help_.Requests(), (std::vector<std::string>{"Context(/opt/quillory/help/QLTFP24.CHM|2870)",
                                                           "Context(/opt/quillory/help/QLTFP24.CHM|2870)"}));
+}
+
+// The help file is not shipped: Help says so in one message, without the
+// installation advice (reinstalling would not bring it), and asks the
+// viewer for nothing.
+TEST_F(PdfOptionsTest, HelpWithoutTheHelpFileSaysItIsNotPartOfThisInstallation) {
+    ShowFor("1099-MISC");
+    help_.SetHelpFilePresent(false);
+    dialog_.SetHelp(PdfOptionsHelp{helpSource_.HelpFile, helpSource_.InstallationHint, false});
+    dialogs_.ExpectMessageBox("The help file is not part of this installation:\r\n" + helpSource_.HelpFile, "Help",
+                              DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    OutputClick(dialog_.HelpButton());
+    EXPECT_TRUE(help_.Requests().empty());
 }
 
 // ---- The 1099-LTC addressee question.

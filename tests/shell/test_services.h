@@ -133,6 +133,7 @@ class ForwardingHelpViewer final : public platform::ui::HelpViewer {
 public:
     explicit ForwardingHelpViewer(platform::ui::HelpViewer*& target) : target_(target) {}
     bool Available() override { return target_->Available(); }
+    bool HasHelpFile(std::string_view helpFile) override { return target_->HasHelpFile(helpFile); }
     void ShowContents(std::string_view helpFile) override { target_->ShowContents(helpFile); }
     void ShowContext(std::string_view helpFile, int32_t context) override { target_->ShowContext(helpFile, context); }
     void Quit(std::string_view helpFile) override { target_->Quit(helpFile); }

@@ -31,8 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTest>
 
@@ -524,6 +526,49 @@ TEST_F(TransmitterWindowTest, EnteringAndLeavingEditsShowsTheirNotes) {
     ASSERT_NE(fillInNote, nullptr);
     TypeInto(window.NewPasswordEdit(), QString());
     EXPECT_TRUE(fillInNote->isVisible());
+}
+
+// The copy button and the password notes come and go with the focus; their
+// room stays, so that a click aimed at a box lands in it however the
+// focus came there: a clerk typing the company's city, then clicking the
+// contact's name, telephone and e-mail, types into those boxes.
+TEST_F(TransmitterWindowTest, ControlsThatComeAndGoMoveNoBoxUnderThePointer) {
+    StoreRow({{"TIN", "123456789"}});
+    TfmTransmitterInformation& window = Open();
+    const char* const columns[] = {"CompanyZip", "ContactName", "ContactTelephone", "ContactEmail", "TCC"};
+    std::map<std::string, QPoint> aimedAt;
+    for (const char* column : columns)
+        aimedAt[column] = EditOf(column).mapTo(&window, EditOf(column).rect().center());
+    const auto clickAimed = [&](const char* column, const QString& text) {
+        QWidget* hit = window.childAt(aimedAt[column]);
+        ASSERT_NE(hit, nullptr) << column;
+        EXPECT_EQ(hit, &EditOf(column)) << column << " was aimed at, " << platform::ui::FromQString(hit->objectName())
+                                        << " was hit";
+        TypeInto(*hit, text);
+    };
+    TypeInto(EditOf("CompanyCity"), QStringLiteral("Springfield"));
+    ASSERT_TRUE(window.CopyNameAddressButton().isVisible());
+    clickAimed("CompanyZip", QStringLiteral("62701"));
+    clickAimed("ContactName", QStringLiteral("JANE"));
+    ASSERT_FALSE(window.CopyNameAddressButton().isVisible());
+    clickAimed("ContactTelephone", QStringLiteral("2175550100"));
+    clickAimed("ContactEmail", QStringLiteral("jane@example.com"));
+    EXPECT_EQ(EditOf("CompanyZip").text(), QStringLiteral("62701"));
+    EXPECT_EQ(EditOf("ContactName").text(), QStringLiteral("JANE"));
+    EXPECT_EQ(EditOf("ContactEmail").text(), QStringLiteral("jane@example.com"));
+
+    // The login page's notes keep their room too.
+    ShowBrowserPage();
+    std::map<QWidget*, QRect> placed;
+    for (QWidget* widget : window.PageControl().currentWidget()->findChildren<QWidget*>())
+        if (widget->isVisible()) placed[widget] = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    TypeInto(EditOf("TPSWD"), QString());
+    TypeInto(window.NewPasswordEdit(), QString());
+    for (const auto& [widget, where] : placed) {
+        if (!widget->isVisible()) continue;
+        EXPECT_EQ(QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()), where)
+            << platform::ui::FromQString(widget->objectName());
+    }
 }
 
 TEST_F(TransmitterWindowTest, CopyNameAndAddressFillsTheCompany) {
