@@ -555,10 +555,12 @@ void TBoxAmountEdit::focusOutEvent(QFocusEvent* event) {
     // The last good value again, and the focus back in the box.
     if (const platform::TField* field = Field()) setText(platform::ui::ToQString(FieldText(*field, false)));
     setModified(false);
+    // A focus reason after which nothing else selects: the amount is
+    // selected here, once, for what is typed next to replace it.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            setFocus(Qt::OtherFocusReason);
+            setFocus(Qt::ActiveWindowFocusReason);
             selectAll();
         },
         Qt::QueuedConnection);

@@ -29,6 +29,7 @@
 #include <vector>
 
 namespace formkit::testing {
+namespace box_lines_window_test {
 namespace {
 
 constexpr int kForm1099S = 14;
@@ -145,4 +146,5 @@ TEST_F(BoxLinesWindowTest, The3921sCorporationKeepsItsEinWholeAndAFullBoxSaysSo)
 }
 
 } // namespace
+} // namespace box_lines_window_test
 } // namespace formkit::testing

@@ -255,8 +255,9 @@ TEST_P(EveryFormWindowTest, OpensFramedTakesEveryBoxByTabPostsAndShowsItAgain) {
         QTest::keyClick(editor, Qt::Key_Tab);
         typed[field] = ShownText(editor);
         const auto at = std::find(reading.begin(), reading.end(), editor);
-        if (at != reading.end() && at + 1 != reading.end())
+        if (at != reading.end() && at + 1 != reading.end()) {
             EXPECT_EQ(QApplication::focusWidget(), *(at + 1)) << "Tab went to " << NameOf(QApplication::focusWidget());
+        }
         if (i + 1 < stops.size()) stops[i + 1].first->setFocus();
     }
     QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
@@ -284,9 +285,10 @@ TEST_P(EveryFormWindowTest, TabFollowsTheBoxesReadingOrderOnScreen) {
     QApplication::processEvents();
     // The state lines name a state, so that leaving the last one sends the
     // focus nowhere else (an empty one may send it back to the top).
-    if (const StateLines* lines = Form().frame.stateLines)
+    if (const StateLines* lines = Form().frame.stateLines) {
         for (const StateLineColumns& line : lines->columns)
             if (!line.state.empty()) form.GetDataSet().FieldByName(line.state).SetAsString("CA");
+    }
     QApplication::processEvents();
     const std::vector<QWidget*> reading = ReadingOrder(form);
     ASSERT_FALSE(reading.empty()) << name;

@@ -176,7 +176,7 @@ TEST_F(TaxChildKeyboardEntryTest, LettersInAnAmountBoxAreRefusedNamingTheBoxAndT
     Key(Qt::Key_Tab);
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "the refusal was not shown";
     EXPECT_EQ(QApplication::focusWidget(), &amount);
-    EXPECT_EQ(Shown(form, "Nonemployee"), "10.00");
+    EXPECT_EQ(Shown(form, "Nonemployee"), "10");
     EXPECT_EQ(Amount(form), 100000);
     shell::testing::SaveWindowPicture(*window_, "tax_child_keyboard_entry_amount_refused");
     // What is typed next goes in.
