@@ -281,8 +281,7 @@ struct Box {
     // line to line: typing past the end of a line carries the word being
     // typed on to the box's next line (its `field2`, else the first line
     // of the next box of the description, which runs on too); the last
-    // line full refuses a further key with a beep and a word in the status
-    // line.
+    // line full refuses a further key with a beep and a word beside it.
     bool linesRunOn = false;
 };
 

@@ -52,6 +52,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringListModel>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -1072,11 +1073,15 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         if (auto* line = qobject_cast<QLineEdit*>(&widget); line != nullptr && !isBox && line->parentWidget() != nullptr &&
                                                              IsFormBox(*line->parentWidget()))
             if (BoxesFullLineKey(*line, static_cast<QKeyEvent&>(event), [this, line] {
+                    // A beep, and the word beside the box: nothing runs
+                    // meanwhile that could show the box's column again.
                     services_.Desktop.dialogs.Beep(platform::ui::DialogBeep::Default);
                     const std::string caption = BoxCaption(*line->parentWidget());
-                    services_.MainWindow.ShowStatusMessage(
-                        (caption.empty() ? std::string("The box") : "Box \"" + caption + "\"") +
-                        " is full: it takes no more characters.");
+                    QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())),
+                                       platform::ui::ToQString((caption.empty() ? std::string("The box")
+                                                                                : "Box \"" + caption + "\"") +
+                                                               " is full: it takes no more characters."),
+                                       line);
                 }))
                 return true;
         // F1 in a box opens the help topic of its box, where it has one; in

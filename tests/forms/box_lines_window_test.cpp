@@ -3,8 +3,8 @@
 // of two lines) and the 3921's box 6 (the corporation, four boxes of one
 // line). Every line of a box shows; typing past the end of a line carries
 // the word being typed on to the next line, which takes the focus; the
-// last line full refuses a further key with a beep and a word in the
-// status line. Nothing typed is dropped in silence, and what is saved is
+// last line full refuses a further key with a beep and a word beside the
+// box. Nothing typed is dropped in silence, and what is saved is
 // what was typed. Pictures of both windows are kept.
 #include "tests/formkit/tax_child_fixture.h"
 
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -63,7 +64,6 @@ protected:
     static std::string Shown(TTaxChild& form, std::string_view field) {
         return platform::ui::FromQString(Line(form, field).text());
     }
-    std::string StatusLine() { return platform::ui::FromQString(window_->MessagesPane().text()); }
     // Every line of the boxes is shown whole, inside its box; `under` are
     // lines under another line of their box, not under its caption.
     static void ExpectLinesShown(TTaxChild& form, std::initializer_list<std::string_view> fields,
@@ -140,7 +140,7 @@ TEST_F(BoxLinesWindowTest, The3921sCorporationKeepsItsEinWholeAndAFullBoxSaysSo)
     Keys("Y");
     EXPECT_EQ(Shown(form, "Other4"), full);
     EXPECT_EQ(dialogs_.Beeps().size(), 1U);
-    EXPECT_EQ(StatusLine(), "Box \"6 (line 4)\" is full: it takes no more characters.");
+    EXPECT_EQ(platform::ui::FromQString(QToolTip::text()), "Box \"6 (line 4)\" is full: it takes no more characters.");
     EXPECT_EQ(QApplication::focusWidget(), &last);
     shell::testing::ExpectWindowLooksRight(form, "box_lines_3921_box6");
 }
