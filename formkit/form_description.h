@@ -178,7 +178,8 @@ struct Box {
     int16_t fromYear = 0;
     int16_t toYear = 9999;
     // Whether the box's editor is a tab stop before the user changes it;
-    // the tab order is the order of the boxes.
+    // Tab takes the boxes in the order they read on screen (see
+    // FormWindowChoices::readingPanes).
     bool tabStop = true;
     // Whether the user may take the box out of the tab order (a right
     // click); the boxes that must always be filled in are not offered.
@@ -236,7 +237,8 @@ struct Box {
     std::span<const std::string_view> codes = {};
 
     // ---- Codes and client columns.
-    // Computed with CodeText: the text of each code of from[0].
+    // Computed with CodeText: the text of each code of from[0]. Code: what
+    // each of its codes means, shown beside the code as it is typed.
     std::span<const CodeText> codeTexts = {};
     // Flag: the check box carries the caption as its own text, in place of
     // a caption over it (the check boxes that share one box of the paper
@@ -252,8 +254,9 @@ struct Box {
     // An edit of a box takes at most this many characters (a count of
     // shares of eight digits); 0: as many as its column holds.
     uint8_t maxLength = 0;
-    // The box comes after the state lines in the tab order (the 1099-R's
-    // e-mail line below them), not in its place among the boxes.
+    // The box comes after every other box in the tab order, the state
+    // lines too (the 1099-R's e-mail line below them), not in its place in
+    // the reading order.
     bool tabAfterStateLines = false;
     // Code with choices: F1 drops the choices down (a box captioned
     // "(F1 for List)"), in place of the box's help topic.
@@ -274,6 +277,12 @@ struct Box {
     // ("3 Distribution Code" after "3 Distribution code "). Empty: the
     // caption's own first line.
     std::string_view focusLeftCaption = {};
+    // Code, Text, Name: the box's lines hold one text that runs on from
+    // line to line: typing past the end of a line carries the word being
+    // typed on to the box's next line (its `field2`, else the first line
+    // of the next box of the description, which runs on too); the last
+    // line full refuses a further key with a beep and a word beside it.
+    bool linesRunOn = false;
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -935,6 +944,16 @@ struct FormWindowChoices {
     // Totals: the number of returns from which the run is announced as a
     // tray balloon; 0: the shared 500.
     int32_t totalsAnnounceFrom = 0;
+    // Tab reads the boxes on screen row by row, left to right. A form read
+    // in side-by-side panes (the recipient's block before the amounts
+    // beside it) names the left edges of the panes after the first, in
+    // pixels, ascending: each pane is read whole, row by row, before the
+    // next; a box belongs to the pane its left edge falls in. Empty: one
+    // pane. The panes end above the row `readingPanesEnd` (the state
+    // lines'), from which the form reads right across again; 0: they run
+    // to the bottom.
+    std::span<const uint16_t> readingPanes = {};
+    uint8_t readingPanesEnd = 0;
 };
 
 // What the form adds up: its totals and the 1096's amounts.
@@ -1113,7 +1132,7 @@ struct FormDescription {
     std::string_view recordNoun = {};
     // The IRS type-of-return code ("NE", "A", "4" ...).
     std::string_view returnTypeCode = {};
-    // The boxes in tab order.
+    // The boxes, in the order they read on screen.
     std::span<const Box> boxes = {};
     // The columns the shared code reads by their role.
     RoleColumns roles = {};

@@ -38,6 +38,7 @@
 #include "formkit/meter_pace.h"
 #include "formkit/recipient_address.h"
 #include "formkit/roll_forward_hint.h"
+#include "formkit/tab_reading_order.h"
 #include "formkit/tax_child_services.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_link.h"
@@ -637,7 +638,9 @@ private:
     void FrameDestroying();
     // The boxes' editors and their events (tax_child_boxes.cpp).
     QWidget* MakeBoxEditor(const Box& box, std::string_view field, QWidget& panel);
-    void BuildStateLines(QWidget*& previous);
+    // Makes the state lines' boxes; their editors join `tabEditors`, with
+    // their places in `tabPlaces`.
+    void BuildStateLines(std::vector<QWidget*>& tabEditors, std::vector<TabPlace>& tabPlaces);
     // The form's hooks told of the user's change of `field`; a state line's
     // income they copy turns yellow (StateLines::incomeCopiedFrom), and
     // back to its colour once the return is no longer typed.

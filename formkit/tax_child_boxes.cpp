@@ -16,6 +16,7 @@
 #include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/tax_child_frame.h"
+#include "formkit/tab_reading_order.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
 #include "formkit/tax_panel_editors.h"
@@ -36,10 +37,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -48,9 +52,12 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringListModel>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +115,9 @@ constexpr const char* kBoxChoicesOnF1Property = "choicesOnF1";
 // The palette of an editor its yellow mark replaced.
 constexpr const char* kBoxUnmarkedPaletteProperty = "unmarkedPalette";
 constexpr const char* kBoxClientClickProperty = "clientClick";
+// A line of a box whose lines run on (Box::linesRunOn): the object name of
+// the line typing runs on to ("" on the last line).
+constexpr const char* kBoxRunsOnToProperty = "runsOnTo";
 
 // The key that drops a box's choices down, as a list's: Alt+Down.
 bool ChoicesKey(const QKeyEvent& key) { return key.key() == Qt::Key_Down && key.modifiers() == Qt::AltModifier; }
@@ -174,6 +184,85 @@ bool BoxesReadOnly(BoxKind kind) {
     return kind == BoxKind::Label || kind == BoxKind::ClientColumn || kind == BoxKind::Computed;
 }
 
+// The fill of a box that takes no typing, where the form gives it none:
+// the cream of the state lines' ID boxes.
+constexpr Rgb kBoxesReadOnlyFill = kBoxCream;
+
+// The meaning of `code` among `texts`; empty for none.
+std::string_view BoxesCodeMeaning(std::span<const CodeText> texts, std::string_view code) {
+    for (const CodeText& text : texts)
+        if (text.code == code) return text.text;
+    return {};
+}
+
+// The row of a Code box whose codes have meanings: the editor, and beside
+// it the meaning of the code it shows, kept as the code is typed.
+QHBoxLayout* BoxesCodeMeaningRow(QWidget& panel, QWidget& editor, const Box& box) {
+    auto* edit = static_cast<QLineEdit*>(&editor);
+    QLabel* meaning = BoxesLabel(panel, "lbMeaning" + std::string(box.field), "", kBoxesEditorPixels);
+    const std::span<const CodeText> texts = box.codeTexts;
+    const auto show = [meaning, texts](const QString& text) {
+        meaning->setText(platform::ui::ToQString(
+            BoxesCodeMeaning(texts, platform::TrimStr(platform::ui::FromQString(text.toUpper())))));
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, meaning, show);
+    show(edit->text());
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(&editor, 1);
+    row->addWidget(meaning, 3);
+    return row;
+}
+
+// Sends `key` with `text` to `widget`, as typing it there does.
+void BoxesType(QWidget& widget, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&widget, &release);
+}
+
+// A printable key typed into `line`, a box's edit that holds as many
+// characters as it takes: nothing typed is dropped in silence. At the end
+// of a line of a box whose lines run on, the word being typed goes on to
+// the next line, empty, with the key, and that line takes the focus (the
+// line before keeps what it had before the word). Otherwise the key is
+// refused by `full`. Answers whether the key was taken here.
+bool BoxesFullLineKey(QLineEdit& line, const QKeyEvent& key, const std::function<void()>& full) {
+    const QString typed = key.text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return false;
+    const QString text = line.text();
+    if (line.isReadOnly() || !line.inputMask().isEmpty() || line.hasSelectedText() || text.size() < line.maxLength())
+        return false;
+    const QString nextName = line.property(kBoxRunsOnToProperty).toString();
+    auto* next = nextName.isEmpty() ? nullptr : line.window()->findChild<QLineEdit*>(nextName);
+    if (next == nullptr || !next->isVisible() || !next->isEnabled() || !next->text().isEmpty() ||
+        line.cursorPosition() < text.size()) {
+        full();
+        return true;
+    }
+    // The word being typed: the characters after the line's last blank,
+    // unless the line is one word.
+    QString word;
+    if (!typed.at(0).isSpace()) {
+        const auto blank = text.lastIndexOf(u' ');
+        if (blank >= 0) word = text.mid(blank + 1);
+    }
+    for (qsizetype i = 0; i < word.size(); ++i) BoxesType(line, Qt::Key_Backspace);
+    while (line.text().endsWith(u' ')) BoxesType(line, Qt::Key_Backspace);
+    // A focus reason after which nothing is selected: the word goes on
+    // being typed.
+    next->setFocus(Qt::ActiveWindowFocusReason);
+    next->deselect();
+    next->end(false);
+    if (!typed.at(0).isSpace()) word += typed;
+    for (const QChar c : word) BoxesType(*next, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c));
+    return true;
+}
+
 } // namespace
 
 bool TTaxChild::EntryEditingReturn() const {
@@ -224,6 +313,7 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
         if (box.kind == BoxKind::Name) made = new TBoxNameEdit(&panel);
         else if (box.kind == BoxKind::Code && !box.codes.empty()) made = new TBoxCodeListEdit(box.codes, &panel);
         else if (box.kind == BoxKind::Masked) made = new TBoxMaskedEdit(&panel);
+        else if (box.kind == BoxKind::Amount) made = new TBoxAmountEdit(BoxesSplit(box.caption, '\n').front(), &panel);
         else made = new platform::ui::TDBEdit(&panel);
         auto* edit = editor(made);
         if (box.kind == BoxKind::Name && box.capitalizeWords && field == box.field)
@@ -257,7 +347,6 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(platform::ui::ToQString(box.pattern)), edit));
         if (box.kind == BoxKind::Amount) {
-            edit->setAlignment(Qt::AlignRight);
             QObject::connect(edit, &QLineEdit::textChanged, this,
                              platform::ui::GuardedHandler(dialogs, [this, edit](const QString&) {
                                  AdjustFontSize(*edit);
@@ -412,9 +501,10 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
 
 void TTaxChild::BuildBoxes() {
     if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
-    QWidget* previous = nullptr;
-    // The editors whose turn in the tab order comes after the state lines.
-    std::vector<QWidget*> afterStateLines;
+    // The editors that take the focus, each with its place on screen: Tab
+    // takes them in reading order once all are made.
+    std::vector<QWidget*> tabEditors;
+    std::vector<TabPlace> tabPlaces;
     if (form_.frame.width > 0) setFixedSize(form_.frame.width, form_.frame.height);
     for (std::size_t index = 0; index < form_.boxes.size(); ++index) {
         const Box& box = form_.boxes[index];
@@ -463,8 +553,17 @@ void TTaxChild::BuildBoxes() {
             if (editor != nullptr) {
                 layout.addStretch(1);
                 if (box.kind == BoxKind::Flag) layout.addWidget(editor, 0, Qt::AlignHCenter);
+                else if (box.kind == BoxKind::Code && !box.codeTexts.empty())
+                    layout.addLayout(BoxesCodeMeaningRow(*panel, *editor, box));
                 else layout.addWidget(editor);
             }
+        }
+        if (BoxesReadOnly(box.kind)) {
+            // A box that takes no typing looks it: a read-only fill where
+            // the form gives the box none of its own, the caption of a box
+            // Tab passes by.
+            if (box.color == kBoxWhite) tax->SetColor(BoxesProgramColor(kBoxesReadOnlyFill));
+            SetBoxCaptionColor(*panel, kBoxCaptionMaroon);
         }
         if (editor == nullptr) continue;
         if (box.captionFocusesEditor) {
@@ -476,6 +575,9 @@ void TTaxChild::BuildBoxes() {
         std::vector<QWidget*> editors{editor};
         if (!box.field2.empty())
             if (QWidget* second = MakeBoxEditor(box, box.field2, *panel)) {
+                // The second line shows itself while it is empty, as the
+                // first does under the caption.
+                if (auto* line = qobject_cast<QLineEdit*>(second)) line->setPlaceholderText(QStringLiteral("(line 2)"));
                 layout.addWidget(second);
                 editors.push_back(second);
             }
@@ -483,12 +585,8 @@ void TTaxChild::BuildBoxes() {
             each->setFocusPolicy(box.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
             if (!box.hint.empty()) shell::SetHint(*each, box.hint);
             each->installEventFilter(this);
-            if (box.tabAfterStateLines) {
-                afterStateLines.push_back(each);
-                continue;
-            }
-            if (previous != nullptr) QWidget::setTabOrder(previous, each);
-            previous = each;
+            tabEditors.push_back(each);
+            tabPlaces.push_back({.box = panel->geometry(), .last = box.tabAfterStateLines});
         }
         if (!box.tabStop) SetBoxCaptionColor(*panel, kBoxCaptionMaroon);
         if (box.kind == BoxKind::Flag) {
@@ -506,8 +604,32 @@ void TTaxChild::BuildBoxes() {
                                                               }));
         }
     }
-    BuildStateLines(previous);
-    for (QWidget* each : afterStateLines) {
+    // The lines of the boxes whose lines run on, each pointing at the next
+    // (a box's second line, then the next box's first while it runs on).
+    QLineEdit* lastLine = nullptr;
+    for (const Box& box : form_.boxes) {
+        if (!box.linesRunOn) {
+            lastLine = nullptr;
+            continue;
+        }
+        for (std::string_view field : {box.field, box.field2}) {
+            auto* line = field.empty() ? nullptr : qobject_cast<QLineEdit*>(EditorOf(field));
+            if (line == nullptr) continue;
+            line->setProperty(kBoxRunsOnToProperty, QString());
+            if (lastLine != nullptr) lastLine->setProperty(kBoxRunsOnToProperty, line->objectName());
+            lastLine = line;
+        }
+    }
+    BuildStateLines(tabEditors, tabPlaces);
+    QWidget* previous = nullptr;
+    TabPanes panes{.edges = form_.window.readingPanes};
+    if (form_.window.readingPanesEnd > 0) {
+        Box below;
+        below.at.row = form_.window.readingPanesEnd;
+        panes.bottom = BoxRect(form_, below).top();
+    }
+    for (const std::size_t index : TabReadingOrder(tabPlaces, panes)) {
+        QWidget* each = tabEditors[index];
         if (previous != nullptr) QWidget::setTabOrder(previous, each);
         previous = each;
     }
@@ -570,7 +692,7 @@ void TTaxChild::BuildBoxes() {
         });
 }
 
-void TTaxChild::BuildStateLines(QWidget*& previous) {
+void TTaxChild::BuildStateLines(std::vector<QWidget*>& tabEditors, std::vector<TabPlace>& tabPlaces) {
     const StateLines* lines = form_.frame.stateLines;
     if (lines == nullptr) return;
     for (std::size_t index = 0; index < lines->columns.size(); ++index) {
@@ -667,8 +789,8 @@ void TTaxChild::BuildStateLines(QWidget*& previous) {
             editor->setFocusPolicy(Qt::StrongFocus);
             if (!box.hint.empty()) shell::SetHint(*editor, box.hint);
             editor->installEventFilter(this);
-            if (previous != nullptr) QWidget::setTabOrder(previous, editor);
-            previous = editor;
+            tabEditors.push_back(editor);
+            tabPlaces.push_back({.box = panel->geometry()});
         }
     }
 }
@@ -948,6 +1070,20 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
             }
         return false;
     case QEvent::KeyPress:
+        if (auto* line = qobject_cast<QLineEdit*>(&widget); line != nullptr && !isBox && line->parentWidget() != nullptr &&
+                                                             IsFormBox(*line->parentWidget()))
+            if (BoxesFullLineKey(*line, static_cast<QKeyEvent&>(event), [this, line] {
+                    // A beep, and the word beside the box: nothing runs
+                    // meanwhile that could show the box's column again.
+                    services_.Desktop.dialogs.Beep(platform::ui::DialogBeep::Default);
+                    const std::string caption = BoxCaption(*line->parentWidget());
+                    QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())),
+                                       platform::ui::ToQString((caption.empty() ? std::string("The box")
+                                                                                : "Box \"" + caption + "\"") +
+                                                               " is full: it takes no more characters."),
+                                       line);
+                }))
+                return true;
         // F1 in a box opens the help topic of its box, where it has one; in
         // a box captioned "(F1 for List)" it drops the box's choices down.
         if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F1 && static_cast<QKeyEvent&>(event).modifiers() == Qt::NoModifier) {

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QValidator>
@@ -504,6 +505,65 @@ void TBoxNumberEdit::StoreText(platform::TField& field, std::string_view text) c
     if (NumberWithin(field.AsFloat(), low_, high_)) return;
     field.SetAsVariant(before);
     throw platform::EConvertError(platform::Format("Value must be between %d and %d", low_, high_));
+}
+
+// ---- TBoxAmountEdit -------------------------------------------------------
+
+namespace {
+
+// Whether `text` shows an amount of zero ("0", "0.00", "0,000.00", "-0").
+bool EditorsZeroAmount(const QString& text) {
+    bool zero = false;
+    for (const QChar c : text) {
+        if (c == u'0') zero = true;
+        else if (c != u'.' && c != u',' && c != u'-' && c != u' ' && c != u'$') return false;
+    }
+    return zero;
+}
+
+} // namespace
+
+TBoxAmountEdit::TBoxAmountEdit(std::string_view boxName, QWidget* parent) : TDBEdit(parent), boxName_(boxName) {
+    setAlignment(Qt::AlignRight);
+}
+
+void TBoxAmountEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (!isModified() && !hasSelectedText() && !typed.isEmpty() && typed.at(0).isPrint() &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
+        EditorsZeroAmount(text()))
+        selectAll();
+    TDBEdit::keyPressEvent(event);
+}
+
+void TBoxAmountEdit::StoreText(platform::TField& field, std::string_view text) const {
+    try {
+        TDBEdit::StoreText(field, text);
+    } catch (const platform::EConvertError&) {
+        refused_ = true;
+        const std::string box = boxName_.empty() ? std::string("This box") : "Box \"" + boxName_ + "\"";
+        throw platform::EConvertError(platform::Format("%s takes an amount, such as 1234.56: \"%s\" is not an amount.",
+                                                       box, std::string(text)));
+    }
+}
+
+void TBoxAmountEdit::focusOutEvent(QFocusEvent* event) {
+    refused_ = false;
+    TDBEdit::focusOutEvent(event);
+    if (!refused_) return;
+    refused_ = false;
+    // The last good value again, and the focus back in the box.
+    if (const platform::TField* field = Field()) setText(platform::ui::ToQString(FieldText(*field, false)));
+    setModified(false);
+    // A focus reason after which nothing else selects: the amount is
+    // selected here, once, for what is typed next to replace it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFocus(Qt::ActiveWindowFocusReason);
+            selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- TBoxCodeListEdit -----------------------------------------------------

@@ -222,6 +222,28 @@ private:
     int decimals_ = 0;
 };
 
+// An amount edit: right-aligned; what is typed into a zero amount the
+// user has not changed yet replaces it, wherever the caret stands (a click
+// into a focused box leaves it before the "0"). A text that is no amount
+// is refused when it is written (EConvertError naming the box, `boxName`,
+// and saying an amount is expected); refused as the focus leaves, the box
+// shows its last good value again and takes the focus back once the
+// refusal is shown.
+class TBoxAmountEdit : public platform::ui::TDBEdit {
+public:
+    explicit TBoxAmountEdit(std::string_view boxName, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void StoreText(platform::TField& field, std::string_view text) const override;
+
+private:
+    std::string boxName_;
+    // Set by a refused write, which StoreText reports as its error.
+    mutable bool refused_ = false;
+};
+
 // An upper-case code edit that takes only the codes of its list: a key
 // that leads to none of them is refused as it is typed, and a text that
 // stops short of one (a code's first letter alone) is refused when it is

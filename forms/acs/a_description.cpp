@@ -44,7 +44,7 @@ constexpr auto kBoxes = [] {
                               "of the debt?  Yes (if no, do not check)",
                    .field = "Responsible", .kind = Flag, .at = {4, 1, kRightColumnA, kRightWidth}};
     boxes[at++] = {.caption = "6 Description of property", .field = "Description1", .kind = Code,
-                   .at = {5, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
+                   .at = {5, 2, kRightColumnA, kRightWidth}, .field2 = "Description2", .linesRunOn = true};
     boxes[at++] = kEmailBox;
     return boxes;
 }();
@@ -131,7 +131,10 @@ const formkit::FormDescription kADescription{
     .required = kAcsRequired,
     .defaults = a_description::kDefaults,
     .rules = a_description::kRules,
-    .window = {.searchEditBox = "Acquired", .locateGrid = {"Borrower's Name", 25, 20}},
+    .window = {.searchEditBox = "Acquired",
+               .locateGrid = {"Borrower's Name", 25, 20},
+               .readingPanes = kRecipientPanes,
+               .readingPanesEnd = kEmailBox.at.row},
     .totals = {.summedAmounts = a_description::kSummed},
     .printing = {.tokens = a_description::kTokens,
                  .dotMatrix = &kADotMatrix,

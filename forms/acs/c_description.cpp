@@ -39,9 +39,9 @@ constexpr auto kBoxes = [] {
     boxes[at++] = {.caption = "3 Interest, if included in box 2", .field = "Interest", .kind = Amount,
                    .at = {2, 1, kRightColumnA, kRightColumnWidth}};
     boxes[at++] = {.caption = "4 Debt description", .field = "Description1", .kind = Code,
-                   .at = {3, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
+                   .at = {3, 2, kRightColumnA, kRightWidth}, .field2 = "Description2", .linesRunOn = true};
     boxes[at++] = {.caption = "4 Debt description (continued)", .field = "Description3", .kind = Code,
-                   .at = {5, 1, kRightColumnA, kRightWidth}};
+                   .at = {5, 1, kRightColumnA, kRightWidth}, .linesRunOn = true};
     boxes[at++] = {.caption = "5 Was the debtor personally liable for repayment\n"
                               "of the debt?  If yes, check this box",
                    .field = "Liable", .kind = Flag, .at = {6, 1, kRightColumnA, kRightWidth}};
@@ -139,7 +139,10 @@ const formkit::FormDescription kCDescription{
     .required = kAcsRequired,
     .defaults = c_description::kDefaults,
     .rules = c_description::kRules,
-    .window = {.searchEditBox = "Canceled", .locateGrid = {"Debtor's Name", 25, 15}},
+    .window = {.searchEditBox = "Canceled",
+               .locateGrid = {"Debtor's Name", 25, 15},
+               .readingPanes = kRecipientPanes,
+               .readingPanesEnd = kEmailBox.at.row},
     .totals = {.summedAmounts = c_description::kSummed, .reported1096 = c_description::kReported1096},
     .printing = {.tokens = c_description::kTokens,
                  .dotMatrix = &kCDotMatrix,

@@ -41,9 +41,9 @@ constexpr auto kBoxes = [] {
                    .at = {2, 1, kRightColumnA, kRightColumnWidth}};
     boxes[at++] = {.caption = "3 Address (include city, state, and ZIP) or legal\ndescription",
                    .field = "Description1", .kind = Code, .at = {3, 2, kRightColumnA, kRightWidth},
-                   .field2 = "Description2"};
+                   .field2 = "Description2", .linesRunOn = true};
     boxes[at++] = {.caption = "3 (continued)", .field = "Description3", .kind = Code,
-                   .at = {5, 1, kRightColumnA, kRightWidth}, .field2 = "Description4"};
+                   .at = {5, 1, kRightColumnA, kRightWidth}, .field2 = "Description4", .linesRunOn = true};
     boxes[at++] = {.caption = "4 Check this box if transferor received or will\n"
                               "receive property or services as part of the\n"
                               "consideration",
@@ -146,7 +146,10 @@ const formkit::FormDescription kSDescription{
     .defaults = s_description::kDefaults,
     .rules = s_description::kRules,
     .hooks = &kSTransferorHooks,
-    .window = {.searchEditBox = "Closing", .locateGrid = {"Transferor's Name", 25, 20}},
+    .window = {.searchEditBox = "Closing",
+               .locateGrid = {"Transferor's Name", 25, 20},
+               .readingPanes = kRecipientPanes,
+               .readingPanesEnd = kEmailBox.at.row},
     .totals = {.summedAmounts = s_description::kSummed,
                .reported1096 = s_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

@@ -107,7 +107,7 @@ const formkit::FormDescription kCapDescription{
     .defaults = cap_description::kDefaults,
     .rules = cap_description::kRules,
     .hooks = &kCapHooks,
-    .window = {.locateGrid = kCapPatrLtcLocateGrid},
+    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = cap_description::kSummed,
                .reported1096 = cap_description::kSummed,
                .summedCounts = cap_description::kCounted},

@@ -171,7 +171,7 @@ const formkit::FormDescription kLtcDescription{
     .secondAddress = &ltc_description::kInsured,
     .calculated = ltc_description::kCalculated,
     .hooks = &kLtcHooks,
-    .window = {.locateGrid = kCapPatrLtcLocateGrid},
+    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = ltc_description::kSummed,
                .reported1096 = ltc_description::kSummed,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

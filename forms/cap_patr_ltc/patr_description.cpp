@@ -140,7 +140,7 @@ const formkit::FormDescription kPatrDescription{
     .defaults = patr_description::kDefaults,
     .rules = patr_description::kRules,
     .hooks = &kPatrHooks,
-    .window = {.locateGrid = kCapPatrLtcLocateGrid},
+    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = patr_description::kSummed,
                .reported1096 = patr_description::kReported1096,
                .withheld1096 = "Federal",

@@ -32,6 +32,11 @@ inline constexpr uint16_t kRightColumnA = 378;
 inline constexpr uint16_t kRightColumnB = 563;
 inline constexpr uint16_t kRightColumnWidth = 185;
 inline constexpr uint16_t kRightWidth = 370;
+// Tab reads the payer's and recipient's half whole before the form's own
+// boxes beside it (FormWindowChoices::readingPanes). The half's boxes start
+// left of 360 pixels on every form that has it (its name control and ZIP
+// extension at 337 to 340), the boxes beside it at 369 or further right.
+inline constexpr uint16_t kRecipientPanes[] = {360};
 
 inline constexpr Box kPayerBox{
     .caption = "PAYER'S name, street address, city, state, ZIP code, and telephone number",

@@ -151,7 +151,7 @@ const formkit::FormDescription kGDescription{
     .rules = g_description::kRules,
     .calculated = g_description::kCalculated,
     .hooks = &kGHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = kInvestmentLocateGrid},
+    .window = {.searchEditBox = "Box1", .locateGrid = kInvestmentLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = g_description::kSummed,
                .withheld1096 = "Box4",
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

@@ -180,7 +180,7 @@ const formkit::FormDescription kKDescription{
     .defaults = k_description::kDefaults,
     .rules = k_description::kRules,
     .hooks = &kKHooks,
-    .window = {.searchEditBox = "Gross", .locateGrid = k_description::kLocateGrid},
+    .window = {.searchEditBox = "Gross", .locateGrid = k_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = k_description::kSummed,
                .reported1096 = k_description::kReported1096,
                .withheld1096 = "Federal",

@@ -71,6 +71,14 @@ constexpr Box Captioned(Box box, std::string_view caption) {
     return box;
 }
 
+// The name of each type of wager, which box 3's list, its type box and the
+// control report's filter show.
+constexpr auto kWagerCaptions = [] {
+    std::array<formkit::CodeText, kWagerTypes.size()> codes{};
+    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = {kWagerTypes[i].code, kWagerTypes[i].name};
+    return codes;
+}();
+
 constexpr Box kBoxes[] = {
     Placed(Captioned(kPayerBox, "PAYER'S name, street address, city, state, ZIP code, and telephone no."),
            R(1, kA, 0, 3)),
@@ -92,7 +100,7 @@ constexpr Box kBoxes[] = {
     {.caption = "3 Type of wager", .field = "Box3Type", .kind = Code, .at = R(kA, kColumn, 1),
      .hint = "1=Horses~2=Dogs~3=Jai-alai~4=Lottery~5=Keno~6=Bingo~7=Slots~8=Poker~9=Other|",
      .items = "1|2|3|4|5|6|7|8|9", .remembered = true, .choices = formkit::BoxChoices::Items,
-     .codes = kWagerCodes},
+     .codes = kWagerCodes, .codeTexts = kWagerCaptions},
     AmountBox("Wager", "Box3Amount", R(kB, kColumn, 1)),
     AmountBox("4 Federal income tax withheld", "Box4", R(kA, kColumn, 2)),
     CodeBox("5 Transaction", "Box5", R(kB, kColumn, 2)),
@@ -310,11 +318,6 @@ constexpr formkit::FilingChoices kFiling{.efileKind = formkit::EfileKind::IrsFir
 
 // The filter asked before the control report: the date won, the type of
 // wager, the winner of the current return.
-constexpr auto kWagerCaptions = [] {
-    std::array<formkit::CodeText, kWagerTypes.size()> codes{};
-    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = {kWagerTypes[i].code, kWagerTypes[i].name};
-    return codes;
-}();
 constexpr formkit::ReportFilterRange kFilterRanges[] = {{" Date of Winnings / Type of Wager ", "Box2"}};
 constexpr formkit::ReportFilterForm kReportFilter{
     .caption = "W-2G Date of Winnings Filter",
@@ -346,7 +349,7 @@ const formkit::FormDescription kW2gDescription{
     .defaults = w2g_description::kDefaults,
     .rules = w2g_description::kRules,
     .hooks = &kW2gHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = w2g_description::kLocateGrid},
+    .window = {.searchEditBox = "Box1", .locateGrid = w2g_description::kLocateGrid, .readingPanes = kRecipientPanes, .readingPanesEnd = w2g_description::kState.row},
     .totals = {.summedAmounts = w2g_description::kSummed,
                .reported1096 = w2g_description::kReported1096,
                .withheld1096 = "Box4"},

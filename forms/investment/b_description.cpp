@@ -236,7 +236,7 @@ const formkit::FormDescription kBDescription{
     .window = {.searchEditBox = "CB8949",
                .locateGrid = b_description::kLocate,
                .payerStateButtons = true,
-               .menuCaptions = kInvestmentMenuCaptions},
+               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes},
     .totals = {.summedAmounts = b_description::kSummed,
                .reported1096 = b_description::kReported1096,
                .withheld1096 = "Federal",

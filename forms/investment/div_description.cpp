@@ -203,7 +203,7 @@ const formkit::FormDescription kDivDescription{
     .rules = div_description::kRules,
     .window = {.searchEditBox = "Ordinary",
                .locateGrid = kInvestmentLocateGrid,
-               .menuCaptions = kInvestmentMenuCaptions},
+               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes},
     .totals = {.summedAmounts = div_description::kSummed,
                .reported1096 = div_description::kReported1096,
                .withheld1096 = "Federal"},

@@ -153,7 +153,7 @@ const formkit::FormDescription kIntDescription{
     .defaults = int_description::kDefaults,
     .window = {.searchEditBox = "InterestIncome",
                .locateGrid = kInvestmentLocateGrid,
-               .menuCaptions = kIntMenuCaptions},
+               .menuCaptions = kIntMenuCaptions, .readingPanes = kRecipientPanes},
     .totals = {.summedAmounts = int_description::kSummed,
                .reported1096 = int_description::kReported1096,
                .withheld1096 = "Federal"},

@@ -141,7 +141,7 @@ const formkit::FormDescription kOidDescription{
     .window = {.searchEditBox = "Original",
                .locateGrid = kInvestmentLocateGrid,
                .shiftHomeEndMoves = true,
-               .menuCaptions = kInvestmentMenuCaptions},
+               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes},
     .totals = {.summedAmounts = oid_description::kSummed,
                .reported1096 = oid_description::kReported1096,
                .withheld1096 = "Federal",

@@ -270,6 +270,7 @@ const formkit::FormDescription k1098CDescription{
         .searchEditBox = "Box3",
         .locateGrid = {.nameTitle = "Donor's Name", .nameWidth = 30, .columns = f1098c_description::kLocateColumns},
         .orderBy = f1098c_description::kOrderBy,
+        .readingPanes = forms::common::kRecipientPanes,
     },
     .totals = {.summedAmounts = f1098c_description::kSummed, .reported1096 = f1098c_description::kReported},
     .printing = {.tokens = f1098c_description::kTokens,

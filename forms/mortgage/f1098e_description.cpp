@@ -82,7 +82,7 @@ const formkit::FormDescription k1098EDescription{
               .title = f1098e_description::kTitle, .filerTinCaption = "RECIPIENT'S TIN", .rows = f1098eft::kRows},
     .required = common::kMiscNecRequired,
     .defaults = f1098e_description::kDefaults,
-    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098ELocateGrid, .orderBy = f1098eft::k1098EOrderBy},
+    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098ELocateGrid, .orderBy = f1098eft::k1098EOrderBy, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = f1098e_description::kSummed, .reported1096 = f1098e_description::kSummed},
     .printing = {.tokens = k1098ETokens,
                  .dotMatrix = &k1098EDotMatrix,

@@ -118,7 +118,7 @@ const formkit::FormDescription k1098FDescription{
     .required = common::kMiscNecRequired,
     .defaults = f1098f_description::kDefaults,
     .hooks = &k1098FHooks,
-    .window = {.searchEditBox = "Total", .locateGrid = f1098eft::k1098FLocateGrid, .orderBy = f1098eft::k1098FOrderBy},
+    .window = {.searchEditBox = "Total", .locateGrid = f1098eft::k1098FLocateGrid, .orderBy = f1098eft::k1098FOrderBy, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = f1098f_description::kSummed, .reported1096 = f1098f_description::kReported},
     .printing = {.tokens = k1098FTokens,
                  .dotMatrix = &k1098FDotMatrix,

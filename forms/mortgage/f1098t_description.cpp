@@ -138,7 +138,7 @@ const formkit::FormDescription k1098TDescription{
     .required = common::kMiscNecRequired,
     .defaults = f1098t_description::kDefaults,
     .hooks = &k1098THooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098TLocateGrid, .orderBy = f1098eft::k1098TOrderBy},
+    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098TLocateGrid, .orderBy = f1098eft::k1098TOrderBy, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = f1098t_description::kSummed},
     .printing = {.tokens = k1098TTokens,
                  .dotMatrix = &k1098TDotMatrix,

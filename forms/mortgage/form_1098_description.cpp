@@ -260,7 +260,7 @@ const formkit::FormDescription k1098Description{
                .locateGrid = form_1098_description::kLocateGrid,
                .orderBy = form_1098_description::kOrderBy,
                .hiddenWhileTotals = form_1098_description::kHiddenWhileTotals,
-               .totalsAnnounceFrom = 200},
+               .totalsAnnounceFrom = 200, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = form_1098_description::kSummed, .reported1096 = form_1098_description::kReported},
     .printing = {.tokens = k1098Tokens,
                  .dotMatrix = &k1098DotMatrix,

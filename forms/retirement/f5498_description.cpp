@@ -278,7 +278,7 @@ const formkit::FormDescription k5498Description{
     .defaults = f5498_description::kDefaults,
     .rules = f5498_description::kRules,
     .hooks = &kF5498Hooks,
-    .window = {.searchEditBox = "IRA", .locateGrid = f5498_description::kLocateGrid},
+    .window = {.searchEditBox = "IRA", .locateGrid = f5498_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = f5498_description::kSummed,
                .reported1096 = f5498_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

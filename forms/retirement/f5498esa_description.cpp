@@ -139,7 +139,7 @@ const formkit::FormDescription k5498EsaDescription{
               .rows = f5498esa_description::kRows},
     .required = f5498esa_description::kRequired,
     .defaults = f5498esa_description::kDefaults,
-    .window = {.searchEditBox = "Box1", .locateGrid = f5498esa_description::kLocateGrid},
+    .window = {.searchEditBox = "Box1", .locateGrid = f5498esa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = f5498esa_description::kSummed,
                .reported1096 = f5498esa_description::kSummed,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

@@ -167,7 +167,7 @@ const formkit::FormDescription k5498SaDescription{
               .rows = f5498sa_description::kRows},
     .required = f5498sa_description::kRequired,
     .defaults = f5498sa_description::kDefaults,
-    .window = {.searchEditBox = "Box1", .locateGrid = f5498sa_description::kLocateGrid},
+    .window = {.searchEditBox = "Box1", .locateGrid = f5498sa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = f5498sa_description::kSummed,
                .reported1096 = f5498sa_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Third},

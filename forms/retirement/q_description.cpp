@@ -212,7 +212,7 @@ const formkit::FormDescription kQDescription{
     .required = q_description::kRequired,
     .defaults = q_description::kDefaults,
     .hooks = &kQHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = q_description::kLocateGrid},
+    .window = {.searchEditBox = "Box1", .locateGrid = q_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = q_description::kSummed,
                .reported1096 = q_description::kReported1096,
                .signedAmounts = q_description::kSigned,

@@ -345,7 +345,7 @@ const formkit::FormDescription kRDescription{
     .defaults = r_description::kDefaults,
     .rules = r_description::kRules,
     .hooks = &kRHooks,
-    .window = {.searchEditBox = "Gross", .locateGrid = r_description::kLocateGrid},
+    .window = {.searchEditBox = "Gross", .locateGrid = r_description::kLocateGrid, .readingPanes = kRecipientPanes, .readingPanesEnd = r_description::kState.row},
     .totals = {.summedAmounts = r_description::kSummed,
                .reported1096 = r_description::kReported1096,
                .withheld1096 = "Federal",

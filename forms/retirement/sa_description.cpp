@@ -203,7 +203,7 @@ const formkit::FormDescription kSaDescription{
     .defaults = sa_description::kDefaults,
     .rules = sa_description::kRules,
     .hooks = &kSaHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = sa_description::kLocateGrid},
+    .window = {.searchEditBox = "Box1", .locateGrid = sa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = sa_description::kSummed,
                .reported1096 = sa_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

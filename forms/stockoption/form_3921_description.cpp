@@ -37,7 +37,7 @@ constexpr Box DateBox(std::string_view caption, std::string_view field, Cell at)
     return {.caption = caption, .field = field, .kind = Date, .at = at, .firstYearBack = 9};
 }
 constexpr Box Box6Line(std::string_view caption, std::string_view field, uint8_t row) {
-    return {.caption = caption, .field = field, .kind = Code, .at = {row, 1, kA, kBoth}};
+    return {.caption = caption, .field = field, .kind = Code, .at = {row, 1, kA, kBoth}, .linesRunOn = true};
 }
 
 constexpr auto kBoxes = [] {
@@ -127,7 +127,7 @@ const formkit::FormDescription k3921Description{
     .required = forms::common::kMiscNecRequired,
     .defaults = form_3921_description::kDefaults,
     .hooks = &k3921Hooks,
-    .window = {.searchEditBox = "SharePrice", .locateGrid = form_3921_description::kLocateGrid},
+    .window = {.searchEditBox = "SharePrice", .locateGrid = form_3921_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = form_3921_description::kSummed,
                .reported1096 = form_3921_description::kSummed,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

@@ -124,7 +124,7 @@ const formkit::FormDescription k3922Description{
     .required = forms::common::kMiscNecRequired,
     .defaults = form_3922_description::kDefaults,
     .hooks = &k3922Hooks,
-    .window = {.searchEditBox = "FMVG", .locateGrid = form_3922_description::kLocateGrid},
+    .window = {.searchEditBox = "FMVG", .locateGrid = form_3922_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
     .totals = {.summedAmounts = form_3922_description::kSummed,
                .reported1096 = form_3922_description::kReported,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

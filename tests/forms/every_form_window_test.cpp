@@ -2,8 +2,8 @@
 // does: chosen from the Forms menu, the window opens framed at its
 // description's size and looks right (no box outside the window, every
 // caption fits its box; run again at display scale 1.5); a new return is
-// started with the New button, Tab walks through every box in the
-// description's tab order while a value of the box's kind is typed into
+// started with the New button, Tab walks through every box in the order
+// the boxes read on screen while a value of the box's kind is typed into
 // each, OK posts the return without a prompt, and after the window is
 // closed and chosen again it shows what was typed; and every copy the
 // window prints on the form's images prints that return through the print
@@ -15,6 +15,8 @@
 #include "formkit/detail_grid.h"
 #include "formkit/gdi_copy_layouts.h"
 #include "formkit/return_print_step.h"
+#include "formkit/form_box.h"
+#include "formkit/tax_panel.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "platform/text/trim.h"
 #include "tests/platform/files/temp_dir.h"
@@ -29,10 +31,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace formkit::testing {
@@ -115,24 +120,62 @@ protected:
         window_->MdiArea().closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The editors of the description's boxes that take the focus by Tab
-    // now (the window takes some out for the client at hand), in tab
-    // order, each with its box.
+    // The box of the description whose editor `editor` is; nullptr for a
+    // state line's.
+    const Box* BoxOf(const QWidget& editor) const {
+        const std::string name = platform::ui::FromQString(editor.objectName());
+        for (const Box& box : Form().boxes)
+            for (std::string_view field : {box.field, box.field2})
+                if (!field.empty() && name.size() > 2 && std::string_view(name).substr(2) == field) return &box;
+        return nullptr;
+    }
+    // Every box editor of the window that takes the focus by Tab now (the
+    // window takes some out for the client at hand), the state lines' too,
+    // in the order a clerk reads their boxes on screen: row by row from the
+    // top, left to right, the lines of one box top to bottom; each of the
+    // panes the description names read whole before the next, and the
+    // boxes it puts after the others last.
+    std::vector<QWidget*> ReadingOrder(TTaxChild& form) const {
+        struct Stop {
+            QWidget* editor;
+            std::tuple<bool, std::size_t, int, int, int, int> place;
+        };
+        const std::span<const uint16_t> panes = Form().window.readingPanes;
+        // The top of the first row below the panes.
+        const std::span<const Row> rows = Form().frame.rows;
+        const uint8_t end = Form().window.readingPanesEnd;
+        const int bottom = end == 0 ? 0 : end < rows.size() ? rows[end].top : std::numeric_limits<int>::max();
+        std::vector<Stop> stops;
+        for (TTaxPanel* panel : form.findChildren<TTaxPanel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!panel->isVisible()) continue;
+            const QRect box = panel->geometry();
+            const auto pane = bottom > 0 && box.top() >= bottom
+                                  ? panes.size() + 1
+                                  : static_cast<std::size_t>(std::count_if(
+                                        panes.begin(), panes.end(), [&](uint16_t edge) { return box.left() >= edge; }));
+            for (QWidget* editor : BoxEditors(*panel)) {
+                if (!editor->isVisible() || !editor->isEnabled() || (editor->focusPolicy() & Qt::TabFocus) == 0)
+                    continue;
+                const Box* own = BoxOf(*editor);
+                stops.push_back({editor, {own != nullptr && own->tabAfterStateLines, pane, box.top(), box.left(),
+                                          editor->geometry().top(), editor->geometry().left()}});
+            }
+        }
+        std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.place < b.place; });
+        std::vector<QWidget*> order;
+        for (const Stop& stop : stops) order.push_back(stop.editor);
+        return order;
+    }
+    // The editors of the description's boxes in ReadingOrder, each with its
+    // box.
     std::vector<std::pair<QWidget*, const Box*>> TabStops(TTaxChild& form) const {
         std::vector<std::pair<QWidget*, const Box*>> stops;
-        // The boxes in their order, those after the state lines last.
-        for (const bool afterStateLines : {false, true})
-            for (const Box& box : Form().boxes) {
-                if (box.tabAfterStateLines != afterStateLines) continue;
-                for (std::string_view field : {box.field, box.field2}) {
-                    if (field.empty()) continue;
-                    QWidget* editor = form.EditorOf(field);
-                    if (editor != nullptr && editor->isVisible() && editor->isEnabled() &&
-                        (editor->focusPolicy() & Qt::TabFocus) != 0)
-                        stops.emplace_back(editor, &box);
-                }
-            }
+        for (QWidget* editor : ReadingOrder(form))
+            if (const Box* box = BoxOf(*editor)) stops.emplace_back(editor, box);
         return stops;
+    }
+    static std::string NameOf(const QWidget* widget) {
+        return widget != nullptr ? platform::ui::FromQString(widget->objectName()) : std::string("(none)");
     }
     // Whether a box of `form` chooses from the look-up list `items`.
     static bool ChoosesFrom(const FormDescription& form, std::string_view items) {
@@ -176,7 +219,9 @@ protected:
             ADD_FAILURE() << name << " has no box to type into";
             return {};
         }
-        // Tab from each box reaches the next box of the description.
+        // Tab from each box reaches the box read after it on screen (a
+        // state line's box may stand between two of the description's).
+        const std::vector<QWidget*> reading = ReadingOrder(form);
         std::map<std::string, std::string> typed;
         stops.front().first->setFocus();
         for (std::size_t i = 0; i < stops.size(); ++i) {
@@ -190,19 +235,11 @@ protected:
             TypeInto(editor, *box, field);
             QTest::keyClick(editor, Qt::Key_Tab);
             typed[field] = ShownText(editor);
-            // The state lines stand between the boxes and those after them.
-            const bool stateLinesNext = i + 1 < stops.size() && Form().frame.stateLines != nullptr &&
-                                        stops[i + 1].second->tabAfterStateLines && !box->tabAfterStateLines;
-            if (stateLinesNext) {
-                stops[i + 1].first->setFocus();
-            } else if (i + 1 < stops.size()) {
-                // The box after it in the description has the focus now.
-                EXPECT_EQ(QApplication::focusWidget(), stops[i + 1].first)
-                    << "Tab went to " << platform::ui::FromQString(QApplication::focusWidget() != nullptr
-                                                                       ? QApplication::focusWidget()->objectName()
-                                                                       : QString());
-                stops[i + 1].first->setFocus();
+            const auto at = std::find(reading.begin(), reading.end(), editor);
+            if (at != reading.end() && at + 1 != reading.end()) {
+                EXPECT_EQ(QApplication::focusWidget(), *(at + 1)) << "Tab went to " << NameOf(QApplication::focusWidget());
             }
+            if (i + 1 < stops.size()) stops[i + 1].first->setFocus();
         }
         QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
         QApplication::processEvents();
@@ -314,6 +351,39 @@ TEST_P(EveryFormWindowTest, EveryCopyPrintsThroughTheStepWithoutAWindow) {
     }
     EXPECT_GT(printedCopies, 0) << name;
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// Tab takes the boxes in the order a clerk reads them on screen, row by
+// row and left to right (each pane the description names whole before the
+// next), the state lines' boxes too: walked from the first box of a new
+// return, Tab visits every box once, in that order.
+TEST_P(EveryFormWindowTest, TabFollowsTheBoxesReadingOrderOnScreen) {
+    Start();
+    OpenStateLists();
+    const std::string name(Form().className);
+    TTaxChild& form = Choose();
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    // The state lines name a state, so that leaving the last one sends the
+    // focus nowhere else (an empty one may send it back to the top).
+    if (const StateLines* lines = Form().frame.stateLines) {
+        for (const StateLineColumns& line : lines->columns)
+            if (!line.state.empty()) form.GetDataSet().FieldByName(line.state).SetAsString("CA");
+    }
+    QApplication::processEvents();
+    const std::vector<QWidget*> reading = ReadingOrder(form);
+    ASSERT_FALSE(reading.empty()) << name;
+    reading.front()->setFocus();
+    std::vector<std::string> walked{NameOf(QApplication::focusWidget())};
+    for (std::size_t i = 1; i < reading.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(NameOf(QApplication::focusWidget()));
+    }
+    std::vector<std::string> expected;
+    for (const QWidget* editor : reading) expected.push_back(NameOf(editor));
+    EXPECT_EQ(walked, expected) << name;
+    shell::testing::ExpectWindowLooksRight(form, "tab_reading_order_" + name);
+    form.GetDataSet().Cancel();
 }
 
 // The frame's Summary indicator names the transmittal the form's returns

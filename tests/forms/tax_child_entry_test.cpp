@@ -529,7 +529,8 @@ TEST_F(TaxChildEntryTest, TypedAmountsAreStoredByTheImpliedDecimalPreferenceOrRe
         EXPECT_EQ(returns.FieldByName("Nonemployee").AsCurrency(), c.stored);
     }
     Type(form, "Nonemployee", "9999999999999999");
-    ExpectError("'9999999999999999' is not a valid floating point value");
+    ExpectError("Box \"1 Nonemployee compensation\" takes an amount, such as 1234.56: \"9999999999999999\" is not "
+                "an amount.");
     Click("sbOK");
     EXPECT_EQ(returns.State(), platform::dsEdit);
     EXPECT_EQ(returns.FieldByName("Nonemployee").AsCurrency(), 1234000);

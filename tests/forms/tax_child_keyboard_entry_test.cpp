@@ -87,12 +87,14 @@ protected:
 };
 
 // How the user enters the amount box before typing.
-enum class Entry { Tab, Click, SecondClick };
+enum class Entry { Tab, Click, SecondClick, TabThenClick };
 
 // What is typed into the amount box replaces its amount, whether the box
 // was entered by Tab or by a click (a $0.00 box shows "0" there, which a
 // click used to leave in front of the typed digits); a second click into
-// the focused box places the caret where it falls, as in any edit.
+// the focused box places the caret where it falls, as in any edit, except
+// in a zero amount, which what is typed replaces however the box was
+// reached (the caret a click leaves before its "0" made 50 into 500).
 TEST_F(TaxChildKeyboardEntryTest, TypedAmountsReplaceTheOldAmountWhetherTheBoxIsTabbedOrClickedInto) {
     struct Case {
         const char* name;
@@ -107,6 +109,8 @@ TEST_F(TaxChildKeyboardEntryTest, TypedAmountsReplaceTheOldAmountWhetherTheBoxIs
         {"tab into 1,234.56", Entry::Tab, "1234.56", "50", 500000},
         {"click into 1,234.56", Entry::Click, "1234.56", "75.25", 752500},
         {"second click: the caret at the click", Entry::SecondClick, "1234.56", "9", 912345600},
+        {"second click into 0.00", Entry::SecondClick, "0", "50", 500000},
+        {"tab, then a click into 0.00", Entry::TabThenClick, "0", "35000", 350000000},
     };
     TTaxChild& form = OpenNec();
     program_.PrefImpliedDecimal = false;
@@ -132,6 +136,12 @@ TEST_F(TaxChildKeyboardEntryTest, TypedAmountsReplaceTheOldAmountWhetherTheBoxIs
             ClickInto(amount);
             ClickInto(amount);
             break;
+        case Entry::TabThenClick:
+            ControlBefore(form, amount).setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            Key(Qt::Key_Tab);
+            ClickInto(amount);
+            break;
         }
         ASSERT_EQ(QApplication::focusWidget(), &amount);
         Keys(c.typed);
@@ -140,6 +150,41 @@ TEST_F(TaxChildKeyboardEntryTest, TypedAmountsReplaceTheOldAmountWhetherTheBoxIs
         EXPECT_EQ(Amount(form), c.stored);
     }
     shell::testing::SaveWindowPicture(*window_, "tax_child_keyboard_entry_amounts");
+}
+
+// Letters typed into an amount box are refused as the box is left: the
+// message names the box and says an amount is expected, and the box keeps
+// the focus and shows its last good amount, which the return keeps; an
+// amount typed then goes in as usual.
+TEST_F(TaxChildKeyboardEntryTest, LettersInAnAmountBoxAreRefusedNamingTheBoxAndTheFocusStays) {
+    TTaxChild& form = OpenNec();
+    program_.PrefImpliedDecimal = false;
+    AddReturn(form, "JANE DOE", "10");
+    platform::TDataSet& returns = form.GetDataSet();
+    QWidget& amount = Editor(form, "Nonemployee");
+    ControlBefore(form, amount).setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &amount);
+    Keys("COLUMBU");
+    dialogs_.ExpectExactMessageBox(
+        platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                    "Box \"1 Nonemployee compensation\" takes an amount, such as 1234.56: "
+                                    "\"COLUMBU\" is not an amount.",
+                                    platform::ui::DialogButtons::Ok),
+        platform::ui::DialogResult::Ok);
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "the refusal was not shown";
+    EXPECT_EQ(QApplication::focusWidget(), &amount);
+    EXPECT_EQ(Shown(form, "Nonemployee"), "10");
+    EXPECT_EQ(Amount(form), 100000);
+    shell::testing::SaveWindowPicture(*window_, "tax_child_keyboard_entry_amount_refused");
+    // What is typed next goes in.
+    Keys("25");
+    Key(Qt::Key_Tab);
+    Click("sbOK");
+    EXPECT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(Amount(form), 250000);
 }
 
 // Enter moves to the next box as Tab does while "Enter Key = Tab Key" is

@@ -411,6 +411,46 @@ TEST_F(W2WindowTest, LeavingAnEmptySecondStateGoesBackToTheSsn) {
     EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("State2Tax"));
 }
 
+// The state line is typed as it reads on screen: after the state, Tab
+// goes to box 16's wages left of box 17's tax, then to box 18's local
+// wages left of box 19's tax, then to box 20's locality; each amount lands
+// in the box it was typed into.
+TEST_F(W2WindowTest, TheStateLineTakesWagesThenTaxAsTheyReadOnScreen) {
+    program_.PrefImpliedDecimal = false;
+    TTaxChild& form = OpenW2();
+    Activate(form);
+    Click("sbNewRecipient");
+    QCoreApplication::processEvents();
+    QWidget* state = form.EditorOf("State1");
+    ASSERT_NE(state, nullptr);
+    state->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    const auto typeThenTab = [](std::string_view text) {
+        QTest::keyClicks(QApplication::focusWidget(), platform::ui::ToQString(std::string(text)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    if (auto* combo = qobject_cast<QComboBox*>(state)) combo->lineEdit()->selectAll();
+    typeThenTab("CA");
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("State1Wages"));
+    typeThenTab("50000");
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("State1Tax"));
+    typeThenTab("2500");
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("Local1Wages"));
+    typeThenTab("30000");
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("Local1Tax"));
+    typeThenTab("300");
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("Local1"));
+    typeThenTab("SACTO");
+    EXPECT_EQ(Money(form, "State1Wages"), 50000 * kDollar);
+    EXPECT_EQ(Money(form, "State1Tax"), 2500 * kDollar);
+    EXPECT_EQ(Money(form, "Local1Wages"), 30000 * kDollar);
+    EXPECT_EQ(Money(form, "Local1Tax"), 300 * kDollar);
+    EXPECT_EQ(platform::TrimStr(Text(form, "Local1")), "SACTO");
+    shell::testing::ExpectWindowLooksRight(form, "w2_state_line_typed");
+    form.GetDataSet().Cancel();
+}
+
 // New Jersey fills the empty box 14 lines; the private plan's pseudo state
 // shows its plan number behind its prefix; clearing a state line clears
 // its amounts.

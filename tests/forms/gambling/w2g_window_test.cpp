@@ -7,6 +7,8 @@
 // kept.
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_text.h"
+#include "formkit/form_box.h"
+#include "formkit/tax_panel.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -120,6 +123,44 @@ TEST_F(W2gWindowTest, JanesWinningIsRefusedInOrderThenPostsWithItsDescriptionSta
     QTest::keyClick(box13, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(platform::TrimStr(Stored(form, "Box13")), "");
+}
+
+// Box 3's wager description is computed and takes no typing, and it looks
+// it: a read-only fill and the caption of a box Tab passes by, where the
+// boxes typed into stay white; a click on it takes it no focus. The type
+// of wager shows what its code means beside the code as it is typed.
+TEST_F(W2gWindowTest, TheWagerDescriptionLooksReadOnlyAndTheTypeOfWagerSaysWhatItsCodeMeans) {
+    TTaxChild& form = OpenW2g();
+    NewWinner(form, "JANE DOE");
+    TypeIntoBox(form, "Box4", "1200.00");
+    auto* description = form.findChild<TTaxPanel*>(QStringLiteral("bxWagerDescription"));
+    auto* box4 = form.findChild<TTaxPanel*>(QStringLiteral("bxBox4"));
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(box4, nullptr);
+    EXPECT_NE(description->Color(), box4->Color()) << "the computed box looks like one to type into";
+    EXPECT_EQ(box4->Color(), kColorWhite);
+    EXPECT_EQ(BoxCaptionColor(*description), kBoxCaptionMaroon);
+    QTest::mouseClick(description, Qt::LeftButton, Qt::NoModifier, description->rect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(description->isAncestorOf(QApplication::focusWidget()));
+
+    auto* type = qobject_cast<QLineEdit*>(form.EditorOf("Box3Type"));
+    auto* meaning = form.findChild<QLabel*>(QStringLiteral("lbMeaningBox3Type"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(meaning, nullptr);
+    const struct {
+        const char* code;
+        const char* means;
+    } cases[] = {{"7", "Slots"}, {"1", "Horses"}, {"9", "Other"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TypeIntoBox(form, "Box3Type", c.code);
+        EXPECT_EQ(platform::ui::FromQString(meaning->text()), c.means);
+        EXPECT_TRUE(meaning->isVisible());
+        EXPECT_TRUE(type->parentWidget()->rect().contains(meaning->geometry()));
+        if (std::string_view(c.code) == "7") shell::testing::ExpectWindowLooksRight(form, "w2g_wager_type_meaning");
+    }
+    form.GetDataSet().Cancel();
 }
 
 // Box 18 of an Indiana winner shows the county codes' aid in the tray while
