@@ -6,6 +6,7 @@
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
+#include "formkit/register_listing_cells.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
@@ -21,51 +22,28 @@ namespace aca_register {
 namespace {
 
 using clients::ClientReportFont;
+using formkit::RegisterColumn;
+using formkit::RegisterField;
+using formkit::RegisterHeader;
+using formkit::RegisterInches;
+using formkit::RegisterLine;
+using formkit::RegisterText;
+using formkit::kRegisterColumnHeaderHeight;
+using formkit::kRegisterLineFont;
+using formkit::kRegisterRow1Height;
+using formkit::kRegisterRow2Height;
+using formkit::kRegisterSummaryHeight;
+using formkit::kRegisterTextHeight;
 
-constexpr double RegInches(double inches) { return inches * 72.0; }
-constexpr double kLineFont = 8;
-constexpr double kTextHeight = 11;
-constexpr double kRow1Height = RegInches(0.18);
-constexpr double kRow2Height = RegInches(0.21);
-constexpr double kColumnHeaderHeight = 16;
-constexpr double kSummaryHeight = 36;
-
-struct RegColumn {
-    double left;
-    double width;
-};
-constexpr RegColumn kControl{0, RegInches(0.9)};
-constexpr RegColumn kSecond{RegInches(0.95), RegInches(0.85)};
-constexpr RegColumn kName{RegInches(1.85), RegInches(2.1)};
-constexpr RegColumn kSsn{RegInches(4.0), RegInches(0.95)};
-constexpr RegColumn kAddress{RegInches(5.0), RegInches(2.5)};
-
-std::string RegText(report::ReportContext& context, std::string_view column) {
-    const platform::TField* field = report::CurrentField(context, column);
-    return field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : std::string();
-}
-
-
-report::ReportElement RegHeader(std::string name, std::string_view text, const RegColumn& column) {
-    report::ReportFont font = ClientReportFont(9);
-    font.Underline = true;
-    return clients::ClientReportLabel(std::move(name), text, column.left, 1, column.width, 14, font);
-}
-
-report::ReportElement RegLine(std::string name, const RegColumn& column,
-                              std::function<std::string(report::ReportContext&)> text) {
-    return clients::ClientReportText(std::move(name), column.left, 1, column.width, kTextHeight, std::move(text),
-                                     ClientReportFont(kLineFont));
-}
-
-report::ReportElement RegField(std::string name, const RegColumn& column, std::string field) {
-    return RegLine(std::move(name), column,
-                   [field = std::move(field)](report::ReportContext& context) { return RegText(context, field); });
-}
+constexpr RegisterColumn kControl{0, RegisterInches(0.9)};
+constexpr RegisterColumn kSecond{RegisterInches(0.95), RegisterInches(0.85)};
+constexpr RegisterColumn kName{RegisterInches(1.85), RegisterInches(2.1)};
+constexpr RegisterColumn kSsn{RegisterInches(4.0), RegisterInches(0.95)};
+constexpr RegisterColumn kAddress{RegisterInches(5.0), RegisterInches(2.5)};
 
 std::string RegName(report::ReportContext& context) {
-    return platform::TrimStr(datamodel::JoinWithBlanks(RegText(context, "FirstName"), RegText(context, "MiddleInitial"),
-                                                       RegText(context, "LastName"), RegText(context, "Suffix")));
+    return platform::TrimStr(datamodel::JoinWithBlanks(RegisterText(context, "FirstName"), RegisterText(context, "MiddleInitial"),
+                                                       RegisterText(context, "LastName"), RegisterText(context, "Suffix")));
 }
 
 // The city line: a foreign address fitted with its country code after it,
@@ -73,15 +51,15 @@ std::string RegName(report::ReportContext& context) {
 // the delivery point is empty).
 std::string RegCityLine(report::ReportContext& context) {
     if (report::CurrentFlag(context, "Foreign")) {
-        return platform::TrimStr(datamodel::FitCityStateZip40(RegText(context, "ForeignCity"),
-                                                              RegText(context, "ForeignState"),
-                                                              RegText(context, "ForeignPostalCode"),
-                                                              RegText(context, "CountryCode"))) +
-               " (" + RegText(context, "CountryCode") + ")";
+        return platform::TrimStr(datamodel::FitCityStateZip40(RegisterText(context, "ForeignCity"),
+                                                              RegisterText(context, "ForeignState"),
+                                                              RegisterText(context, "ForeignPostalCode"),
+                                                              RegisterText(context, "CountryCode"))) +
+               " (" + RegisterText(context, "CountryCode") + ")";
     }
-    return platform::TrimStr(datamodel::FormatCityStateZip40(RegText(context, "City"), RegText(context, "State"),
-                                                             RegText(context, "Zip"), RegText(context, "ZipExt"))) +
-           " DP: " + RegText(context, "DeliveryPoint");
+    return platform::TrimStr(datamodel::FormatCityStateZip40(RegisterText(context, "City"), RegisterText(context, "State"),
+                                                             RegisterText(context, "Zip"), RegisterText(context, "ZipExt"))) +
+           " DP: " + RegisterText(context, "DeliveryPoint");
 }
 
 } // namespace
@@ -99,50 +77,50 @@ TrptAcaRegister::TrptAcaRegister(const formkit::RegisterSources& sources, bool r
             };
 
     report::ReportBand columns =
-        report::MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
-    columns.Elements.push_back(RegHeader("lbControl", "Control No", kControl));
-    columns.Elements.push_back(RegHeader("lbSecond", responsible ? "Origin of Policy" : "Employee ID", kSecond));
-    columns.Elements.push_back(RegHeader("lbName", responsible ? "Responsible Individual" : "Employee", kName));
-    columns.Elements.push_back(RegHeader("lbTaxpayerID", responsible ? "SSN / DOB" : "   SSN   ", kSsn));
-    columns.Elements.push_back(RegHeader("lbStreet", "Address", kAddress));
+        report::MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kRegisterColumnHeaderHeight);
+    columns.Elements.push_back(RegisterHeader("lbControl", "Control No", kControl));
+    columns.Elements.push_back(RegisterHeader("lbSecond", responsible ? "Origin of Policy" : "Employee ID", kSecond));
+    columns.Elements.push_back(RegisterHeader("lbName", responsible ? "Responsible Individual" : "Employee", kName));
+    columns.Elements.push_back(RegisterHeader("lbTaxpayerID", responsible ? "SSN / DOB" : "   SSN   ", kSsn));
+    columns.Elements.push_back(RegisterHeader("lbStreet", "Address", kAddress));
     definition_.Bands.push_back(std::move(columns));
 
     const datamodel::ProgramValues& program = sources.Program;
-    report::ReportBand detail = report::MakeBand("DetailBand1", report::BandKind::Detail, kRow1Height);
+    report::ReportBand detail = report::MakeBand("DetailBand1", report::BandKind::Detail, kRegisterRow1Height);
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!report::CurrentFlag(context, "Void")) AddToHash(RegText(context, "TIN"));
+        if (!report::CurrentFlag(context, "Void")) AddToHash(RegisterText(context, "TIN"));
         return true;
     };
-    detail.Elements.push_back(RegField("Control", kControl, "Control"));
-    detail.Elements.push_back(RegField("Second", kSecond, responsible ? "OriginOfPolicy" : "EmployeeId"));
-    detail.Elements.push_back(RegLine("Name", kName, [](report::ReportContext& c) { return RegName(c); }));
-    detail.Elements.push_back(RegLine("TaxpayerId", kSsn, [&program](report::ReportContext& c) {
-        const std::string type = RegText(c, "TINType");
-        return datamodel::FormatTIN(type.empty() ? "SSN" : type, RegText(c, "TIN"), program.PrefSuppressDashes);
+    detail.Elements.push_back(RegisterField("Control", kControl, "Control"));
+    detail.Elements.push_back(RegisterField("Second", kSecond, responsible ? "OriginOfPolicy" : "EmployeeId"));
+    detail.Elements.push_back(RegisterLine("Name", kName, [](report::ReportContext& c) { return RegName(c); }));
+    detail.Elements.push_back(RegisterLine("TaxpayerId", kSsn, [&program](report::ReportContext& c) {
+        const std::string type = RegisterText(c, "TINType");
+        return datamodel::FormatTIN(type.empty() ? "SSN" : type, RegisterText(c, "TIN"), program.PrefSuppressDashes);
     }));
-    detail.Elements.push_back(RegField("Street", kAddress, "Street"));
+    detail.Elements.push_back(RegisterField("Street", kAddress, "Street"));
 
-    report::ReportBand second = report::MakeBand("ChildBand1", report::BandKind::Detail, kRow2Height);
-    second.Elements.push_back(RegLine("lbVoid", kControl, [](report::ReportContext& c) {
+    report::ReportBand second = report::MakeBand("ChildBand1", report::BandKind::Detail, kRegisterRow2Height);
+    second.Elements.push_back(RegisterLine("lbVoid", kControl, [](report::ReportContext& c) {
         return report::CurrentFlag(c, "Void") ? std::string(kVoidText) : std::string();
     }));
-    second.Elements.push_back(RegField("Street2", kName, "Street2"));
+    second.Elements.push_back(RegisterField("Street2", kName, "Street2"));
     if (responsible)
-        second.Elements.push_back(RegLine("DOB", kSsn, [](report::ReportContext& c) { return report::CurrentDate(c, "BirthDate", "mm/dd/yyyy"); }));
-    second.Elements.push_back(RegLine("CityStateZip", kAddress, [](report::ReportContext& c) { return RegCityLine(c); }));
+        second.Elements.push_back(RegisterLine("DOB", kSsn, [](report::ReportContext& c) { return report::CurrentDate(c, "BirthDate", "mm/dd/yyyy"); }));
+    second.Elements.push_back(RegisterLine("CityStateZip", kAddress, [](report::ReportContext& c) { return RegCityLine(c); }));
     detail.Children.push_back(std::move(second));
     definition_.Bands.push_back(std::move(detail));
 
-    report::ReportBand summary = report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
+    report::ReportBand summary = report::MakeBand("SummaryBand1", report::BandKind::Summary, kRegisterSummaryHeight);
     AddCountAndHashLines(summary, {.totalCaption = responsible ? kTotalResponsible : kTotalEmployees,
                                    .hashCaption = kHashOfSsn,
                                    .captionLeft = kName.left,
-                                   .captionWidth = RegInches(2.0),
-                                   .valueLeft = kName.left + RegInches(2.05),
-                                   .countWidth = RegInches(1.2),
-                                   .hashWidth = RegInches(1.5),
-                                   .textHeight = kTextHeight,
-                                   .font = ClientReportFont(kLineFont)});
+                                   .captionWidth = RegisterInches(2.0),
+                                   .valueLeft = kName.left + RegisterInches(2.05),
+                                   .countWidth = RegisterInches(1.2),
+                                   .hashWidth = RegisterInches(1.5),
+                                   .textHeight = kRegisterTextHeight,
+                                   .font = ClientReportFont(kRegisterLineFont)});
     definition_.Bands.push_back(std::move(summary));
 
     if (sources.MissingTin) SetMissingTIN(true);

@@ -2,16 +2,14 @@
 // acs_preprinted.h).
 #include "forms/acs/acs_preprinted.h"
 
-#include <array>
-#include <cstddef>
-#include <iterator>
+#include "formkit/preprinted_recipient_block.h"
+
 #include <string_view>
 
 namespace forms::acs {
 namespace {
 
 using formkit::PreprintedAmount;
-using formkit::PreprintedCopy;
 using formkit::PreprintedDate;
 using formkit::PreprintedItem;
 using formkit::PreprintedMark;
@@ -21,32 +19,6 @@ using formkit::PreprintedValue;
 
 constexpr std::string_view kPreprinted9 = "000000000.00;(00000000.00)";
 constexpr std::string_view kPreprinted10 = "0000000000.00;(000000000.00)";
-
-// The recipient: the address block, or on the federal copy its own lines
-// (no second street line there); the same place on the three forms.
-constexpr PreprintedItem kRecipientItems[] = {
-    PreprintedOf(6.5F, 12.8F, PreprintedValue::RecipientLine, 1, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 13.8F, PreprintedValue::RecipientLine, 2, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 14.8F, PreprintedValue::RecipientLine, 3, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 15.8F, PreprintedValue::RecipientLine, 4, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 16.8F, PreprintedValue::RecipientLine, 5, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 17.8F, PreprintedValue::RecipientLine, 6, PreprintedCopy::NotFedCopyA),
-    PreprintedText(6.5F, 12.8F, "Name1", PreprintedCopy::FedCopyA),
-    PreprintedText(6.5F, 13.8F, "Name2", PreprintedCopy::FedCopyA),
-    PreprintedOf(6.5F, 15.8F, PreprintedValue::StreetLine, 0, PreprintedCopy::FedCopyA),
-    PreprintedOf(6.5F, 17.8F, PreprintedValue::CityLine, 0, PreprintedCopy::FedCopyA),
-};
-
-// A form's own items after the recipient's.
-template <std::size_t N>
-constexpr std::array<PreprintedItem, N + std::size(kRecipientItems)> WithRecipient(
-    const PreprintedItem (&own)[N]) {
-    std::array<PreprintedItem, N + std::size(kRecipientItems)> items{};
-    std::size_t at = 0;
-    for (const PreprintedItem& item : own) items[at++] = item;
-    for (const PreprintedItem& item : kRecipientItems) items[at++] = item;
-    return items;
-}
 
 constexpr PreprintedItem kAOwnItems[] = {
     PreprintedMark(33, 2.9F, "CorrectedG"),
@@ -66,7 +38,7 @@ constexpr PreprintedItem kAOwnItems[] = {
     PreprintedText(43, 18.5F, "Description1"),
     PreprintedText(43, 19.5F, "Description2"),
 };
-constexpr auto kAPreprintedItems = WithRecipient(kAOwnItems);
+constexpr auto kAPreprintedItems = formkit::WithPreprintedRecipient(kAOwnItems);
 
 constexpr PreprintedItem kCOwnItems[] = {
     PreprintedMark(32.75F, 2.9F, "CorrectedG"),
@@ -89,7 +61,7 @@ constexpr PreprintedItem kCOwnItems[] = {
     PreprintedText(46.5F, 19.9F, "ECode"),
     PreprintedAmount(56, 19.9F, "FairMarket", kPreprinted9),
 };
-constexpr auto kCPreprintedItems = WithRecipient(kCOwnItems);
+constexpr auto kCPreprintedItems = formkit::WithPreprintedRecipient(kCOwnItems);
 
 constexpr PreprintedItem kSOwnItems[] = {
     PreprintedMark(32.1F, 3, "CorrectedG"),
@@ -111,7 +83,7 @@ constexpr PreprintedItem kSOwnItems[] = {
     PreprintedMark(65.3F, 17.5F, "ForeignTransferor"),
     PreprintedAmount(41, 19.8F, "Tax", kPreprinted10),
 };
-constexpr auto kSPreprintedItems = WithRecipient(kSOwnItems);
+constexpr auto kSPreprintedItems = formkit::WithPreprintedRecipient(kSOwnItems);
 
 } // namespace
 

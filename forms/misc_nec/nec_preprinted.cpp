@@ -3,13 +3,14 @@
 // lines.
 #include "forms/misc_nec/misc_nec_preprinted.h"
 
+#include "formkit/preprinted_recipient_block.h"
+
 #include <string_view>
 
 namespace forms::misc_nec {
 namespace {
 
 using formkit::PreprintedAmount;
-using formkit::PreprintedCopy;
 using formkit::PreprintedMark;
 using formkit::PreprintedOf;
 using formkit::PreprintedStateId;
@@ -20,7 +21,7 @@ using formkit::PreprintedValue;
 constexpr std::string_view kNecPreprintedMoney = "000000000000.00;(00000000000.00)";
 constexpr std::string_view kNecPreprintedState = "000000000.00;(00000000.00)";
 
-constexpr formkit::PreprintedItem kNecPreprintedItems[] = {
+constexpr formkit::PreprintedItem kNecOwnItems[] = {
     PreprintedMark(32.7F, 3, "CorrectedG"),
     PreprintedOf(6.5F, 5.2F, PreprintedValue::FilerLine, 1),
     PreprintedOf(6.5F, 6.1F, PreprintedValue::FilerLine, 2),
@@ -30,18 +31,6 @@ constexpr formkit::PreprintedItem kNecPreprintedItems[] = {
     PreprintedOf(56.75F, 8.6F, PreprintedValue::TaxYear),
     PreprintedOf(10, 10.8F, PreprintedValue::FilerTin),
     PreprintedOf(26, 10.8F, PreprintedValue::RecipientTin),
-    // The recipient: the address block, or on the federal copy its own
-    // lines (no second street line there).
-    PreprintedOf(6.5F, 12.8F, PreprintedValue::RecipientLine, 1, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 13.8F, PreprintedValue::RecipientLine, 2, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 14.8F, PreprintedValue::RecipientLine, 3, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 15.8F, PreprintedValue::RecipientLine, 4, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 16.8F, PreprintedValue::RecipientLine, 5, PreprintedCopy::NotFedCopyA),
-    PreprintedOf(6.5F, 17.8F, PreprintedValue::RecipientLine, 6, PreprintedCopy::NotFedCopyA),
-    PreprintedText(6.5F, 12.8F, "Name1", PreprintedCopy::FedCopyA),
-    PreprintedText(6.5F, 13.8F, "Name2", PreprintedCopy::FedCopyA),
-    PreprintedOf(6.5F, 15.8F, PreprintedValue::StreetLine, 0, PreprintedCopy::FedCopyA),
-    PreprintedOf(6.5F, 17.8F, PreprintedValue::CityLine, 0, PreprintedCopy::FedCopyA),
     PreprintedText(7.5F, 19.8F, "Account"),
     PreprintedMark(36, 19.9F, "SecondTINNotice"),
     PreprintedAmount(45, 10.8F, "Nonemployee", kNecPreprintedMoney),
@@ -55,6 +44,7 @@ constexpr formkit::PreprintedItem kNecPreprintedItems[] = {
     PreprintedStateId(51, 20.1F, "2"),
     PreprintedAmount(68, 20.1F, "State2Income", kNecPreprintedState),
 };
+constexpr auto kNecPreprintedItems = formkit::WithPreprintedRecipient(kNecOwnItems);
 
 } // namespace
 
