@@ -41,15 +41,52 @@ bool BulkTinIdUsed(const zod::TZODTable& returns, int32_t id, bool indexed) {
     return found;
 }
 
+// Whether `id` is in use: as BulkTinIdUsed, or, with the run's ids, not
+// when they do not hold it (a held one is confirmed on the table).
+class BulkTinIdSearch {
+public:
+    BulkTinIdSearch(zod::TZODTable& returns, const BulkTinIdsInUse* inUse) : returns_(returns), inUse_(inUse) {}
+
+    bool Used(int32_t id) {
+        if (inUse_ != nullptr && !inUse_->Holds(id)) return false;
+        if (!indexLooked_) {
+            returns_.IndexDefs().Update();
+            indexed_ = returns_.IndexDefs().IndexOf(kBulkTinIdIndex) >= 0;
+            indexLooked_ = true;
+        }
+        return BulkTinIdUsed(returns_, id, indexed_);
+    }
+
+private:
+    zod::TZODTable& returns_;
+    const BulkTinIdsInUse* inUse_;
+    // Whether the table has the index on the column, once looked up.
+    bool indexLooked_ = false;
+    bool indexed_ = false;
+};
+
 } // namespace
 
-void GiveUnusedBulkTinId(zod::TZODTable& returns, const std::function<uint64_t()>& random) {
+BulkTinIdsInUse::BulkTinIdsInUse(const zod::TZODTable& returns) {
+    zod::TZODTable probe;
+    probe.SetSessionName(returns.GetSessionName());
+    if (returns.GetInMemory()) probe.SetInMemory(true);
+    probe.SetDatabaseName(returns.GetDatabaseName());
+    probe.SetTableName(returns.GetTableName());
+    probe.Open();
+    if (const platform::TField* field = probe.FindField(kBulkTinIdField))
+        for (probe.First(); !probe.Eof(); probe.Next())
+            if (!field->IsNull()) Add(field->AsInteger());
+    probe.Close();
+}
+
+void GiveUnusedBulkTinId(zod::TZODTable& returns, const std::function<uint64_t()>& random,
+                         const BulkTinIdsInUse* inUse) {
     platform::TField* field = returns.FindField(kBulkTinIdField);
     if (field == nullptr) return;
-    returns.IndexDefs().Update();
-    const bool indexed = returns.IndexDefs().IndexOf(kBulkTinIdIndex) >= 0;
+    BulkTinIdSearch search(returns, inUse);
     int32_t id = field->IsNull() ? 0 : field->AsInteger();
-    for (int draws = 0; id <= 0 || BulkTinIdUsed(returns, id, indexed); ++draws) {
+    for (int draws = 0; id <= 0 || search.Used(id); ++draws) {
         if (draws == kBulkTinIdMaxDraws) throw platform::Exception(std::string(kBulkTinIdNoneFree));
         id = BulkTinIdFrom(random());
     }

@@ -40,9 +40,11 @@ ImportRun::ImportRun(TTaxChild& window) : window_(window), silenced_(window.GetD
     window.SetEditState(kEditStateInsert);
     returns.DisableControls();
     window.Busy().Importing = true;
+    window.Entry().Run.emplace();
     try {
         window.Services().DataModule.StartTransaction();
     } catch (...) {
+        window.Entry().Run.reset();
         window.Busy().Importing = false;
         returns.EnableControls();
         window.SetEditState(ImportEditStateOf(returns));
@@ -69,6 +71,7 @@ ImportRun::~ImportRun() {
         // The window shows what the table holds at its next move.
     }
     window_.Busy().Importing = false;
+    window_.Entry().Run.reset();
     try {
         window_.SetEditState(ImportEditStateOf(returns));
         window_.Services().MainWindow.HideBalloon();

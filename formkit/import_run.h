@@ -54,12 +54,14 @@ uint8_t ImportEditStateOf(const platform::TDataSet& dataSet);
 class ImportRun {
 public:
     // The window's controls off, its edit state Insert, Importing set, its
-    // post errors silenced, then a transaction started.
+    // post errors silenced, what the run reads once kept from now on
+    // (TaxChildEntry::Run), then a transaction started.
     explicit ImportRun(TTaxChild& window);
     // Without Commit: the transaction rolled back and the table re-read
     // (the rows posted meanwhile are gone). Then, always: a pending insert
     // dropped, the controls on, the first return current, Importing clear,
-    // the edit state of the table, the tray message hidden. Never raises.
+    // what the run read dropped, the edit state of the table, the tray
+    // message hidden. Never raises.
     ~ImportRun();
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;

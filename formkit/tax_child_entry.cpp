@@ -45,6 +45,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,8 +170,21 @@ platform::Variant EntryClientValue(TTaxChild& window, std::string_view column) {
 }
 
 bool EntryIsCorrectionClient(TTaxChild& window) {
+    std::optional<EntryRunReads>& run = window.Entry().Run;
+    if (run && run->CorrectionClient) return *run->CorrectionClient;
     const platform::Variant value = EntryClientValue(window, "CorrectedReturns");
-    return !value.IsNull() && platform::VarToBool(value);
+    const bool correction = !value.IsNull() && platform::VarToBool(value);
+    if (run) run->CorrectionClient = correction;
+    return correction;
+}
+
+// The ids of the window's table while an import runs (read at the first
+// return it adds); none otherwise, or for a table without the column.
+const BulkTinIdsInUse* EntryRunBulkTinIds(TTaxChild& window) {
+    std::optional<EntryRunReads>& run = window.Entry().Run;
+    if (!run) return nullptr;
+    if (!run->BulkTinIds) run->BulkTinIds = std::make_unique<BulkTinIdsInUse>(window.ReturnTable());
+    return run->BulkTinIds.get();
 }
 
 // The client files corrections of another client's returns.
@@ -197,15 +211,22 @@ QWidget* EntryControlOf(const TTaxChild& window, std::string_view field) {
     return window.EditorOf(field);
 }
 
+// The user the stamps name, at most the stamps' column long; read once
+// for an import.
+std::string EntryUserName(TTaxChild& window) {
+    std::optional<EntryRunReads>& run = window.Entry().Run;
+    if (run && run->UserName) return *run->UserName;
+    std::string user = datamodel::GetLogonUserName();
+    if (user.size() > kEntryUserNameSize) user.resize(kEntryUserNameSize);
+    if (run) run->UserName = user;
+    return user;
+}
+
 void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     TaxChildBusy& busy = window.Busy();
     const TaxChildServices& services = window.Services();
     TaxChildFields& fields = window.Fields();
     EntryCheckContext context;
-    const std::string tinText = EntryTinText(window);
-    const std::string tinTypeText = EntryTinTypeText(window);
-    context.TinText = tinText;
-    context.TinTypeText = tinTypeText;
     context.CorrectionClient = EntryIsCorrectionClient(window);
     context.ClientFlag = [&window](std::string_view column) {
         const platform::Variant value = EntryClientValue(window, column);
@@ -220,15 +241,15 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     // from another client's or the prior year's return, or taken since it
     // was drawn) gets a new one.
     if (context.Inserting)
-        GiveUnusedBulkTinId(window.ReturnTable(), [&window] { return window.Entry().NextRandom(); });
+        GiveUnusedBulkTinId(window.ReturnTable(), [&window] { return window.Entry().NextRandom(); },
+                            EntryRunBulkTinIds(window));
     const PostWork work = BeforePostWork(context);
     if (work == PostWork::Nothing) return;
 
     // 2-3. The stamps.
     const platform::TDateTime now = EntryNow(services.Desktop.clock);
     const platform::TDateTime today = static_cast<double>(static_cast<int64_t>(now));
-    std::string user = datamodel::GetLogonUserName();
-    if (user.size() > kEntryUserNameSize) user.resize(kEntryUserNameSize);
+    const std::string user = EntryUserName(window);
     const auto stamp = [&](const char* date, const char* who, const char* day) {
         if (platform::TField* field = dataSet.FindField(date)) field->SetAsDateTime(now);
         EntrySetText(dataSet, who, user);
@@ -243,6 +264,11 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     for (const std::string_view column : PostClearedTexts(window.Description(), EntryViewOf(dataSet)))
         EntrySetText(dataSet, column, "");
     if (work == PostWork::StampsOnly) return;
+    // What the boxes show of the TIN, which the checks read.
+    const std::string tinText = EntryTinText(window);
+    const std::string tinTypeText = EntryTinTypeText(window);
+    context.TinText = tinText;
+    context.TinTypeText = tinTypeText;
 
     // 5. The delivery point has two digits.
     if (platform::TField* point = dataSet.FindField("DeliveryPoint")) {
@@ -476,7 +502,7 @@ void TTaxChild::InstallEntryEvents() {
         // 1-4. The client, the TIN-matching request, the GUID.
         EntrySetText(dataSet, "Id", fields_.ClientId);
         EntrySetText(dataSet, "BulkTinResult", "");
-        GiveUnusedBulkTinId(*returns_, [this] { return entry_->NextRandom(); });
+        GiveUnusedBulkTinId(*returns_, [this] { return entry_->NextRandom(); }, EntryRunBulkTinIds(*this));
         EntrySetText(dataSet, "RGuid", NewRecordGuid());
         // A master/detail return's key, which its detail rows carry (it may
         // be the GUID column itself).
@@ -549,8 +575,16 @@ void TTaxChild::InstallEntryEvents() {
         if (frontContainer_ > 1) ShowContainer(1, false);
         if (form_.hooks != nullptr && !busy_.Totalling) form_.hooks->NewRecord(*this, dataSet);
     };
-    returns.BeforePost = [this](platform::TDataSet& dataSet) { EntryBeforePost(*this, dataSet); };
+    returns.BeforePost = [this](platform::TDataSet& dataSet) {
+        EntryBeforePost(*this, dataSet);
+        if (entry_->Run) {
+            const platform::TField* id = dataSet.FindField("BulkTinId");
+            entry_->Run->PostingId = id != nullptr && !id->IsNull() ? id->AsInteger() : 0;
+        }
+    };
     returns.AfterPost = [this](platform::TDataSet& dataSet) {
+        // The run's ids hold the one just stored.
+        if (entry_->Run && entry_->Run->BulkTinIds) entry_->Run->BulkTinIds->Add(entry_->Run->PostingId);
         if (busy_.Importing || busy_.Printing || busy_.Updating || Locating()) return;
         RememberAddressDefaults();
         StoreRememberedValues();

@@ -7,10 +7,13 @@
 // Qt's user-interface thread only.
 #pragma once
 
+#include "formkit/bulk_tin_id.h"
 #include "formkit/return_entry_checks.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -36,6 +39,21 @@ struct EntryAddressDefaults {
     void RememberFrom(const EntryRecordView& record);
 };
 
+// What an import reads once instead of at every return it adds: nothing
+// that those returns change. Lives as long as the import's ImportRun.
+struct EntryRunReads {
+    // The client files corrections (its CorrectedReturns), once asked.
+    std::optional<bool> CorrectionClient;
+    // The user the stamps of the returns name, once asked.
+    std::optional<std::string> UserName;
+    // The ids the window's table holds, read at the first return the run
+    // adds, and the ids of the returns it posted since.
+    std::unique_ptr<BulkTinIdsInUse> BulkTinIds;
+    // The id of the return being posted, taken into BulkTinIds once the
+    // post went through.
+    int32_t PostingId = 0;
+};
+
 struct TaxChildEntry {
     EntryAddressDefaults Address;
     // The data source's state at the last state change (a platform
@@ -48,6 +66,9 @@ struct TaxChildEntry {
     std::mt19937_64 Random;
     // Another source of those draws (a test's); empty: Random.
     std::function<uint64_t()> Source;
+
+    // While an import runs (ImportRun): what it read once.
+    std::optional<EntryRunReads> Run;
 
     uint64_t NextRandom() { return Source ? Source() : Random(); }
 };

@@ -1,7 +1,9 @@
 // What the AIR form-data benchmarks share: the client the writers read, a
-// street address per return, a 1094-C and its employees, and the elements
+// street address per return, a 1094-C and its employees, the elements
 // the writers' libxml2 streaming peers write (a name, a person, an
-// address). Benchmark threads only.
+// address), and the texts the readers' benchmarks make their files of (a
+// 1094-C form-data file's start and end, an acknowledgement's record
+// errors). Benchmark threads only.
 #pragma once
 
 #include "efile/air_1095c_transmittal.h"
@@ -11,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qy_bench {
@@ -63,6 +66,46 @@ inline std::vector<efile::Air1095CEmployee> AirBenchEmployees(int count, int cov
         }
     }
     return employees;
+}
+
+// A 1094-C form-data file up to its first 1095-C record, and after its
+// last.
+inline std::string AirBenchFormDataHead() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<n1:Form109495CTransmittalUpstream xmlns=\"urn:us:gov:treasury:irs:ext:aca:air:ty24\" "
+           "xmlns:irs=\"urn:us:gov:treasury:irs:common\" "
+           "xmlns:n1=\"urn:us:gov:treasury:irs:msg:form1094-1095Ctransmitterupstreammessage\">\r\n"
+           "  <Form1094CUpstreamDetail>\r\n    <SubmissionId>1</SubmissionId>\r\n    <TaxYr>2024</TaxYr>\r\n";
+}
+inline constexpr std::string_view kAirBenchFormDataTail =
+    "  </Form1094CUpstreamDetail>\r\n</n1:Form109495CTransmittalUpstream>\r\n";
+
+// An acknowledgement up to its first record error, and after its last.
+inline std::string AirBenchAcknowledgementHead() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<n1:FormBCTransmitterSubmissionDtl xmlns=\"urn:us:gov:treasury:irs:ext:aca:air:ty24\" "
+           "xmlns:irs=\"urn:us:gov:treasury:irs:common\" "
+           "xmlns:n1=\"urn:us:gov:treasury:irs:msg:form1094-1095BCtransmittermessage\">\r\n"
+           "  <ACATransmitterSubmissionDetail>\r\n";
+}
+inline constexpr std::string_view kAirBenchAcknowledgementTail =
+    "  </ACATransmitterSubmissionDetail>\r\n</n1:FormBCTransmitterSubmissionDtl>\r\n";
+
+// Two errors (AIRSH100, AIRMF3020) of the record `record` of the
+// submission `receipt`, with the error text `text` when it is not empty.
+inline std::string AirBenchRecordErrors(std::string_view receipt, int record, std::string_view text = {}) {
+    const std::string number = std::to_string(record);
+    std::string errors;
+    for (const char* code : {"AIRSH100", "AIRMF3020"}) {
+        errors += "    <TransmitterErrorDetailGrp>\r\n      <UniqueRecordId>" + std::string(receipt) + "|1|" + number +
+                  "</UniqueRecordId>\r\n      <irs:ErrorMessageDetail>\r\n        <irs:ErrorMessageCd>" + code +
+                  "</irs:ErrorMessageCd>\r\n";
+        if (!text.empty()) errors += "        <irs:ErrorMessageTxt>" + std::string(text) + "</irs:ErrorMessageTxt>\r\n";
+        errors += "        <irs:XpathContent>Form1095CUpstreamDetail[" + number +
+                  "]/EmployeeInfoGrp</irs:XpathContent>\r\n      </irs:ErrorMessageDetail>\r\n"
+                  "    </TransmitterErrorDetailGrp>\r\n";
+    }
+    return errors;
 }
 
 // The peers' element writers.

@@ -46,14 +46,6 @@ constexpr double kAirReadMegabyte = 1024.0 * 1024.0;
 constexpr double kAirReadAllowedOverFileMB = 64.0;
 constexpr const char* kAirReadReceipt = "1094C-24-00012345";
 
-std::string AirReadFormDataHead() {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-           "<n1:Form109495CTransmittalUpstream xmlns=\"urn:us:gov:treasury:irs:ext:aca:air:ty24\" "
-           "xmlns:irs=\"urn:us:gov:treasury:irs:common\" "
-           "xmlns:n1=\"urn:us:gov:treasury:irs:msg:form1094-1095Ctransmitterupstreammessage\">\r\n"
-           "  <Form1094CUpstreamDetail>\r\n    <SubmissionId>1</SubmissionId>\r\n    <TaxYr>2024</TaxYr>\r\n";
-}
-
 // The writer's file of as many employees as make about 8 MB; its path.
 std::string AirReadWrittenFile(const std::filesystem::path& folder) {
     qy_bench::AirBenchClient client;
@@ -76,7 +68,7 @@ std::string AirReadWrittenFile(const std::filesystem::path& folder) {
 // 1095-C records of a name and an SSN, each with a thousand empty elements,
 // to about 8 MB.
 std::string AirReadEmptyElements() {
-    std::string xml = AirReadFormDataHead();
+    std::string xml = qy_bench::AirBenchFormDataHead();
     std::string empties;
     for (int i = 0; i < 1000; ++i) empties += i % 2 == 0 ? "<A/>" : "<B></B>";
     char ssn[16];
@@ -88,29 +80,15 @@ std::string AirReadEmptyElements() {
                ssn + "</irs:SSN></EmployeeInfoGrp><EmployeeOfferAndCoverageGrp>" + empties +
                "</EmployeeOfferAndCoverageGrp></Form1095CUpstreamDetail>\r\n";
     }
-    return xml + "  </Form1094CUpstreamDetail>\r\n</n1:Form109495CTransmittalUpstream>\r\n";
+    return xml + std::string(qy_bench::kAirBenchFormDataTail);
 }
 
 // Record errors, two a record, to about 8 MB.
 std::string AirReadAcknowledgement() {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "<n1:FormBCTransmitterSubmissionDtl xmlns=\"urn:us:gov:treasury:irs:ext:aca:air:ty24\" "
-        "xmlns:irs=\"urn:us:gov:treasury:irs:common\" "
-        "xmlns:n1=\"urn:us:gov:treasury:irs:msg:form1094-1095BCtransmittermessage\">\r\n"
-        "  <ACATransmitterSubmissionDetail>\r\n";
-    for (int r = 1; xml.size() < kAirReadBytes; ++r) {
-        const std::string record = std::to_string(r);
-        for (const char* code : {"AIRSH100", "AIRMF3020"})
-            xml += "    <TransmitterErrorDetailGrp>\r\n      <UniqueRecordId>" + std::string(kAirReadReceipt) +
-                   "|1|" + record +
-                   "</UniqueRecordId>\r\n      <irs:ErrorMessageDetail>\r\n        <irs:ErrorMessageCd>" + code +
-                   "</irs:ErrorMessageCd>\r\n        <irs:ErrorMessageTxt>The element is not valid"
-                   "</irs:ErrorMessageTxt>\r\n        <irs:XpathContent>Form1095CUpstreamDetail[" +
-                   record + "]/EmployeeInfoGrp</irs:XpathContent>\r\n      </irs:ErrorMessageDetail>\r\n"
-                   "    </TransmitterErrorDetailGrp>\r\n";
-    }
-    return xml + "  </ACATransmitterSubmissionDetail>\r\n</n1:FormBCTransmitterSubmissionDtl>\r\n";
+    std::string xml = qy_bench::AirBenchAcknowledgementHead();
+    for (int r = 1; xml.size() < kAirReadBytes; ++r)
+        xml += qy_bench::AirBenchRecordErrors(kAirReadReceipt, r, "The element is not valid");
+    return xml + std::string(qy_bench::kAirBenchAcknowledgementTail);
 }
 
 void AirReadWrite(const std::string& path, const std::string& text) {

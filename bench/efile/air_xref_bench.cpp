@@ -9,6 +9,7 @@
 //
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench --benchmark_filter=Xref
+#include "bench/efile/air_bench_support.h"
 #include "bench/efile/efile_bench_peer.h"
 #include "efile/air_acknowledgement.h"
 #include "efile/air_xref_file.h"
@@ -28,12 +29,7 @@ constexpr int kXrefBenchErrorRecords = 5'000;
 constexpr const char* kXrefBenchReceipt = "1094C-24-00012345";
 
 std::string XrefBenchFormData() {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "<n1:Form109495CTransmittalUpstream xmlns=\"urn:us:gov:treasury:irs:ext:aca:air:ty24\" "
-        "xmlns:irs=\"urn:us:gov:treasury:irs:common\" "
-        "xmlns:n1=\"urn:us:gov:treasury:irs:msg:form1094-1095Ctransmitterupstreammessage\">\r\n"
-        "  <Form1094CUpstreamDetail>\r\n    <SubmissionId>1</SubmissionId>\r\n    <TaxYr>2024</TaxYr>\r\n";
+    std::string xml = qy_bench::AirBenchFormDataHead();
     char tin[16];
     for (int r = 1; r <= kXrefBenchRecords; ++r) {
         std::snprintf(tin, sizeof tin, "%09d", 100000000 + r);
@@ -45,27 +41,14 @@ std::string XrefBenchFormData() {
                n + "</PersonLastNm>\r\n        </OtherCompletePersonName>\r\n        <irs:SSN>" + tin +
                "</irs:SSN>\r\n      </EmployeeInfoGrp>\r\n    </Form1095CUpstreamDetail>\r\n";
     }
-    return xml + "  </Form1094CUpstreamDetail>\r\n</n1:Form109495CTransmittalUpstream>\r\n";
+    return xml + std::string(qy_bench::kAirBenchFormDataTail);
 }
 
 // Two errors on every tenth record.
 std::string XrefBenchAcknowledgement() {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "<n1:FormBCTransmitterSubmissionDtl xmlns=\"urn:us:gov:treasury:irs:ext:aca:air:ty24\" "
-        "xmlns:irs=\"urn:us:gov:treasury:irs:common\" "
-        "xmlns:n1=\"urn:us:gov:treasury:irs:msg:form1094-1095BCtransmittermessage\">\r\n"
-        "  <ACATransmitterSubmissionDetail>\r\n";
-    for (int e = 1; e <= kXrefBenchErrorRecords; ++e) {
-        const std::string record = std::to_string(e * 10);
-        for (const char* code : {"AIRSH100", "AIRMF3020"})
-            xml += "    <TransmitterErrorDetailGrp>\r\n      <UniqueRecordId>" + std::string(kXrefBenchReceipt) +
-                   "|1|" + record + "</UniqueRecordId>\r\n      <irs:ErrorMessageDetail>\r\n        <irs:ErrorMessageCd>" +
-                   code + "</irs:ErrorMessageCd>\r\n        <irs:XpathContent>Form1095CUpstreamDetail[" + record +
-                   "]/EmployeeInfoGrp</irs:XpathContent>\r\n      </irs:ErrorMessageDetail>\r\n"
-                   "    </TransmitterErrorDetailGrp>\r\n";
-    }
-    return xml + "  </ACATransmitterSubmissionDetail>\r\n</n1:FormBCTransmitterSubmissionDtl>\r\n";
+    std::string xml = qy_bench::AirBenchAcknowledgementHead();
+    for (int e = 1; e <= kXrefBenchErrorRecords; ++e) xml += qy_bench::AirBenchRecordErrors(kXrefBenchReceipt, e * 10);
+    return xml + std::string(qy_bench::kAirBenchAcknowledgementTail);
 }
 
 void XrefBesideLibxml2(benchmark::State& state) {

@@ -8,26 +8,20 @@
 // for eight tables, as a chain of JOIN ... ON. Each gives ten rows.
 //
 // Time: each round runs the query kRepeats times on one side, then on the
-// other; the best of three rounds is kept. Peak memory: the process forks;
-// the child runs the query once (code and caches warm), resets its
-// resident high-water mark (writing 5 to /proc/self/clear_refs), notes its
-// resident size, runs the query again and reports its high-water mark
-// (VmHWM of /proc/self/status) less that size.
+// other; the best of three rounds is kept. Peak memory: what a second run
+// of the query adds in a child process (bench/support/peak_memory.h), the
+// first warming the code and the caches.
 #include "bench/engine_vs_sqlite/multi_table_joins.h"
 
 #include "bench/engine_vs_sqlite/engine_connection.h"
 #include "bench/engine_vs_sqlite/sqlite_connection.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench/support/peak_memory.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,54 +33,10 @@ constexpr int kJoinTables = 8;
 constexpr int kJoinRepeats = 20;
 constexpr int kJoinRounds = 3;
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
-long JoinStatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::atol(line.c_str() + length + 1);
-    return -1;
-}
-
-// The peak memory (kB) that running `sql` once on `db` adds, measured in a
-// child process; -1 when that fails.
+// The peak memory (kB) that running `sql` once on `db` adds, after a first
+// run; -1 when that fails.
 long JoinPeakKb(SqlConnection& db, const std::string& sql) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return -1;
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        return -1;
-    }
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        long added = -1;
-        try {
-            // A first run touches the code and the caches; then the
-            // high-water mark is reset to the resident size.
-            db.Query(sql);
-            std::ofstream("/proc/self/clear_refs") << "5";
-            const long before = JoinStatusKb("VmRSS");
-            db.Query(sql);
-            const long peak = JoinStatusKb("VmHWM");
-            if (before >= 0 && peak >= 0) added = std::max(0L, peak - before);
-        } catch (...) {
-        }
-        const ssize_t written = ::write(pipeEnds[1], &added, sizeof added);
-        static_cast<void>(written);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    long added = -1;
-    if (::read(pipeEnds[0], &added, sizeof added) != static_cast<ssize_t>(sizeof added)) added = -1;
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return added;
+    return qy_bench::PeakMemoryAddedAfterKb([&] { db.Query(sql); }, [&] { db.Query(sql); });
 }
 
 std::string StarJoinSql(int tables) {

@@ -28,22 +28,6 @@ constexpr const char* kImportDatabase = "TextImportBenchYear";
 constexpr const char* kImportTable = "T0NEIMPORT";
 constexpr const char* kPeerTable = "T0NEPEER";
 
-// Line `i` of the file: the recipient varied by i, an amount in whole
-// cents, a foreign address in one line of 40, a ZIP extension in one of 3.
-std::string ImportLine(int i) {
-    const bool foreign = i % 40 == 0;
-    std::string line = "RECIPIENT " + std::to_string(i) + ",C/O OFFICE " + std::to_string(i % 97) + "," +
-                       std::to_string(1 + i % 9000) + " MAIN ST,,SPRINGFIELD,IL,";
-    line += i % 3 == 0 ? "62701" + std::to_string(1000 + i % 9000) : "6270" + std::to_string(i % 10);
-    line += foreign ? ",,X,TORONTO ONTARIO," : ",,,,";
-    line += i % 2 == 0 ? "SSN," : "EIN,";
-    line += std::to_string(100000000 + (i * 7919) % 900000000) + ",REC,ACCT" + std::to_string(i) + ",,,";
-    line += std::to_string(100 + (i * 37) % 99900) + "." + std::to_string(10 + i % 90) + ",,";
-    line += std::to_string(i % 500) + ".00,IL," + std::to_string(100 + i % 5000) + ".00,12.50,,0,0,,";
-    line += i % 10 == 0 ? "r" + std::to_string(i) + "@example.com," : ",";
-    return line;
-}
-
 // The shared year database, its two empty 1099-NEC tables and the file.
 struct TextImportShared {
     qy_bench::BenchYearDatabase year{"text-import", kImportDatabase};
@@ -57,7 +41,7 @@ TextImportShared& Shared() {
         datamodel::CreateT0NETable(kImportDatabase, "PEER");
         shared.file = shared.year.File("NEC.TXT");
         std::ofstream out(shared.file, std::ios::binary);
-        for (int i = 0; i < kLines; ++i) out << ImportLine(i) << "\r\n";
+        for (int i = 0; i < kLines; ++i) out << qy_bench::NecTextImportLine(i) << "\r\n";
         return true;
     }();
     (void)made;

@@ -7,7 +7,7 @@
 // import beside that peer, each in one transaction of the same year
 // database, each run of either side from an empty table (emptying is not
 // timed). Counters: ns and peer_ns a line, their ratio, and the returns
-// imported.
+// imported. And the lines of the 1099-NEC files these benchmarks import.
 #pragma once
 
 #include "datamodel/text_routines.h"
@@ -30,6 +30,23 @@
 #include <vector>
 
 namespace qy_bench {
+
+// Line `i` of the 1099-NEC benchmarks' text files: the recipient varied
+// by i, an amount in whole cents, a foreign address in one line of 40, a
+// ZIP extension in one of 3.
+inline std::string NecTextImportLine(int i) {
+    const bool foreign = i % 40 == 0;
+    std::string line = "RECIPIENT " + std::to_string(i) + ",C/O OFFICE " + std::to_string(i % 97) + "," +
+                       std::to_string(1 + i % 9000) + " MAIN ST,,SPRINGFIELD,IL,";
+    line += i % 3 == 0 ? "62701" + std::to_string(1000 + i % 9000) : "6270" + std::to_string(i % 10);
+    line += foreign ? ",,X,TORONTO ONTARIO," : ",,,,";
+    line += i % 2 == 0 ? "SSN," : "EIN,";
+    line += std::to_string(100000000 + (i * 7919) % 900000000) + ",REC,ACCT" + std::to_string(i) + ",,,";
+    line += std::to_string(100 + (i * 37) % 99900) + "." + std::to_string(10 + i % 90) + ",,";
+    line += std::to_string(i % 500) + ".00,IL," + std::to_string(100 + i % 5000) + ".00,12.50,,0,0,,";
+    line += i % 10 == 0 ? "r" + std::to_string(i) + "@example.com," : ",";
+    return line;
+}
 
 // One value as the import stores it, typed.
 struct TextImportPeerValue {

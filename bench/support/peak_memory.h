@@ -4,7 +4,8 @@
 // that the work cannot hide in pages already resident, resets its resident
 // high-water mark (5 into /proc/self/clear_refs), notes its resident size,
 // does the work and reports its high-water mark (VmHWM of /proc/self/status)
-// less that size. Linux only; benchmark threads only, with no other thread
+// less that size. Work whose first run fills caches of its own is run once
+// in the child before the measure (PeakMemoryAddedAfterKb). Linux only; benchmark threads only, with no other thread
 // running (the child is forked).
 #pragma once
 
@@ -31,10 +32,12 @@ inline long ProcessStatusKb(const char* field) {
     return -1;
 }
 
-// The kB that `work` adds at its peak to the resident size; -1 when the
-// measure fails (the work throwing included).
-template <class Work>
-long PeakMemoryAddedKb(Work&& work) {
+// The kB that `work` adds at its peak to the resident size, `warm` run
+// first in the child and left out (a first run of the same work, so that
+// the code and the caches it fills are resident already); -1 when the
+// measure fails (either throwing included).
+template <class Warm, class Work>
+long PeakMemoryAddedAfterKb(Warm&& warm, Work&& work) {
     int ends[2];
     if (::pipe(ends) != 0) return -1;
     std::fflush(stdout);
@@ -48,6 +51,7 @@ long PeakMemoryAddedKb(Work&& work) {
         ::close(ends[0]);
         long added = -1;
         try {
+            warm();
             ::malloc_trim(0);
             std::ofstream("/proc/self/clear_refs") << "5";
             const long before = ProcessStatusKb("VmRSS");
@@ -67,6 +71,13 @@ long PeakMemoryAddedKb(Work&& work) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return added;
+}
+
+// The kB that `work` adds at its peak to the resident size; -1 when the
+// measure fails (the work throwing included).
+template <class Work>
+long PeakMemoryAddedKb(Work&& work) {
+    return PeakMemoryAddedAfterKb([] {}, work);
 }
 
 } // namespace qy_bench

@@ -6,6 +6,7 @@
 // the 1099-R's returns keep distinct ids the same way.
 #include "tests/formkit/tax_child_fixture.h"
 
+#include "formkit/bulk_tin_id.h"
 #include "formkit/tax_child_entry.h"
 #include "platform/variant/variant.h"
 #include "tests/shell/window_screenshot.h"
@@ -121,6 +122,39 @@ TEST_F(BulkTinIdTest, AReturnArrivingWithAnIdInUseGetsAnUnusedOne) {
     }
     const std::vector<int32_t> ids = StoredIds(form);
     EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// The ids an import reads once stand for the table: an id they hold is
+// confirmed on the table before it is drawn past, so one whose return
+// left the table meanwhile is given again; one the table holds is not.
+TEST_F(BulkTinIdTest, AnIdTheRunHoldsIsConfirmedOnTheTable) {
+    TTaxChild& form = OpenNec();
+    draws_ = {DrawOf(1001)};
+    AddReturn(form, "HELD");
+    BulkTinIdsInUse inUse(form.ReturnTable());
+    EXPECT_TRUE(inUse.Holds(1001));
+    inUse.Add(4000); // as the id of a return deleted since
+    const struct {
+        const char* name;
+        int32_t carried;
+        std::deque<uint64_t> draws;
+        int32_t given;
+    } cases[] = {
+        {"left the table", 4000, {}, 4000},
+        {"on file", 1001, {DrawOf(1001), DrawOf(4001)}, 4001},
+    };
+    platform::TDataSet& returns = form.GetDataSet();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        draws_ = {DrawOf(5000)};
+        returns.Append();
+        returns.FieldByName("BulkTinId").SetAsInteger(c.carried);
+        draws_ = c.draws;
+        GiveUnusedBulkTinId(form.ReturnTable(), [&form] { return form.Entry().NextRandom(); }, &inUse);
+        EXPECT_TRUE(draws_.empty());
+        EXPECT_EQ(returns.FieldByName("BulkTinId").AsInteger(), c.given);
+        returns.Cancel();
+    }
 }
 
 // The 1099-R's returns as an import adds them, with a source that repeats

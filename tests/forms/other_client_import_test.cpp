@@ -17,6 +17,7 @@
 #include "formkit/form_detail.h"
 #include "formkit/fetch_dialog.h"
 #include "formkit/import_value_check.h"
+#include "formkit/tax_child_entry.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "tests/formkit/stored_returns.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -422,6 +425,57 @@ TEST_F(OtherClientImportTest, AnErrorAfterTheReturnsWereCopiedRollsTheWholeImpor
     EXPECT_FALSE(form.Busy().Importing);
     // No closing message: the progress window closed quietly.
     EXPECT_FALSE(avi_->isVisible());
+}
+
+// The copies keep the TIN-matching ids they carry while no other return
+// holds them: one held by a return on file, or by a copy the same import
+// made before, is drawn anew (the window's draws scripted to meet both).
+TEST_F(OtherClientImportTest, ACarriedIdAnotherReturnHoldsIsDrawnAnew) {
+    const auto carrying = [](const std::string& name, const std::string& tin, const std::string& id) {
+        ReturnValues values = SourceReturn(name, tin);
+        values["BulkTinId"] = id;
+        return values;
+    };
+    TTaxChild& form = OpenWithClients({{"OTHER",
+                                        {carrying("A ON FILE'S ID", "123456701", "7001"),
+                                         carrying("B FREE ID", "123456702", "7500"),
+                                         carrying("C B'S ID", "123456703", "7500")}}});
+    InsertStoredReturns(kTarget, kClient,
+                        {{{"TINType", "EIN"}, {"TIN", "123456700"}, {"Name1", "ON FILE"}, {"BulkTinId", "7001"}}});
+    form.ReturnTable().Refresh();
+    // The ids drawn, in turn (a draw of n gives the id n + 1): each copy
+    // draws one as it is inserted, then what its carried id needs.
+    std::deque<uint64_t> draws;
+    for (const int32_t id : {
+             8101, 8001,       // A: 7001 is on file
+             8102,             // B: 7500 is free
+             8001, 8103, 8001, // C: A's 8001 met as it is inserted; 7500 is B's, 8001 A's
+             8002,
+         })
+        draws.push_back(static_cast<uint64_t>(id - 1));
+    form.Entry().Source = [&draws]() -> uint64_t {
+        if (draws.empty()) {
+            ADD_FAILURE() << "more draws than scripted";
+            return 0;
+        }
+        const uint64_t next = draws.front();
+        draws.pop_front();
+        return next;
+    };
+    ExpectConfirm("Client \"OTHER\" contains 3 non-void returns.", DialogResult::Yes);
+    ExpectClosing(3, 0);
+    const std::optional<OtherClientImportResult> result =
+        ImportFromOtherClient(form, ChooseByTyping(QStringLiteral("OTHER")));
+    form.Entry().Source = nullptr;
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Imported, 3);
+    EXPECT_TRUE(draws.empty()) << draws.size() << " draws left";
+    std::map<std::string, std::string> ids;
+    const std::vector<std::string> names = Column(kTarget, "Name1");
+    const std::vector<std::string> stored = Column(kTarget, "BulkTinId");
+    for (std::size_t i = 0; i < names.size() && i < stored.size(); ++i) ids[names[i]] = stored[i];
+    EXPECT_EQ(ids, (std::map<std::string, std::string>{
+                       {"ON FILE", "7001"}, {"A ON FILE'S ID", "8001"}, {"B FREE ID", "7500"}, {"C B'S ID", "8002"}}));
 }
 
 } // namespace

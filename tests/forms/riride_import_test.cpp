@@ -13,6 +13,7 @@
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/riride_import_dialog.h"
+#include "formkit/tax_child_entry.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/text_import.h"
 #include "platform/base/exception.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -896,6 +898,62 @@ TEST_P(RirideWithoutAmountsTest, TheAmountsStayZero) {
 
 INSTANTIATE_TEST_SUITE_P(NecAndMisc, RirideWithoutAmountsTest,
                          ::testing::Values(testing::kFormNEC, testing::kFormMISC));
+
+// The returns an import adds draw their TIN-matching ids past the ids on
+// file and past those given earlier in the same import, whether the client
+// files normally or files corrections; neither correction indicator is set
+// on them. The window's draws come from a script that meets each clash.
+class RirideImportIdsTest : public RirideImportCommandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RirideImportIdsTest, EachReturnGetsAnIdNoOtherReturnHolds) {
+    const bool correctionClient = GetParam();
+    TTaxChild& form = OpenWindow();
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("CorrectedReturns").SetAsBoolean(correctionClient);
+    client.Post();
+    testing::InsertStoredReturns(kNecTable, testing::kClient,
+                                 {{{"TINType", "EIN"}, {"TIN", "111111111"}, {"Name1", "ON FILE"}, {"BulkTinId", "1001"}},
+                                  {{"TINType", "EIN"}, {"TIN", "222222222"}, {"Name1", "ALSO ON FILE"},
+                                   {"BulkTinId", "1002"}}});
+    form.ReturnTable().Refresh();
+    // The ids drawn, in turn (a draw of n gives the id n + 1).
+    std::deque<uint64_t> draws;
+    for (const int32_t id : {
+             1001, 1002, 1003,       // FIRST: both ids on file met first
+             1003, 1004,             // SECOND: FIRST's id met first
+             1004, 1002, 1003, 1005, // THIRD: ids of both kinds met first
+         })
+        draws.push_back(static_cast<uint64_t>(id - 1));
+    form.Entry().Source = [&draws]() -> uint64_t {
+        if (draws.empty()) {
+            ADD_FAILURE() << "more draws than scripted";
+            return 0;
+        }
+        const uint64_t next = draws.front();
+        draws.pop_front();
+        return next;
+    };
+    const std::string file = SaveFile("IDS", Payer() + Payee("FIRST") + Payee("SECOND") + Payee("THIRD"));
+    ExpectOpen(file);
+    AnswerOptions(true);
+    EXPECT_EQ(Run(form), "");
+    form.Entry().Source = nullptr;
+    EXPECT_TRUE(draws.empty()) << draws.size() << " draws left";
+    const std::map<std::string, int32_t> expected = {
+        {"ON FILE", 1001}, {"ALSO ON FILE", 1002}, {"FIRST", 1003}, {"SECOND", 1004}, {"THIRD", 1005}};
+    for (const auto& [name, id] : expected) {
+        SCOPED_TRACE(name);
+        GoTo(form, name);
+        EXPECT_EQ(form.GetDataSet().FieldByName("BulkTinId").AsInteger(), id);
+        if (name.find("ON FILE") != std::string::npos) continue;
+        EXPECT_FALSE(Flag(form, "CorrectedG"));
+        EXPECT_FALSE(Flag(form, "CorrectedC"));
+    }
+    ExpectWindowAtRest(form);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndCorrectionClient, RirideImportIdsTest, ::testing::Bool());
 
 TEST_F(RirideImportCommandTest, StateTaxWithoutACombinedFilingCodeTakesThePayeesState) {
     TTaxChild& form = OpenWindow();
