@@ -797,7 +797,7 @@ TEST_F(W2cWindowTest, ABox14LineEmptiedIsACorrectionToBlank) {
     const auto markedLines = [&form] {
         std::vector<std::string> fields;
         for (const Box& box : form.Description().boxes) {
-            if (!std::string_view(box.field).substr(1).starts_with("B14Line")) continue;
+            if (box.field.find("B14Line") != 1) continue;
             QWidget* editor = form.EditorOf(box.field);
             auto* panel = editor != nullptr ? dynamic_cast<TTaxPanel*>(editor->parentWidget()) : nullptr;
             if (panel != nullptr && panel->Color() == forms::w2::kW2cCorrectionColor)
