@@ -35,9 +35,14 @@ bool Box13Corrected(const W2cValues& w2c) {
     });
 }
 
+// A line is corrected when its correct text is written, or when it was
+// emptied (it holds blanks, no longer no value) while its previous text
+// remains: a correction to blank.
 bool Box14Corrected(const W2cValues& w2c) {
     return std::any_of(std::begin(kSlots), std::end(kSlots), [&w2c](char line) {
-        return Written(w2c, Column('C', std::string(kBox14Line) + line));
+        const std::string correct = Column('C', std::string(kBox14Line) + line);
+        if (Written(w2c, correct)) return true;
+        return w2c.Filled(correct) && Written(w2c, Column('P', std::string(kBox14Line) + line));
     });
 }
 
@@ -59,6 +64,11 @@ bool W2cBoxCorrected(const W2cValues& w2c, std::string_view box) {
     if (w2c.Filled(Column('C', box))) return true;
     const char slot = NumberedAfter(box, kBox12Amount, "1234");
     return slot != '\0' && Written(w2c, Column('C', std::string(kBox12Code) + slot));
+}
+
+bool W2cIsBox14Line(std::string_view column) {
+    return !column.empty() && (column.front() == 'P' || column.front() == 'C') &&
+           NumberedAfter(column.substr(1), kBox14Line, "1234") != '\0';
 }
 
 bool W2cSocialSecurityChanged(const W2cValues& w2c) {
@@ -92,6 +102,13 @@ std::optional<W2cAmount> W2cReportedBox12(const W2cValues& w2c, std::string_view
         }
     }
     return pair;
+}
+
+std::optional<platform::Currency> W2cReportedAmount(const W2cValues& w2c, std::string_view column) {
+    if (column.empty() || (column.front() != 'P' && column.front() != 'C')) return std::nullopt;
+    const std::optional<W2cAmount> pair = W2cReportedPair(w2c, column.substr(1));
+    if (!pair) return std::nullopt;
+    return column.front() == 'P' ? pair->Orig : pair->Correct;
 }
 
 bool W2cColumnReported(const W2cValues& w2c, std::string_view column) {

@@ -20,7 +20,10 @@
 //    is reported even when left alone, its correct amount then being the
 //    previously reported one;
 //  - box 13 is a correction when one of its three marks differs between
-//    the two sides; box 14 when one of its correct lines is written;
+//    the two sides; box 14 when one of its correct lines is written, or
+//    was emptied while its previously reported line remains (a correction
+//    to blank: the correct line holds blanks, kW2cBlankedLine, where a
+//    line never typed in holds no value; the tables keep no empty text);
 //  - a state line's state, state id and locality belong to the correction
 //    when one of the line's four amounts is reported or one of its correct
 //    texts is written.
@@ -30,6 +33,7 @@
 
 #include "efile/efw2c_w2c_inputs.h"
 #include "efile/efw2c_writer.h"
+#include "platform/base/currency.h"
 
 #include <array>
 #include <optional>
@@ -52,6 +56,15 @@ inline constexpr std::array<std::string_view, 22> kW2cAmountBoxes = {
 // box.
 bool W2cBoxCorrected(const W2cValues& w2c, std::string_view box);
 
+// Whether `column` is one of box 14's lines on either side ("PB14Line1"
+// ... "CB14Line4").
+bool W2cIsBox14Line(std::string_view column);
+
+// What a correct box 14 line emptied by the clerk holds: a blank, which
+// reads as an empty line everywhere and tells the correction to blank from
+// a line never typed in.
+inline constexpr std::string_view kW2cBlankedLine = " ";
+
 // Whether the correction of box 3 or box 7 changes the social security
 // wages or tips: the box is a correction and its two amounts differ.
 bool W2cSocialSecurityChanged(const W2cValues& w2c);
@@ -68,6 +81,12 @@ std::optional<W2cAmount> W2cReportedPair(const W2cValues& w2c, std::string_view 
 // (0 where none is); std::nullopt when none of them names `code` on either
 // side. Codes are compared trimmed.
 std::optional<W2cAmount> W2cReportedBox12(const W2cValues& w2c, std::string_view code);
+
+// The amount the W-2c reports in the amount column `column` ("PWages",
+// "CB12Amt2", "PState1Tax" ...): its side of W2cReportedPair;
+// std::nullopt for a box that is not reported and for a column that is no
+// amount box's. What a listing of the W-2c's values shows and adds up.
+std::optional<platform::Currency> W2cReportedAmount(const W2cValues& w2c, std::string_view column);
 
 // Whether the column `column` of `w2c` ("PWages", "CB12Code2", "PSTA",
 // "CB14Line3", "PState1ID" ...) belongs to a box the W-2c reports, by the

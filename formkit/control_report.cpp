@@ -166,7 +166,8 @@ void ControlReport::ReadReturn(report::ReportContext& context) {
 
     void_ = FieldFlag(context, roles_.voided);
     if (void_) return;
-    for (auto& [column, total] : totals_) total += report::CurrentAmount(context, column);
+    for (auto& [column, total] : totals_)
+        total += totalledAmount_ ? totalledAmount_(context, column) : report::CurrentAmount(context, column);
     tinHash_ += TinHashValue(FieldText(context, "TIN"));
 }
 

@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datamodel {
@@ -213,6 +214,11 @@ protected:
     // Lines 1 to 4 of the address block (the names and the streets)
     // trimmed before the block closes up.
     void TrimAddressLines() { trimAddressLines_ = true; }
+    // What a return that is not void adds to the total of the amount
+    // column `column`; unset: the column's stored amount. Set before the
+    // report runs.
+    using TotalledAmount = std::function<int64_t(report::ReportContext& context, std::string_view column)>;
+    void SetTotalledAmount(TotalledAmount amount) { totalledAmount_ = std::move(amount); }
     // The subtitle of the report's cursor's index (SubtitleOf, the form's
     // name subtitle under IX_NAME1).
     std::string SortSubtitle() const;
@@ -268,6 +274,7 @@ private:
     FormReportClient client_;
     bool beforeYear2020_ = false;
     std::vector<std::pair<std::string, int64_t>> totals_;
+    TotalledAmount totalledAmount_;
     int64_t tinHash_ = 0;
     AddressBlock address_;
     bool void_ = false;

@@ -105,6 +105,8 @@ std::string ReadableValue(const platform::TField& field, BackupKind kind, Backup
         std::string text = field.AsString();
         datamodel::ReplaceNbsp(text);
         const std::string_view trimmed = TrimView(text);
+        if (trimmed.empty() && emptyAmounts == BackupEmptyAmounts::Empty && !field.IsNull())
+            return std::string(kEmptiedText);
         if (trimmed.size() == text.size()) return text;
         return std::string(trimmed);
     }
@@ -177,8 +179,9 @@ BackupRead ReadOf(const platform::TField* field, BackupKind kind) {
 }
 
 // A text column's value as ReadableValue writes it (no-break spaces made
-// blanks, then trimmed), appended to `line` as comma text.
-void AppendPlainText(std::string& line, const platform::TField& field) {
+// blanks, then trimmed; an emptied text as kEmptiedText as `emptyAmounts`
+// says), appended to `line` as comma text.
+void AppendPlainText(std::string& line, const platform::TField& field, BackupEmptyAmounts emptyAmounts) {
     char buffer[kStackTextSize + 1];
     std::memset(buffer, 0, static_cast<size_t>(field.DataSize()) + 1);
     try {
@@ -189,7 +192,9 @@ void AppendPlainText(std::string& line, const platform::TField& field) {
     const size_t length = strnlen(buffer, static_cast<size_t>(field.Size()));
     for (size_t i = 0; i < length; ++i)
         if (static_cast<unsigned char>(buffer[i]) == 160) buffer[i] = ' ';
-    datamodel::AppendCommaTextValue(line, platform::TrimView(std::string_view(buffer, length)));
+    const std::string_view text = platform::TrimView(std::string_view(buffer, length));
+    datamodel::AppendCommaTextValue(line,
+                                    text.empty() && emptyAmounts == BackupEmptyAmounts::Empty ? kEmptiedText : text);
 }
 
 // A currency column's value as ReadableValue writes it (0 when null, or
@@ -258,7 +263,7 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
             first = false;
             switch (column.Read) {
             case BackupRead::Missing: text += kUnknownValue; break;
-            case BackupRead::PlainText: AppendPlainText(text, *column.Field); break;
+            case BackupRead::PlainText: AppendPlainText(text, *column.Field, emptyAmounts); break;
             case BackupRead::PlainCurrency: AppendPlainCurrency(text, *column.Field, currency, emptyAmounts); break;
             case BackupRead::General:
                 datamodel::AppendCommaTextValue(text, ValueText(*column.Field, column.Kind, currency, emptyAmounts));

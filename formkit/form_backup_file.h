@@ -14,7 +14,10 @@
 //   string named TIN, TINTYPE, SSN   trimmed, then shift-coded with the
 //   or INSTIN (any case)             backup seed (datamodel::ShiftEncode):
 //                                    "987654321" -> "KKKKKKKKK"
-//   any other string                 no-break spaces made blanks, trimmed
+//   any other string                 no-break spaces made blanks, trimmed;
+//                                    one of blanks only (not null) one
+//                                    blank in quotes for a form whose empty
+//                                    amounts differ from 0
 //   small integer, integer, word     decimal integer; "0" when unreadable
 //   Boolean                          "X" when set, else empty
 //   float                            shortest general decimal text;
@@ -99,8 +102,13 @@ std::string JoinMemoLines(std::string_view text);
 // What a backup writes for an amount column that holds no value (null):
 // 0, as for most forms, or nothing, for a form whose empty amounts mean
 // something else than 0 (FormDataFiles::backupKeepsEmptyAmounts), which its
-// restore reads back as empty.
+// restore reads back as empty. Such a form tells an emptied text too (one
+// that holds only blanks, where a text never written holds no value; the
+// tables store no empty text): it is written as kEmptiedText, one blank in
+// quotes, which the restore stores as it is, and a text without a value as
+// nothing.
 enum class BackupEmptyAmounts : uint8_t { Zero, Empty };
+inline constexpr std::string_view kEmptiedText = " ";
 
 // Writes the backup of `returns` (an open data set) with `columns` into
 // `fileName` (form_text_file.h: the old file stays after a cancel or a

@@ -24,8 +24,9 @@
 // keys), tax_child_command_hold.cpp (one command at a time),
 // tax_child_settings.cpp (tab stops, locate index), tax_child_boxes.cpp
 // (boxes, amount edits, the right-click tab-stop choice),
-// tax_child_errors.cpp (DataSetEditError), tax_child_print_forms.cpp (Print
-// Forms and the printer choices), tax_child_efile.cpp (e-file run
+// tax_child_errors.cpp (DataSetEditError), tax_child_unsaved_return.cpp
+// (the typed return kept from a replaced file), tax_child_print_forms.cpp
+// (Print Forms and the printer choices), tax_child_efile.cpp (e-file run
 // support).
 //
 // Qt's user-interface thread only.
@@ -51,6 +52,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -390,6 +392,18 @@ public:
     // handler of the return table.
     void DataSetEditError(platform::TDataSet& dataSet, platform::EDatabaseError& error,
                           platform::TDataAction& action);
+    // ---- The typed return kept (tax_child_unsaved_return.cpp).
+    // A save refused because the year database file was replaced or
+    // removed under the program (`error` is the engine's 30380): shows its
+    // message with the offer of the typed return, which Yes puts on the
+    // clipboard (TypedReturnText); true once told. False for any other
+    // error, which is left to the caller.
+    bool OfferTypedReturn(const std::exception& error);
+    // The return being typed as text: each box the window shows that holds
+    // a value, in the window's order, as "caption: value" on a line of its
+    // own (a box's second column on a line with the same caption); a set
+    // flag reads "X", an amount or date as its box shows it.
+    std::string TypedReturnText() const;
 
     // ---- The frame around the boxes (tax_child_frame.cpp): the client
     // header, the record line, the indicator check boxes, the state pane,

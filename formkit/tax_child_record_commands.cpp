@@ -16,6 +16,7 @@
 #include "formkit/locate_return_dialog.h"
 #include "formkit/tax_child_entry.h"
 #include "formkit/wait_cursor.h"
+#include "platform/base/exception.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/form_key_preview.h"
@@ -27,6 +28,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -147,20 +149,30 @@ void TTaxChild::DefaultNewRecord() {
 
 void TTaxChild::DefaultSaveRecord() {
     platform::TDataSet& returns = *returns_;
+    // A file replaced under the program takes no save: the message offers
+    // the typed return (OfferTypedReturn), which stays in the window.
+    const auto post = [this, &returns] {
+        try {
+            returns.Post();
+        } catch (const std::exception& error) {
+            if (!OfferTypedReturn(error)) throw;
+            throw platform::EAbort();
+        }
+    };
     if (returns.State() == platform::dsEdit) {
-        returns.Post();
+        post();
         return;
     }
     if (returns.State() != platform::dsInsert) return;
     if (!services_.Program.PrefAutoInsert || (form_.hooks != nullptr && !form_.hooks->SaveStartsNext(*this))) {
-        returns.Post();
+        post();
         FocusEntryControl(*this, "TIN");
         return;
     }
     // The next return starts at once.
     busy_.Saving = true;
     const RecordCommandsFinally cleared([this] { busy_.Saving = false; });
-    returns.Post();
+    post();
     returns.Append();
     FocusFirstEntryControl(*this);
 }

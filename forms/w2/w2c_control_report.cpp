@@ -5,8 +5,11 @@
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
+#include "efile/w2c_corrections.h"
 #include "engine/access/table.h"
+#include "formkit/form_hooks.h"
 #include "formkit/register_report.h"
+#include "forms/w2/w2c_record_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
@@ -14,6 +17,7 @@
 #include "report/current_row.h"
 #include "report/report_context.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,15 +168,17 @@ TrptW2c::TrptW2c(const formkit::ControlReportSources& sources)
         add(row, RowText("C" + name, at.correctedRight - kValueWidth, kValueWidth, kRowHeight,
                          std::move(correctedText), text, report::TextAlign::Right, true));
     };
-    const auto amount = [](std::string column) {
-        return [column = std::move(column)](report::ReportContext& c) {
-            const std::string money = FieldText(c, column);
-            return money.empty() ? money : RowAmountText(money);
+    // A box's values show only while the W-2c reports the box
+    // (efile/w2c_corrections.h): a box that is no correction shows neither.
+    const auto amount = [this](std::string column) {
+        return [this, column = std::move(column)](report::ReportContext&) {
+            const std::optional<platform::Currency> reported = ReportedAmount(column);
+            return reported ? RowAmountText(MoneyText(reported->Scaled())) : std::string();
         };
     };
-    const auto mark = [](std::string column) {
-        return [column = std::move(column)](report::ReportContext& c) {
-            return FieldFlag(c, column) ? std::string("X") : std::string();
+    const auto mark = [this](std::string column) {
+        return [this, column = std::move(column)](report::ReportContext& c) {
+            return Reported(column) && FieldFlag(c, column) ? std::string("X") : std::string();
         };
     };
     for (std::size_t item = 0; item < 8; ++item)
@@ -196,19 +202,21 @@ TrptW2c::TrptW2c(const formkit::ControlReportSources& sources)
     for (std::size_t slot = 0; slot < 4; ++slot) {
         const std::string n = std::to_string(slot + 1);
         const std::string letter(1, static_cast<char>('a' + slot));
-        const auto line = [n](char side) {
-            return [n, side](report::ReportContext& c) {
-                const std::string value = platform::TrimStr(FieldText(c, std::string(1, side) + "B14Line" + n));
+        const auto line = [this, n](char side) {
+            return [this, n, side](report::ReportContext& c) {
+                const std::string column = std::string(1, side) + "B14Line" + n;
+                if (!Reported(column)) return std::string();
+                const std::string value = platform::TrimStr(FieldText(c, column));
                 return value.empty() ? value : std::string(1, side) + ": " + value;
             };
         };
         pair(12 + slot, kFirst, "B14Line" + n, "Box 14" + letter, line('P'), line('C'));
-        const auto box12 = [n](char side) {
-            return [n, side](report::ReportContext& c) {
+        const auto box12 = [this, n](char side) {
+            return [this, n, side](report::ReportContext& c) {
                 const std::string code = platform::TrimStr(FieldText(c, std::string(1, side) + "B12Code" + n));
-                if (code.empty()) return std::string();
-                const std::string money = FieldText(c, std::string(1, side) + "B12Amt" + n);
-                return "[" + code + "] " + (money.empty() ? money : platform::TrimStr(RowAmountText(money)));
+                const std::optional<platform::Currency> money = ReportedAmount(std::string(1, side) + "B12Amt" + n);
+                if (code.empty() || !money) return std::string();
+                return "[" + code + "] " + platform::TrimStr(RowAmountText(MoneyText(money->Scaled())));
             };
         };
         pair(12 + slot, kSecond, "B12_" + n, "12" + letter + ")", box12('P'), box12('C'));
@@ -246,10 +254,26 @@ TrptW2c::TrptW2c(const formkit::ControlReportSources& sources)
     summary.Height = top + kRowHeight + 4;
     definition_.Bands.push_back(std::move(summary));
 
+    // The sums add up what each W-2c reports.
+    SetTotalledAmount([this](report::ReportContext&, std::string_view column) {
+        const std::optional<platform::Currency> reported = ReportedAmount(column);
+        return reported ? reported->Scaled() : int64_t{0};
+    });
+
     definition_.BeforeReport = [this, common = std::move(definition_.BeforeReport)](report::ReportContext& context) {
         if (common) common(context);
         hash_ = 0;
     };
+}
+
+std::optional<platform::Currency> TrptW2c::ReportedAmount(std::string_view column) const {
+    const formkit::DataSetRecordView row(returns_);
+    return efile::W2cReportedAmount(W2cRecordValues(row), column);
+}
+
+bool TrptW2c::Reported(std::string_view column) const {
+    const formkit::DataSetRecordView row(returns_);
+    return efile::W2cColumnReported(W2cRecordValues(row), column);
 }
 
 std::array<std::string, 5> TrptW2c::EmployeeBlock(std::array<std::string, 5> lines) {

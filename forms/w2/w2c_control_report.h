@@ -1,7 +1,8 @@
 // TrptW2c: the W-2c control report. Seventeen rows per W-2c: the
 // employee block (name, the previously reported name in brackets, street,
 // second line, city line; the foreign country and the e-mail below) beside
-// each box's previously reported and corrected values, the correct SSN
+// each box's previously reported and corrected values (only of a box the
+// W-2c reports: one that is no correction shows neither), the correct SSN
 // with " (C)" and the incorrect one with " (X)", "[ V O I D ]" for a VOID
 // W-2c (its amounts struck through), box 14 and box 12 side by side; then
 // the number of employees (VOID ones included), the hash of the correct
@@ -12,10 +13,12 @@
 #pragma once
 
 #include "formkit/control_report.h"
+#include "platform/base/currency.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +42,10 @@ public:
 
 private:
     void ReadW2c(report::ReportContext& context);
+    // What the W-2c printing reports in `column` ("PWages", "CB14Line2"
+    // ...), by the W-2c's correction rules (efile/w2c_corrections.h).
+    std::optional<platform::Currency> ReportedAmount(std::string_view column) const;
+    bool Reported(std::string_view column) const;
 
     zod::TZODTable& returns_;
     std::array<std::string, 5> block_;

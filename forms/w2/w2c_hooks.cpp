@@ -4,6 +4,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "efile/w2c_corrections.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "formkit/form_host.h"
@@ -128,6 +129,17 @@ void W2cHooks::BeforePost(platform::TDataSet& record, const formkit::FormDescrip
     if (last == nullptr || last->IsNull()) return;
     const std::string trimmed = platform::TrimStr(last->AsString());
     if (trimmed.size() > kLongLastName && trimmed != last->AsString()) last->SetAsString(trimmed);
+}
+
+void W2cHooks::FieldChanged(platform::TDataSet& record, const formkit::FormDescription&,
+                            std::string_view field) const {
+    if (!efile::W2cIsBox14Line(field) || field.front() != 'C') return;
+    platform::TField* correct = record.FindField(field);
+    const platform::TField* previous = record.FindField("P" + std::string(field.substr(1)));
+    if (correct == nullptr || !correct->IsNull() || previous == nullptr || previous->IsNull() ||
+        platform::TrimStr(previous->AsString()).empty())
+        return;
+    correct->SetAsString(std::string(efile::kW2cBlankedLine));
 }
 
 void W2cHooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const {

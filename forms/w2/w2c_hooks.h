@@ -35,6 +35,11 @@ public:
     // trimmed.
     void BeforePost(platform::TDataSet& record, const formkit::FormDescription& form,
                     bool stampsOnly) const override;
+    // A box 14 correct line emptied while its previously reported line
+    // remains keeps a blank (efile::kW2cBlankedLine), no longer no value:
+    // the correction of the line to blank (efile/w2c_corrections.h).
+    void FieldChanged(platform::TDataSet& record, const formkit::FormDescription& form,
+                      std::string_view field) const override;
     // Year: the year of the last W-2c of the table, or the client's tax
     // year in an empty table, where (outside imports) the hint tells how
     // to start from a filed W-2 when the client has W-2s.

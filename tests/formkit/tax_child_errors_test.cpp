@@ -13,7 +13,11 @@
 #include "engine/access/engine_error.h"
 #include "engine/access/session.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+
+#include <filesystem>
 
 #include <utility>
 
@@ -199,6 +203,75 @@ TEST_F(TaxChildErrorsTest, EveryOtherErrorIsShownAndDropsTheOperation) {
         form.DataSetEditError(form.GetDataSet(), *error, action);
         EXPECT_EQ(action, c.action);
     }
+}
+
+// The year database file is replaced under the program (a restore by
+// another program renames a copy over it) while the user types a return:
+// the save is refused and the message offers to keep what was typed, Yes
+// putting it on the clipboard a box to a line. The return stays in the
+// window unsaved either way, and closing the window asks as before.
+class TaxChildReplacedFileTest : public TaxChildErrorsTest {
+protected:
+    // Types into the ALPHA return, replaces the file and clicks Save,
+    // answering the offer with `answer`.
+    void SaveOnAReplacedFile(DialogResult answer) {
+        Start();
+        form_ = Open(kFormNEC);
+        ASSERT_NE(form_, nullptr);
+        AddReturn(*form_, "ALPHA", "10.00");
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        TypeIntoName(QStringLiteral("X"));
+        QWidget* amount = form_->EditorOf("Nonemployee");
+        amount->setFocus();
+        qobject_cast<QLineEdit*>(amount)->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("1234.50"));
+        ASSERT_EQ(form_->GetDataSet().State(), platform::dsEdit);
+
+        const std::string file = DefaultDatabase();
+        std::filesystem::copy_file(file, file + ".new");
+        std::filesystem::rename(file + ".new", file);
+
+        dialogs_.ExpectMessageBox("The database file " + file +
+                                      " was replaced or removed by another program while it was open here. Nothing "
+                                      "more is saved to it: close the program and start it again to work on the "
+                                      "file that is there now. - Native error: 30380\r\n\r\nThe return you were "
+                                      "typing was not saved. "
+                                      "Copy it to the clipboard (each box with its value, one to a line), to enter "
+                                      "it again once the program has started again?",
+                                  kCaption, DialogButtons::YesNo, DialogIcon::Warning, answer);
+        Button("sbOK").click();
+        dialogs_.Verify();
+        EXPECT_EQ(form_->GetDataSet().State(), platform::dsEdit);
+        EXPECT_EQ(form_->GetDataSet().FieldByName("Name1").AsString(), "ALPHAX");
+    }
+
+    static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+    void CloseWindowUnsaved() {
+        dialogs_.ExpectMessageBox("Changes have been made!\r\nOkay to cancel?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogs_.Verify();
+    }
+};
+
+TEST_F(TaxChildReplacedFileTest, YesPutsTheTypedReturnOnTheClipboardABoxToALine) {
+    SaveOnAReplacedFile(DialogResult::Yes);
+    const std::string copied = Clipboard();
+    for (const char* line : {"RECIPIENT'S TIN: ", "RECIPIENT'S name: ALPHAX\n", "Street address: 1 MAIN ST\n",
+                             "State: CA\n", "1 Test amount: $1,234.50\n"})
+        EXPECT_NE(copied.find(line), std::string::npos) << line << "\n" << copied;
+    // A box without a value is left out.
+    EXPECT_EQ(copied.find("City"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("2 Test flag"), std::string::npos) << copied;
+    CloseWindowUnsaved();
+}
+
+TEST_F(TaxChildReplacedFileTest, NoLeavesTheClipboardAlone) {
+    SaveOnAReplacedFile(DialogResult::No);
+    EXPECT_EQ(Clipboard(), "before");
+    CloseWindowUnsaved();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
+#include "platform/text/trim.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/warning_log_window.h"
 #include "tests/datamodel/year_database_fixture.h"
@@ -289,6 +290,44 @@ TEST_F(FormBackupTest, AnAmountWithoutAValueIsKeptEmptyOnlyForAFormThatAsks) {
         restored.Close();
         EXPECT_EQ(empties, (std::vector<std::pair<std::string, bool>>{{"Empty", c.restoredEmpty}, {"Zero", false}}));
     }
+}
+
+// A form whose empty amounts differ from 0 tells an emptied text (blanks,
+// where a text never written holds no value) too: written as one blank in
+// quotes and restored as that blank, while a text without a value is
+// written as nothing and restored without a value. Other forms write both
+// as nothing.
+TEST_F(FormBackupTest, AnEmptiedTextIsKeptApartFromNoneOnlyForAFormThatAsks) {
+    zod::TZODTable& returns = StoreTexts(kTable, {{{"Name1", "Emptied"}, {"Name2", " "}}, {{"Name1", "None"}}});
+    const Texts columns = {"Name1", "Name2"};
+    struct Case {
+        const char* name;
+        BackupEmptyAmounts written;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"zero", BackupEmptyAmounts::Zero, "NAME1,NAME2\r\nEmptied,\r\nNone,\r\n"},
+        {"empty", BackupEmptyAmounts::Empty, "NAME1,NAME2\r\nEmptied,\" \"\r\nNone,\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = backupFolder_ + "/" + c.name + ".0NE";
+        WriteBackupFile(returns, file, columns, kVoid, dialogs_, {}, c.written);
+        EXPECT_EQ(ReadFileBytes(file), c.bytes);
+    }
+    RestoreRequest request = Request(backupFolder_ + "/empty.0NE", kOtherTable, "OTHER");
+    request.EmptyFirst = true;
+    request.KeepEmptyAmounts = true;
+    EXPECT_EQ(Restore(request).Restored, 2);
+    zod::TZODTable& restored = Table(kOtherTable);
+    restored.Open();
+    std::vector<std::pair<std::string, bool>> empties;
+    for (restored.First(); !restored.Eof(); restored.Next()) {
+        EXPECT_EQ(platform::TrimStr(restored.FieldByName("Name2").AsString()), "");
+        empties.emplace_back(restored.FieldByName("Name1").AsString(), restored.FieldByName("Name2").IsNull());
+    }
+    restored.Close();
+    EXPECT_EQ(empties, (std::vector<std::pair<std::string, bool>>{{"Emptied", false}, {"None", true}}));
 }
 
 // The returns left out are those of the form's void role: a form without

@@ -792,6 +792,97 @@ TEST_F(W2cWindowTest, AFetchedW2cMarksTheBoxesTheClerkCorrectsAndNoOthers) {
     stored.Close();
 }
 
+// A box 14 line can be corrected to blank: the clerk empties the correct
+// line while the previously reported one remains. The box stays marked as a
+// correction, and the saved return keeps the emptied line apart from one
+// never typed in by the blank it holds.
+TEST_F(W2cWindowTest, ABox14LineEmptiedIsACorrectionToBlank) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<TFetchDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no fetch dialog";
+            return;
+        }
+        dialog->Search("DOE");
+        dialog->OkButton().click();
+    });
+    dialogs_.ExpectMessageBox(forms::w2::kFetchWagesQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                              DialogResult::No);
+    QTest::mouseDClick(form.EditorOf("FirstName"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+
+    const auto markedLines = [&form] {
+        std::vector<std::string> fields;
+        for (const Box& box : form.Description().boxes) {
+            if (box.field.find("B14Line") != 1) continue;
+            QWidget* editor = form.EditorOf(box.field);
+            auto* panel = editor != nullptr ? dynamic_cast<TTaxPanel*>(editor->parentWidget()) : nullptr;
+            if (panel != nullptr && panel->Color() == forms::w2::kW2cCorrectionColor)
+                fields.emplace_back(box.field);
+        }
+        return fields;
+    };
+    form.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
+    const auto type = [&form](const char* field, const char* text) {
+        QWidget* edit = form.EditorOf(field);
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (*text == '\0')
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    using Fields = std::vector<std::string>;
+    const Fields box14 = {"PB14Line1", "CB14Line1", "PB14Line2", "CB14Line2",
+                          "PB14Line3", "CB14Line3", "PB14Line4", "CB14Line4"};
+    struct Step {
+        const char* field;
+        const char* typed;
+        Fields marked;
+    };
+    const Step steps[] = {
+        {"PB14Line1", "UNION 120", {}},
+        // A line with nothing previously reported emptied is no correction.
+        {"CB14Line2", "SDI", box14},
+        {"CB14Line2", "", {}},
+        {"CB14Line1", "UNION 130", box14},
+        {"CB14Line1", "", box14},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.field) + " <- '" + step.typed + "'");
+        type(step.field, step.typed);
+        EXPECT_EQ(markedLines(), step.marked);
+    }
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(markedLines(), box14);
+    zod::TZODTable stored;
+    stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    stored.SetTableName("TW2C" + std::string(kClient));
+    stored.Open();
+    ASSERT_EQ(stored.RecordCount(), 1);
+    EXPECT_FALSE(stored.FieldByName("CB14Line1").IsNull());
+    EXPECT_EQ(platform::TrimStr(stored.FieldByName("CB14Line1").AsString()), "");
+    EXPECT_TRUE(stored.FieldByName("CB14Line2").IsNull());
+    stored.Close();
+}
+
 TEST_F(W2cWindowTest, EveryBox12ListDropsDownSeventeenOfItsCodes) {
     Start();
     SetUpClient();
