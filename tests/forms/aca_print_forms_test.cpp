@@ -152,11 +152,12 @@ protected:
     }
 
     // Totals (F9 on the first name box) answered No to the screen print;
-    // the message it shows must be `message`.
+    // the message it shows must be `message`, placed where a message box
+    // goes by itself (the window has no recipient's name box to stand by).
     void ExpectTotals(TTaxChild& form, const std::string& message) {
         dialogs_.ExpectExactMessageBox(
             platform::ui::MessageDialog(platform::ui::DialogType::Information, message,
-                                        platform::ui::DialogButtons::Ok, 1, 1),
+                                        platform::ui::DialogButtons::Ok),
             platform::ui::DialogResult::Ok);
         dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
                                                                    "Would you like a screen print of these totals?",
