@@ -6,7 +6,10 @@
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
+#include "efile/w2c_corrections.h"
 #include "engine/access/table.h"
+#include "formkit/form_hooks.h"
+#include "forms/w2/w2c_record_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
@@ -15,6 +18,7 @@
 #include "report/report_context.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace forms::w2 {
@@ -45,17 +49,24 @@ std::string CwText(const platform::TDataSet& data, const std::string& name, std:
     return text;
 }
 
-platform::TCurrency CwAmount(const platform::TDataSet& data, const std::string& name) {
-    const platform::TField* field = data.FindField(name);
-    return field != nullptr && !field->IsNull() ? field->AsCurrency() : 0;
-}
-
+// The side `side` of state line `line` as the W-2c reports it
+// (efile/w2c_corrections.h): a box that is no correction shows neither
+// amount, and a line that is none shows neither state nor locality.
 CorrectedWageSide CwSide(const platform::TDataSet& data, char side, char line) {
+    const formkit::DataSetRecordView row(data);
+    const W2cRecordValues w2c(row);
     const std::string s(1, side);
     const std::string n(1, line);
-    return {CwText(data, s + "State" + n, 2),          CwAmount(data, s + "State" + n + "Wages"),
-            CwAmount(data, s + "State" + n + "Tax"),   CwText(data, s + "Local" + n, 10),
-            CwAmount(data, s + "Local" + n + "Wages"), CwAmount(data, s + "Local" + n + "Tax")};
+    const auto text = [&](const std::string& column, std::size_t width) {
+        return efile::W2cColumnReported(w2c, column) ? CwText(data, column, width) : std::string();
+    };
+    const auto amount = [&](const std::string& column) {
+        const std::optional<platform::Currency> reported = efile::W2cReportedAmount(w2c, column);
+        return reported ? reported->Scaled() : platform::TCurrency{0};
+    };
+    return {text(s + "State" + n, 2),          amount(s + "State" + n + "Wages"),
+            amount(s + "State" + n + "Tax"),   text(s + "Local" + n, 10),
+            amount(s + "Local" + n + "Wages"), amount(s + "Local" + n + "Tax")};
 }
 
 report::ReportElement CwLine(std::string name, const CwColumn& column, double top,

@@ -1,8 +1,9 @@
 // The W-2c Corrected State and Local Wage Report: for every W-2c that is
-// not VOID, a row per state line whose previous or corrected state is
-// filled, gathered into a memory table (the layout below) and printed in
-// employee order, the previously reported line over the corrected one,
-// with the grand totals of the eight amount columns.
+// not VOID, a row per state line it corrects whose previous or corrected
+// state is filled (a box that is no correction shows neither amount),
+// gathered into a memory table (the layout below) and printed in employee
+// order, the previously reported line over the corrected one, with the
+// grand totals of the eight amount columns.
 //
 // The row collection and the table's layout are pure data steps; the
 // report reads the table through the data module's work table, which the
@@ -60,8 +61,10 @@ struct CorrectedWageRow {
 };
 
 // The rows of `returns` (walked from its first W-2c): for each W-2c whose
-// Void is not set, a row for line 1 when PState1 or CState1 (trimmed) is
-// filled, then for line 2 likewise. Texts are cut to the table's widths
+// Void is not set, a row for line 1 when the W-2c reports the line
+// (efile/w2c_corrections.h) and PState1 or CState1 (trimmed) is filled,
+// then for line 2 likewise; an amount box that is no correction is 0 on
+// both sides. Texts are cut to the table's widths
 // (a last name to 16 characters). The engine's errors pass on.
 std::vector<CorrectedWageRow> CollectCorrectedWageRows(platform::TDataSet& returns);
 

@@ -706,9 +706,21 @@ protected:
         ExpectMentions(pages, {"W-2c Register Listing (2024)", "Total employees recorded: 4",
                                "Hash of social security: 1537037027"},
                        {"W-2C Register"});
-        pages = PreviewAndPrint(*main, *w2c, "muMainFileStateWageReport", "State and Local Wage Report");
-        ExpectMentions(pages, {"Corrected State and Local Wage Report (2024)", "DOE, JANE 412-34-5678 CA 50,000.00",
-                               "POE, PAT 612-34-5670 PA 2,000.00", "Grand Totals:"});
+        // No W-2c corrects a state or local box (Jane's corrects box 11
+        // alone): the corrected state and local report has nothing to list.
+        ExpectPrinterSetup(false);
+        qytest::AnswerNextModal([](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the report dialog was expected";
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        dialogs_.ExpectMessageBox(std::string(forms::w2::kWageNothingToReport),
+                                  std::string(forms::w2::kWageReportCaption), DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        OwnItem(*w2c, "muMainFileStateWageReport").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
 
         // The exit: with two form windows open the backup is not offered.
         EXPECT_EQ(main->FormWindowCount(), 2);

@@ -78,6 +78,22 @@ TEST_F(W2cReports, WageRowsComeFromFilledLinesOfWcsThatAreNotVoid) {
     EXPECT_EQ(rows[1].Corrected.StateWages, Usd(150));
 }
 
+// A W-2c fetched from the filed W-2 holds both state lines as previously
+// reported; the clerk corrects line 1's state wages alone. Line 2 is no
+// correction and gives no row; line 1's tax and local boxes show neither
+// stored value.
+TEST_F(W2cReports, WageRowsShowOnlyTheBoxesTheWcCorrects) {
+    AppendW2c({{"Year", "2023"}, {"SSN", "412345678"}, {"FirstName", "JANE"}, {"LastName", "DOE"},
+               {"PState1", "CA"}, {"PLocal1", "SFO"}, {"PState2", "NY"}},
+              {{"PState1Wages", Usd(100)}, {"CState1Wages", Usd(150)}, {"PState1Tax", Usd(30)},
+               {"PLocal1Wages", Usd(100)}, {"PLocal1Tax", Usd(5)}, {"PState2Wages", Usd(400)},
+               {"PState2Tax", Usd(20)}});
+    const std::vector<CorrectedWageRow> rows = CollectCorrectedWageRows(W2cs());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Previous, (CorrectedWageSide{"CA", Usd(100), 0, "SFO", 0, 0}));
+    EXPECT_EQ(rows[0].Corrected, (CorrectedWageSide{"", Usd(150), 0, "", 0, 0}));
+}
+
 TEST_F(W2cReports, WageTableIsNamedBySevenDigitsAndWc) {
     EXPECT_EQ(CorrectedWageTableName(12345678), "2345678WC");
     EXPECT_EQ(CorrectedWageTableName(17), "0000017WC");
