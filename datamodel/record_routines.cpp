@@ -15,13 +15,17 @@ std::string ClientIdFilter(std::string_view clientId) {
     return filter;
 }
 
-bool RecordExists(std::span<const platform::Variant> keyValues, const zod::TZODTable& table,
-                  std::string_view indexName, std::string_view clientId) {
-    zod::TZODTable probe;
+void AimAtSameTable(zod::TZODTable& probe, const zod::TZODTable& table) {
     probe.SetSessionName(table.GetSessionName());
     if (table.GetInMemory()) probe.SetInMemory(true);
     probe.SetDatabaseName(table.GetDatabaseName());
     probe.SetTableName(table.GetTableName());
+}
+
+bool RecordExists(std::span<const platform::Variant> keyValues, const zod::TZODTable& table,
+                  std::string_view indexName, std::string_view clientId) {
+    zod::TZODTable probe;
+    AimAtSameTable(probe, table);
     probe.SetIndexName(indexName);
     if (!clientId.empty()) {
         probe.SetFilter(ClientIdFilter(clientId));

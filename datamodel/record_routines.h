@@ -24,6 +24,11 @@ namespace datamodel {
 bool RecordExists(std::span<const platform::Variant> keyValues, const zod::TZODTable& table,
                   std::string_view indexName, std::string_view clientId);
 
+// Points the closed `probe` at the table of `table`: the same session,
+// database (in memory too when `table` is) and table name, so that a
+// look-up on it leaves `table` where it stands.
+void AimAtSameTable(zod::TZODTable& probe, const zod::TZODTable& table);
+
 // The filter condition that keeps the rows of one client: ID='id', with a
 // quote inside the id doubled.
 std::string ClientIdFilter(std::string_view clientId);

@@ -29,10 +29,7 @@ bool BulkTinIdUsed(const zod::TZODTable& returns, int32_t id, bool indexed) {
         return datamodel::RecordExists(key, returns, kBulkTinIdIndex, {});
     }
     zod::TZODTable probe;
-    probe.SetSessionName(returns.GetSessionName());
-    if (returns.GetInMemory()) probe.SetInMemory(true);
-    probe.SetDatabaseName(returns.GetDatabaseName());
-    probe.SetTableName(returns.GetTableName());
+    datamodel::AimAtSameTable(probe, returns);
     probe.SetFilter(std::string(kBulkTinIdField) + "=" + std::to_string(id));
     probe.SetFiltered(true);
     probe.Open();
@@ -69,10 +66,7 @@ private:
 
 BulkTinIdsInUse::BulkTinIdsInUse(const zod::TZODTable& returns) {
     zod::TZODTable probe;
-    probe.SetSessionName(returns.GetSessionName());
-    if (returns.GetInMemory()) probe.SetInMemory(true);
-    probe.SetDatabaseName(returns.GetDatabaseName());
-    probe.SetTableName(returns.GetTableName());
+    datamodel::AimAtSameTable(probe, returns);
     probe.Open();
     if (const platform::TField* field = probe.FindField(kBulkTinIdField))
         for (probe.First(); !probe.Eof(); probe.Next())
