@@ -339,8 +339,6 @@ std::vector<std::string> ImageFaults(const std::string& id, const ValueWidths& w
 // caption, or a caption over another: each is checked to fail still, so
 // that a mended layout leaves this list.
 const std::set<std::string> kNotYetMended = {
-    "5498SAB",
-    "5498SAC",
     "B1",
     "B2",
     "BB",
@@ -350,15 +348,6 @@ const std::set<std::string> kNotYetMended = {
     "LTCB",
     "LTCC",
     "LTCD",
-    "QB",
-    "QC",
-    "T98CI",
-    "T98EB",
-    "T98EC",
-    "T98FB",
-    "T98FC",
-    "T98TB",
-    "T98TC",
     "W22BOT",
     "W24UP2",
     "W24UPB",
