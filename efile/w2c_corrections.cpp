@@ -35,14 +35,17 @@ bool Box13Corrected(const W2cValues& w2c) {
     });
 }
 
-// A line is corrected when its correct text is written, or when it was
-// emptied (it holds blanks, no longer no value) while its previous text
-// remains: a correction to blank.
+// A line is corrected when its correct side holds a value whose text, read
+// trimmed, is not the previously reported one: a text written that differs
+// from it, or blanks (the line emptied) while the previous text remains, a
+// correction to blank. A correct line typed as previously reported, and
+// one emptied beside an empty previous line, correct nothing.
 bool Box14Corrected(const W2cValues& w2c) {
     return std::any_of(std::begin(kSlots), std::end(kSlots), [&w2c](char line) {
         const std::string correct = Column('C', std::string(kBox14Line) + line);
-        if (Written(w2c, correct)) return true;
-        return w2c.Filled(correct) && Written(w2c, Column('P', std::string(kBox14Line) + line));
+        if (!w2c.Filled(correct)) return false;
+        return platform::TrimView(w2c.Text(correct)) !=
+               platform::TrimView(w2c.Text(Column('P', std::string(kBox14Line) + line)));
     });
 }
 

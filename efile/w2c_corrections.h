@@ -20,10 +20,14 @@
 //    is reported even when left alone, its correct amount then being the
 //    previously reported one;
 //  - box 13 is a correction when one of its three marks differs between
-//    the two sides; box 14 when one of its correct lines is written, or
-//    was emptied while its previously reported line remains (a correction
-//    to blank: the correct line holds blanks, kW2cBlankedLine, where a
-//    line never typed in holds no value; the tables keep no empty text);
+//    the two sides; box 14 when one of its correct lines holds a value
+//    that is not its previously reported line, both read trimmed: a text
+//    written that differs from it, or a line emptied while its previously
+//    reported line remains (a correction to blank: the correct line holds
+//    blanks, kW2cBlankedLine, where a line never typed in holds no value;
+//    the tables keep no empty text). A correct line typed as previously
+//    reported corrects nothing: that is how a clerk takes a line's
+//    correction back;
 //  - a state line's state, state id and locality belong to the correction
 //    when one of the line's four amounts is reported or one of its correct
 //    texts is written.

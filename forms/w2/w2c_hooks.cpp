@@ -133,12 +133,19 @@ void W2cHooks::BeforePost(platform::TDataSet& record, const formkit::FormDescrip
 
 void W2cHooks::FieldChanged(platform::TDataSet& record, const formkit::FormDescription&,
                             std::string_view field) const {
-    if (!efile::W2cIsBox14Line(field) || field.front() != 'C') return;
-    platform::TField* correct = record.FindField(field);
-    const platform::TField* previous = record.FindField("P" + std::string(field.substr(1)));
-    if (correct == nullptr || !correct->IsNull() || previous == nullptr || previous->IsNull() ||
-        platform::TrimStr(previous->AsString()).empty())
+    if (!efile::W2cIsBox14Line(field)) return;
+    const std::string line(field.substr(1));
+    platform::TField* correct = record.FindField("C" + line);
+    const platform::TField* previous = record.FindField("P" + line);
+    if (correct == nullptr || previous == nullptr) return;
+    const auto empty = [](const platform::TField& side) {
+        return side.IsNull() || platform::TrimStr(side.AsString()).empty();
+    };
+    if (field.front() == 'P') {
+        if (empty(*previous) && !correct->IsNull() && empty(*correct)) correct->Clear();
         return;
+    }
+    if (!correct->IsNull() || empty(*previous)) return;
     correct->SetAsString(std::string(efile::kW2cBlankedLine));
 }
 

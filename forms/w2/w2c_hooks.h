@@ -37,7 +37,9 @@ public:
                     bool stampsOnly) const override;
     // A box 14 correct line emptied while its previously reported line
     // remains keeps a blank (efile::kW2cBlankedLine), no longer no value:
-    // the correction of the line to blank (efile/w2c_corrections.h).
+    // the correction of the line to blank (efile/w2c_corrections.h). A
+    // previously reported line emptied takes such a blank of its correct
+    // line with it: both sides emptied, the line is one never typed in.
     void FieldChanged(platform::TDataSet& record, const formkit::FormDescription& form,
                       std::string_view field) const override;
     // Year: the year of the last W-2c of the table, or the client's tax

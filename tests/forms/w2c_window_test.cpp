@@ -153,6 +153,59 @@ protected:
         }
         return rows;
     }
+    // A new return started with the hint answered and JANE DOE's filed W-2
+    // fetched by a double click on the name, its wages taken as `wages`
+    // answers; the window left inserting it.
+    void FetchDoe(TTaxChild& form, DialogResult wages) {
+        dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+        QApplication::processEvents();
+        QTimer::singleShot(0, [] {
+            auto* dialog = dynamic_cast<TFetchDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no fetch dialog";
+                return;
+            }
+            dialog->Search("DOE");
+            dialog->OkButton().click();
+        });
+        dialogs_.ExpectMessageBox(forms::w2::kFetchWagesQuestion, "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, wages);
+        QTest::mouseDClick(form.EditorOf("FirstName"), Qt::LeftButton);
+        QApplication::processEvents();
+        dialogs_.Verify();
+        form.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
+    }
+
+    // Typed as a person does in the active window: the box's text selected
+    // and replaced (deleted when `text` is empty), then Tab.
+    static void TypeInto(TTaxChild& form, const char* field, const char* text) {
+        QWidget* edit = form.EditorOf(field);
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (*text == '\0')
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    // The box 14 lines a person sees filled in the correction colour.
+    static std::vector<std::string> MarkedBox14Lines(TTaxChild& form) {
+        std::vector<std::string> fields;
+        for (const Box& box : form.Description().boxes) {
+            if (box.field.find("B14Line") != 1) continue;
+            QWidget* editor = form.EditorOf(box.field);
+            auto* panel = editor != nullptr ? dynamic_cast<TTaxPanel*>(editor->parentWidget()) : nullptr;
+            if (panel != nullptr && panel->Color() == forms::w2::kW2cCorrectionColor)
+                fields.emplace_back(box.field);
+        }
+        return fields;
+    }
 };
 
 TEST_F(W2cWindowTest, SwapContainersBringsTheStateAndLocalBoxesAndBack) {
@@ -701,24 +754,7 @@ TEST_F(W2cWindowTest, AFetchedW2cMarksTheBoxesTheClerkCorrectsAndNoOthers) {
     SetUpClient();
     FileW2s();
     TTaxChild& form = OpenW2c();
-    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
-                              DialogIcon::Information, DialogResult::Ok);
-    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
-    QApplication::processEvents();
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<TFetchDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no fetch dialog";
-            return;
-        }
-        dialog->Search("DOE");
-        dialog->OkButton().click();
-    });
-    dialogs_.ExpectMessageBox(forms::w2::kFetchWagesQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
-                              DialogResult::Yes);
-    QTest::mouseDClick(form.EditorOf("FirstName"), Qt::LeftButton);
-    QApplication::processEvents();
-    dialogs_.Verify();
+    FetchDoe(form, DialogResult::Yes);
     platform::TDataSet& returns = form.GetDataSet();
     ASSERT_EQ(returns.State(), platform::dsInsert);
     EXPECT_EQ(returns.FieldByName("PWages").AsCurrency(), 500000000);
@@ -737,22 +773,6 @@ TEST_F(W2cWindowTest, AFetchedW2cMarksTheBoxesTheClerkCorrectsAndNoOthers) {
     };
     using Fields = std::vector<std::string>;
     EXPECT_EQ(marked(), Fields{});
-    // Typed as a person does in the active window: the box's text
-    // replaced, then Tab.
-    form.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
-    const auto type = [&form](const char* field, const char* text) {
-        QWidget* edit = form.EditorOf(field);
-        ASSERT_NE(edit, nullptr) << field;
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (*text == '\0')
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, QString::fromLatin1(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    };
     struct Step {
         const char* field;
         const char* typed;
@@ -767,7 +787,7 @@ TEST_F(W2cWindowTest, AFetchedW2cMarksTheBoxesTheClerkCorrectsAndNoOthers) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.field) + " <- '" + step.typed + "'");
-        type(step.field, step.typed);
+        TypeInto(form, step.field, step.typed);
         EXPECT_EQ(marked(), step.marked);
     }
     // The marked editors show the colour too.
@@ -801,52 +821,10 @@ TEST_F(W2cWindowTest, ABox14LineEmptiedIsACorrectionToBlank) {
     SetUpClient();
     FileW2s();
     TTaxChild& form = OpenW2c();
-    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
-                              DialogIcon::Information, DialogResult::Ok);
-    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
-    QApplication::processEvents();
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<TFetchDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no fetch dialog";
-            return;
-        }
-        dialog->Search("DOE");
-        dialog->OkButton().click();
-    });
-    dialogs_.ExpectMessageBox(forms::w2::kFetchWagesQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
-                              DialogResult::No);
-    QTest::mouseDClick(form.EditorOf("FirstName"), Qt::LeftButton);
-    QApplication::processEvents();
-    dialogs_.Verify();
+    FetchDoe(form, DialogResult::No);
     platform::TDataSet& returns = form.GetDataSet();
     ASSERT_EQ(returns.State(), platform::dsInsert);
 
-    const auto markedLines = [&form] {
-        std::vector<std::string> fields;
-        for (const Box& box : form.Description().boxes) {
-            if (box.field.find("B14Line") != 1) continue;
-            QWidget* editor = form.EditorOf(box.field);
-            auto* panel = editor != nullptr ? dynamic_cast<TTaxPanel*>(editor->parentWidget()) : nullptr;
-            if (panel != nullptr && panel->Color() == forms::w2::kW2cCorrectionColor)
-                fields.emplace_back(box.field);
-        }
-        return fields;
-    };
-    form.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
-    const auto type = [&form](const char* field, const char* text) {
-        QWidget* edit = form.EditorOf(field);
-        ASSERT_NE(edit, nullptr) << field;
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (*text == '\0')
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, QString::fromLatin1(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    };
     using Fields = std::vector<std::string>;
     const Fields box14 = {"PB14Line1", "CB14Line1", "PB14Line2", "CB14Line2",
                           "PB14Line3", "CB14Line3", "PB14Line4", "CB14Line4"};
@@ -865,13 +843,13 @@ TEST_F(W2cWindowTest, ABox14LineEmptiedIsACorrectionToBlank) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.field) + " <- '" + step.typed + "'");
-        type(step.field, step.typed);
-        EXPECT_EQ(markedLines(), step.marked);
+        TypeInto(form, step.field, step.typed);
+        EXPECT_EQ(MarkedBox14Lines(form), step.marked);
     }
     QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(returns.State(), platform::dsBrowse);
-    EXPECT_EQ(markedLines(), box14);
+    EXPECT_EQ(MarkedBox14Lines(form), box14);
     zod::TZODTable stored;
     stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
     stored.SetTableName("TW2C" + std::string(kClient));
@@ -881,6 +859,57 @@ TEST_F(W2cWindowTest, ABox14LineEmptiedIsACorrectionToBlank) {
     EXPECT_EQ(platform::TrimStr(stored.FieldByName("CB14Line1").AsString()), "");
     EXPECT_TRUE(stored.FieldByName("CB14Line2").IsNull());
     stored.Close();
+}
+
+// A box 14 line corrected to blank is taken back as a clerk takes any
+// change back: the previously reported text typed again into the correct
+// line leaves nothing corrected, and so does emptying both sides of the
+// line, after which the previous text typed again is a line never
+// corrected. The saved return keeps no trace of the blank.
+TEST_F(W2cWindowTest, ABox14CorrectionToBlankIsTakenBackByTheOldTextOrBothSidesEmptied) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    FetchDoe(form, DialogResult::No);
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+
+    using Fields = std::vector<std::string>;
+    const Fields box14 = {"PB14Line1", "CB14Line1", "PB14Line2", "CB14Line2",
+                          "PB14Line3", "CB14Line3", "PB14Line4", "CB14Line4"};
+    struct Step {
+        const char* field;
+        const char* typed;
+        Fields marked;
+    };
+    const Step steps[] = {
+        {"PB14Line1", "UNION 120", {}},
+        {"CB14Line1", "UNION 130", box14},
+        {"CB14Line1", "", box14},
+        // The previous text typed back: the line reads as it was filed.
+        {"CB14Line1", "UNION 120", {}},
+        {"CB14Line1", "", box14},
+        // Both sides emptied, then the previous line typed again.
+        {"PB14Line1", "", {}},
+        {"PB14Line1", "UNION 120", {}},
+        // Another line still corrects the box, whatever line 1 holds.
+        {"PB14Line2", "SDI 40", {}},
+        {"CB14Line2", "SDI 45", box14},
+        {"CB14Line1", "UNION 120", box14},
+        {"CB14Line2", "SDI 40", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.field) + " <- '" + step.typed + "'");
+        TypeInto(form, step.field, step.typed);
+        EXPECT_EQ(MarkedBox14Lines(form), step.marked);
+    }
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(MarkedBox14Lines(form), Fields{});
+    EXPECT_EQ(Stored({"PB14Line1", "CB14Line1", "PB14Line2", "CB14Line2"}),
+              (std::vector<std::vector<std::string>>{{"UNION 120", "UNION 120", "SDI 40", "SDI 40"}}));
 }
 
 TEST_F(W2cWindowTest, EveryBox12ListDropsDownSeventeenOfItsCodes) {

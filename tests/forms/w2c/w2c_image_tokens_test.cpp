@@ -185,6 +185,13 @@ TEST(W2cImageTokensTest, ABoxLeftAloneAfterAFetchPrintsInNeitherColumn) {
          {{"~14.1P", "UNION 120"}, {"~14.2P", "SDI 40"}}},
         {"an empty line emptied again is no correction",
          [](MapRecordView& w2c) { w2c.Set("CB14Line3", std::string()); }, {}},
+        {"a box 14 line typed as previously reported is no correction",
+         [](MapRecordView& w2c) { w2c.Set("CB14Line1", std::string("UNION 120")); }, {}},
+        {"beside a line corrected, one typed as previously reported prints in both columns",
+         [](MapRecordView& w2c) {
+             w2c.Set("CB14Line1", std::string("UNION 120")).Set("CB14Line2", std::string("SDI 45"));
+         },
+         {{"~14.1P", "UNION 120"}, {"~14.1C", "UNION 120"}, {"~14.2P", "SDI 40"}, {"~14.2C", "SDI 45"}}},
         {"box 17 of line 1", [](MapRecordView& w2c) { w2c.Money("CState1Tax", Usd(2100)); },
          {{"~15.1P", "CA"}, {"~15.1IDP", "123-4567-8"}, {"~17.1P", "2000.00"}, {"~17.1C", "2100.00"},
           {"~20.1P", "SFO"}}},
