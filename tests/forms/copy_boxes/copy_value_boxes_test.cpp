@@ -341,15 +341,6 @@ std::vector<std::string> ImageFaults(const std::string& id, const ValueWidths& w
 const std::set<std::string> kNotYetMended = {
     "5498SAB",
     "5498SAC",
-    "B1",
-    "B2",
-    "BB",
-    "BC",
-    "CB",
-    "CC",
-    "LTCB",
-    "LTCC",
-    "LTCD",
     "QB",
     "QC",
     "T98CI",
@@ -359,11 +350,6 @@ const std::set<std::string> kNotYetMended = {
     "T98FC",
     "T98TB",
     "T98TC",
-    "W22BOT",
-    "W24UP2",
-    "W24UPB",
-    "W24UPC",
-    "W2BBOT",
 };
 
 TEST(CopyValueBoxes, EveryCopyOfTheCatalogKeepsItsValuesInTheirBoxes) {
