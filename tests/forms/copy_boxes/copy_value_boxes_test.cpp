@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -335,29 +336,10 @@ std::vector<std::string> ImageFaults(const std::string& id, const ValueWidths& w
     return faults;
 }
 
-// The images whose layouts still print a value past its box or into a
-// caption, or a caption over another: each is checked to fail still, so
-// that a mended layout leaves this list.
-const std::set<std::string> kNotYetMended = {
-    "B1",
-    "B2",
-    "BB",
-    "BC",
-    "CB",
-    "CC",
-    "LTCB",
-    "LTCC",
-    "LTCD",
-    "W22BOT",
-    "W24UP2",
-    "W24UPB",
-    "W24UPC",
-    "W2BBOT",
-};
-
 TEST(CopyValueBoxes, EveryCopyOfTheCatalogKeepsItsValuesInTheirBoxes) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "qy_copy_value_boxes").string();
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own, so that runs side by side do not share it.
+    std::string folder = (std::filesystem::temp_directory_path() / "qy_copy_value_boxes_XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     std::set<std::string> checked;
     for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
         const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
@@ -367,10 +349,6 @@ TEST(CopyValueBoxes, EveryCopyOfTheCatalogKeepsItsValuesInTheirBoxes) {
         for (const std::string& id : CopyImages(info->FormName, *form)) {
             SCOPED_TRACE(std::string(info->FormName) + " " + id);
             const std::vector<std::string> faults = ImageFaults(id, widths, folder);
-            if (kNotYetMended.contains(id)) {
-                EXPECT_FALSE(faults.empty()) << "mended: take it off the list";
-                continue;
-            }
             for (const std::string& fault : faults) ADD_FAILURE() << fault;
             checked.insert(id);
         }
