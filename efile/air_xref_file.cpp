@@ -35,6 +35,8 @@ using platform::xml::XmlStep;
 
 constexpr std::string_view kUpstreamB = "Form109495BTransmittalUpstream";
 constexpr std::string_view kUpstreamC = "Form109495CTransmittalUpstream";
+// The title of the dialog that asks for the acknowledgement file.
+constexpr std::string_view kAcknowledgementDialogTitle = "Select Acknowledgement File";
 
 // An element of the tables in the common namespace, or in any other one.
 XmlStep XrefCommon(std::string_view name) { return {name, air::kCommonNamespace, XmlNamespaceMatch::Equal}; }
@@ -157,8 +159,10 @@ AirXrefContent BuildXref(platform::xml::XmlStreamReader& reader, std::string_vie
 
 std::optional<std::string> AskAcknowledgement(const AirXrefServices& services, const AirXrefTransmission& row) {
     platform::ui::FileRequest request;
+    request.Title = std::string(kAcknowledgementDialogTitle);
     request.Folder = row.FilePath;
     request.Filter = AcknowledgementFilter(row.ReceiptId);
+    request.DefaultExtension = "xml";
     request.FilterIndex = 1;
     request.FileMustExist = true;
     return services.Dialogs.AskOpenFile(request);

@@ -20,13 +20,35 @@ namespace {
 
 constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
 
-constexpr auto kResponsiblePerson = AcaPersonBoxes("Social Security No.");
+// The person's boxes, the first name captioned for the responsible
+// individual.
+constexpr std::array<Box, 14> kResponsiblePerson = [] {
+    std::array<Box, 14> boxes = AcaPersonBoxes("Social Security No.");
+    boxes[1].caption = "Responsible Ind. First name";
+    return boxes;
+}();
+
+// The filer's block is Part III of the form.
+constexpr Box k1095BFilerBox = [] {
+    Box box = kAcaFilerBox;
+    box.caption = "Part III: Issuer or Other Coverage Provider (Filer)";
+    return box;
+}();
+
+// The rows of the window: the shared ones down to the foreign address's,
+// then the months' caption, the months and Part II's two rows.
+constexpr formkit::Row k1095BRows[] = {
+    kAcaRows[0], kAcaRows[1], kAcaRows[2], kAcaRows[3], kAcaRows[4], kAcaRows[5], kAcaRows[6], kAcaRows[7],
+    {358, 26},   {384, 38},   {422, 38},   {460, 38},
+};
+constexpr uint16_t k1095BHeight = 504;
 
 using formkit::Computation;
 constexpr std::array<std::string_view, 2> kSponsorInputs = {"SponsorID", "OriginOfPolicy"};
+constexpr std::array<std::string_view, 2> kMonthsInputs = {"JTD", "Jan"};
 
 constexpr Box k1095BBoxes[] = {
-    kAcaFilerBox,
+    k1095BFilerBox,
     kAcaTitleBox,
     kAcaFilerTinBox,
     kResponsiblePerson[0],
@@ -50,22 +72,26 @@ constexpr Box k1095BBoxes[] = {
      .items = "A|B|C|D|E|F|G|"},
     {.caption = "Sponsor ID", .field = "SponsorID", .kind = State, .at = {5, 1, 563, 185}, .items = "Sponsor"},
     {.caption = "Name Ctrl", .field = "NameControl", .kind = Code, .at = {7, 1, 60, 80}, .help = 193},
-    {.caption = "ALL", .field = "JTD", .kind = Flag, .at = {8, 1, 0, 57}},
-    {.caption = "Jan", .field = "Jan", .kind = Flag, .at = {8, 1, 57, 57}},
-    {.caption = "Feb", .field = "Feb", .kind = Flag, .at = {8, 1, 114, 57}},
-    {.caption = "Mar", .field = "Mar", .kind = Flag, .at = {8, 1, 171, 57}},
-    {.caption = "Apr", .field = "Apr", .kind = Flag, .at = {8, 1, 228, 57}},
-    {.caption = "May", .field = "May", .kind = Flag, .at = {8, 1, 285, 57}},
-    {.caption = "Jun", .field = "Jun", .kind = Flag, .at = {8, 1, 342, 57}},
-    {.caption = "Jul", .field = "Jul", .kind = Flag, .at = {8, 1, 399, 57}},
-    {.caption = "Aug", .field = "Aug", .kind = Flag, .at = {8, 1, 456, 57}},
-    {.caption = "Sep", .field = "Sep", .kind = Flag, .at = {8, 1, 513, 57}},
-    {.caption = "Oct", .field = "Oct", .kind = Flag, .at = {8, 1, 570, 57}},
-    {.caption = "Nov", .field = "Nov", .kind = Flag, .at = {8, 1, 627, 57}},
-    {.caption = "Dec", .field = "Dec", .kind = Flag, .at = {8, 1, 684, 57}},
+    // The caption over the months, a row of its own.
+    {.caption = "Check each month the Responsible Individual had coverage for at least one day",
+     .field = "MonthsOfCoverage", .kind = Computed, .at = {8, 1, 0, 741}, .tabStop = false, .releasable = false,
+     .compute = Computation::Hook, .from = kMonthsInputs},
+    {.caption = "ALL", .field = "JTD", .kind = Flag, .at = {9, 1, 0, 57}},
+    {.caption = "Jan", .field = "Jan", .kind = Flag, .at = {9, 1, 57, 57}},
+    {.caption = "Feb", .field = "Feb", .kind = Flag, .at = {9, 1, 114, 57}},
+    {.caption = "Mar", .field = "Mar", .kind = Flag, .at = {9, 1, 171, 57}},
+    {.caption = "Apr", .field = "Apr", .kind = Flag, .at = {9, 1, 228, 57}},
+    {.caption = "May", .field = "May", .kind = Flag, .at = {9, 1, 285, 57}},
+    {.caption = "Jun", .field = "Jun", .kind = Flag, .at = {9, 1, 342, 57}},
+    {.caption = "Jul", .field = "Jul", .kind = Flag, .at = {9, 1, 399, 57}},
+    {.caption = "Aug", .field = "Aug", .kind = Flag, .at = {9, 1, 456, 57}},
+    {.caption = "Sep", .field = "Sep", .kind = Flag, .at = {9, 1, 513, 57}},
+    {.caption = "Oct", .field = "Oct", .kind = Flag, .at = {9, 1, 570, 57}},
+    {.caption = "Nov", .field = "Nov", .kind = Flag, .at = {9, 1, 627, 57}},
+    {.caption = "Dec", .field = "Dec", .kind = Flag, .at = {9, 1, 684, 57}},
     // Part II in one block of lines over two rows.
     {.caption = "Part II: Sponsor's Name, Street, City, State, ZIP Code, and EIN", .field = "SponsorInformation",
-     .kind = Computed, .at = {9, 2, 0, kAcaWidth}, .tabStop = false, .releasable = false,
+     .kind = Computed, .at = {10, 2, 0, kAcaWidth}, .tabStop = false, .releasable = false,
      .compute = Computation::Hook, .from = kSponsorInputs},
 };
 static_assert(formkit::CellsAreDistinct(k1095BBoxes));
@@ -88,9 +114,8 @@ const formkit::FormDescription k1095BDescription{
     .returnTypeCode = "5BM",
     .boxes = k1095BBoxes,
     .roles = kAcaRoles,
-    .frame = {.width = kAcaWidth, .height = 478, .ombCaption = "OMB No. 1545-2252", .title = k1095BTitle,
-              .filerTinCaption = "FILER'S EIN",
-              .rows = std::span<const formkit::Row>(kAcaRows).first(11)},
+    .frame = {.width = kAcaWidth, .height = k1095BHeight, .ombCaption = "OMB No. 1545-2252",
+              .title = k1095BTitle, .filerTinCaption = "FILER'S EIN", .rows = k1095BRows},
     .defaults = k1095BDefaults,
     .rules = {},
     .foreignCityField = "ForeignCity",

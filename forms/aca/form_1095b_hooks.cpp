@@ -3,7 +3,8 @@
 // date of birth, the origin of coverage, the sponsor of origin A, the
 // required texts, then the unique record ID of a corrected return), and
 // the Part II texts derived from the sponsor row; the sponsor box's
-// button and empty list that open the sponsor window.
+// button and empty list that open the sponsor window; the record line's
+// unique record ID (urid_button.h).
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_file_commands.h"
 #include "forms/aca/aca_roll_forward_steps.h"
@@ -21,6 +22,7 @@
 #include "forms/aca/coverage_months.h"
 #include "forms/aca/covered_individuals_file_items.h"
 #include "forms/aca/covered_individuals_menu.h"
+#include "forms/aca/urid_button.h"
 #include "forms/aca/urid_posting.h"
 #include "forms/aca/sponsor_part_two.h"
 #include "forms/aca/sponsors_dialog.h"
@@ -88,6 +90,7 @@ public:
     // The sponsor box's button opens the sponsor window, and so does the
     // sponsor list dropped down while no sponsor is on file.
     void Created(formkit::TTaxChild& window) const override {
+        AddUridControls(window, kLocateResponsibleFilersHint);
         auto* sponsors = dynamic_cast<formkit::TStateCombo*>(window.EditorOf("SponsorID"));
         if (sponsors == nullptr) return;
         const auto manage = [&window] { RunSponsorManagement(window.OwnCommandContext()); };
@@ -102,6 +105,11 @@ public:
         button->setGeometry(box->width() - kSponsorButtonWidth - 2, 1, kSponsorButtonWidth, kSponsorButtonHeight);
         QObject::connect(button, &QToolButton::clicked, button,
                          platform::ui::GuardedHandler(window.Services().Desktop.dialogs, [manage](bool) { manage(); }));
+    }
+
+    void WindowStateChanged(formkit::TTaxChild& window) const override { ShowUridControls(window); }
+    void RecordChanged(formkit::TTaxChild& window, const formkit::RecordView&) const override {
+        ShowUridControls(window);
     }
 
     void BeforePost(platform::TDataSet& record, const formkit::FormDescription&, bool) const override {

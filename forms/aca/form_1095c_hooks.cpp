@@ -2,7 +2,8 @@
 // the grid's ZIP codes as stored, and the post's refusals in their order
 // (the SSN, the required texts, the unique record ID of a corrected
 // return, then the monthly grid's rules); the window's repeat button and
-// month copy (offer_grid_window.h).
+// month copy (offer_grid_window.h) and the record line's unique record ID
+// (urid_button.h).
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_file_commands.h"
@@ -15,6 +16,7 @@
 #include "datamodel/string_resources.h"
 #include "forms/aca/covered_individuals_file_items.h"
 #include "forms/aca/covered_individuals_menu.h"
+#include "forms/aca/urid_button.h"
 #include "forms/aca/urid_posting.h"
 #include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/aca/offer_grid_window.h"
@@ -67,8 +69,17 @@ class Form1095CHooks final : public formkit::FormHooks {
 public:
     std::span<const formkit::FormMenuItem> MenuItems() const override { return kEmployeeMenuItems; }
 
-    void Created(formkit::TTaxChild& window) const override { AddOfferGridControls(window); }
-    void WindowStateChanged(formkit::TTaxChild& window) const override { UpdateRepeatButton(window); }
+    void Created(formkit::TTaxChild& window) const override {
+        AddOfferGridControls(window);
+        AddUridControls(window, kLocateEmployeeFilersHint);
+    }
+    void WindowStateChanged(formkit::TTaxChild& window) const override {
+        UpdateRepeatButton(window);
+        ShowUridControls(window);
+    }
+    void RecordChanged(formkit::TTaxChild& window, const formkit::RecordView&) const override {
+        ShowUridControls(window);
+    }
     void Posted(formkit::TTaxChild& window, const formkit::RecordView& record) const override {
         LastEmployeePosted(window, record);
     }

@@ -16,6 +16,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,14 @@ class TDataSource;
 namespace shell {
 class TfmErrorLog;
 } // namespace shell
+namespace formkit {
+class FormHost;
+class TStateCombo;
+} // namespace formkit
 namespace platform::ui {
+class FormKeyPreview;
+class TDBCheckBox;
+class TDBEdit;
 struct Services;
 class Dialogs;
 class TDataSetTableModel;
@@ -46,9 +55,10 @@ namespace forms::aca {
 class TfmSponsors : public QDialog {
 public:
     // `desktop`'s dialogs ask and inform; the import's warning log is a
-    // window of its own over `desktop`.
+    // window of its own over `desktop`. `host` (nullptr: none) shows the
+    // message window and the help topic.
     TfmSponsors(datamodel::TQLDM& module, datamodel::ProgramValues& program, const platform::ui::Services& desktop,
-                QWidget* parent = nullptr);
+                formkit::FormHost* host = nullptr, QWidget* parent = nullptr);
     ~TfmSponsors() override;
 
     // The Import button: asks whether to erase, asks for the file, checks
@@ -59,23 +69,35 @@ public:
     void Export();
     // Shows the count and enables the buttons after the table's state.
     void UpdateState();
+    // The foreign address's boxes enabled when `foreign`, the state and ZIP
+    // boxes otherwise.
+    void ShowForeignAddress(bool foreign);
     // The warning log's lines of the last import.
     const std::vector<std::string>& ImportLog() const noexcept { return importLog_; }
     // The import's warning log window ("Warning Log" of the file), shown
     // after an import that logged a line.
     shell::TfmErrorLog& WarningLog() const noexcept { return *warningLog_; }
 
+    // The help topic of the window.
+    static constexpr int32_t kHelpContext = 3970;
+    // What the main window's message window says while the window shows.
+    static constexpr const char* kNavigatorMessage =
+        "Use the +, -, and ^ buttons on the button bar to Add, Delete, or Edit records";
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
     bool MayClose();
     void Reload();
+    void BuildBoxes(QWidget& boxes);
 
     datamodel::TQLDM& module_;
     datamodel::ProgramValues& program_;
     platform::ui::Dialogs& dialogs_;
+    formkit::FormHost* host_ = nullptr;
     std::unique_ptr<platform::ui::TDataSetTableModel> model_;
     QTableView* grid_ = nullptr;
     platform::ui::TDBNavigator* navigator_ = nullptr;
@@ -83,6 +105,14 @@ private:
     QPushButton* import_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* close_ = nullptr;
+    platform::ui::TDBEdit* id_ = nullptr;
+    platform::ui::TDBEdit* name1_ = nullptr;
+    platform::ui::TDBCheckBox* foreign_ = nullptr;
+    // The boxes of the domestic and of the foreign address, with their
+    // labels.
+    std::vector<QWidget*> domestic_;
+    std::vector<QWidget*> abroad_;
+    std::unique_ptr<platform::ui::FormKeyPreview> keyPreview_;
     std::vector<std::string> importLog_;
     std::unique_ptr<shell::TfmErrorLog> warningLog_;
 };

@@ -314,7 +314,7 @@ TEST_F(AirXrefCommandTest, RowWithErrorsReadsTheAcknowledgementAndListsUnknownRe
                    }));
     dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
                               DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
-    dialogs_.ExpectOpenFile("", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), ack);
+    dialogs_.ExpectOpenFile("Select Acknowledgement File", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), ack);
     dialogs_.ExpectMessageBox("Payer name does not match.\r\n\r\n(Correction Required)",
                               "1094-C Error Reported by IRS", DialogButtons::Ok, DialogIcon::Warning,
                               DialogResult::Ok);
@@ -338,7 +338,7 @@ TEST_F(AirXrefCommandTest, NoGoesOnWithoutAnAcknowledgementAndCancelWritesNothin
                               DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Cancel);
     dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
                               DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
-    dialogs_.ExpectOpenFile("", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), std::nullopt);
+    dialogs_.ExpectOpenFile("Select Acknowledgement File", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), std::nullopt);
     EXPECT_EQ(CreateAirXrefFile(Services(), row_), "");
     EXPECT_EQ(CreateAirXrefFile(Services(), row_), "");
     EXPECT_FALSE(std::filesystem::exists(XrefPath()));
@@ -370,7 +370,7 @@ TEST_F(AirXrefCommandTest, BadInputEndsWithItsMessageAndWritesNothing) {
     ASSERT_FALSE(parserMessage.empty());
     dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
                               DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
-    dialogs_.ExpectOpenFile("", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), ack);
+    dialogs_.ExpectOpenFile("Select Acknowledgement File", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), ack);
     ExpectError(AbortShown(parserMessage));
     EXPECT_THROW(CreateAirXrefFile(Services(), row_), platform::EAbort);
     // A form-data file of another kind, then one that is no XML, then none.
@@ -403,8 +403,8 @@ TEST_F(AirXrefCommandTest, TransmittalWithoutFormsSaysSoAndWritesNothing) {
 
 TEST_F(AirXrefCommandTest, ViewCommandsOpenTheChosenFiles) {
     const std::string ack = row_.FilePath + "Ack_1094C-24-00012345_1.xml";
-    dialogs_.ExpectOpenFile("", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), std::nullopt);
-    dialogs_.ExpectOpenFile("", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), ack);
+    dialogs_.ExpectOpenFile("Select Acknowledgement File", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), std::nullopt);
+    dialogs_.ExpectOpenFile("Select Acknowledgement File", row_.FilePath, "", AcknowledgementFilter(kAckReceipt), ack);
     ViewAirAcknowledgement(Services(), row_);
     ViewAirAcknowledgement(Services(), row_);
     WriteFile(XrefPath(), "x");

@@ -21,6 +21,10 @@
 #include "formkit/detail_record_dialog.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/dataset/field.h"
+#include "formkit/tax_child_frame.h"
+#include "formkit/tax_panel.h"
+#include "shell/hint_text.h"
+#include "shell/message_window.h"
 #include "shell/warning_log_window.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/platform/files/temp_dir.h"
@@ -34,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -998,6 +1003,125 @@ INSTANTIATE_TEST_SUITE_P(BothForms, AcaManageItemTest,
                          ::testing::Values(std::pair<int, const char*>{kAcaForm1095B, "T5BD"},
                                            std::pair<int, const char*>{kAcaForm1095C, "T5CD"}));
 
+// ---- The unique record ID on the record line
+
+struct UridButtonCase {
+    int formType;
+    const char* locateFilersHint;
+};
+
+class AcaUridButtonTest : public AcaWindowTest, public ::testing::WithParamInterface<UridButtonCase> {
+protected:
+    // An employee or a responsible individual as the window takes it.
+    void TypeReturn(TTaxChild& form, int formType) {
+        if (formType == kAcaForm1095C) {
+            TypeJane(form);
+            Type(form, "JTDC", "1E");
+        } else {
+            for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+                     {"TIN", "412345678"}, {"OriginOfPolicy", "C"}, {"FirstName", "MARY"}, {"LastName", "ROE"},
+                     {"Street", "2 ELM ST"}, {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"}})
+                Type(form, field, text);
+        }
+        Leave(form, "Zip");
+    }
+};
+
+TEST_P(AcaUridButtonTest, TheButtonShowsForABrowsedCorrectedReturnAndAsksForItsId) {
+    const auto [formType, locateFilersHint] = GetParam();
+    TTaxChild& form = OpenForm(formType);
+    auto* button = form.findChild<QToolButton*>(QStringLiteral("btURID"));
+    auto* text = form.findChild<QLabel*>(QStringLiteral("dbtURID"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(shell::Hint(*button), "View/Edit Unique Record Id");
+    // The filer search of the record line names the form's person.
+    ASSERT_NE(form.Frame().LocateFilers, nullptr);
+    EXPECT_EQ(shell::Hint(*form.Frame().LocateFilers), locateFilersHint);
+
+    Click("sbNewRecipient");
+    TypeReturn(form, formType);
+    EXPECT_TRUE(button->isHidden());
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    // Not corrected: no button, no ID.
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_EQ(text->text(), QString());
+    EXPECT_EQ(shell::Hint(*text), "");
+
+    // Corrected, the post asks for the ID; while the return is edited the
+    // button stays hidden.
+    auto* corrected = form.findChild<QAbstractButton*>(QStringLiteral("chCorrected"));
+    ASSERT_NE(corrected, nullptr);
+    QTest::mouseClick(corrected, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsEdit);
+    EXPECT_TRUE(button->isHidden());
+    dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)", "", std::string("1095-a b1"));
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(text->text(), QStringLiteral("1095-AB1"));
+    EXPECT_EQ(shell::Hint(*text), "Correction Record Identification~Unique Record ID (URID)|");
+    EXPECT_NO_THROW(dialogs_.Verify());
+
+    // The button edits and posts the return at once: the question offers
+    // the stored ID and its answer is stored.
+    dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)", "1095-AB1",
+                        std::string("2024 xref 7"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(Text(form, "CorrectedRecordID"), "2024XREF7");
+    EXPECT_EQ(text->text(), QStringLiteral("2024XREF7"));
+    // Cancel keeps the ID, and the return is still posted.
+    dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)", "2024XREF7", std::nullopt);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(Text(form, "CorrectedRecordID"), "2024XREF7");
+    EXPECT_EQ(Rows(formType == kAcaForm1095C ? "T5CM" : "T5BM"), 1);
+
+    // Unchecked again, the button goes.
+    QTest::mouseClick(corrected, Qt::LeftButton);
+    QApplication::processEvents();
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, AcaUridButtonTest,
+                         ::testing::Values(UridButtonCase{kAcaForm1095B,
+                                                          "Find all filers who issued a return to this responsible "
+                                                          "individual|"},
+                                           UridButtonCase{kAcaForm1095C,
+                                                          "Find all filers who issued a return to this employee|"}));
+
+TEST_F(AcaWindowTest, The1095BBoxesCarryTheCaptionsOfTheForm) {
+    TTaxChild& form = OpenForm(kAcaForm1095B);
+    std::vector<std::string> captions;
+    for (const QWidget* widget : form.findChildren<QWidget*>())
+        if (const auto* panel = dynamic_cast<const formkit::TTaxPanel*>(widget)) captions.push_back(panel->Caption());
+    for (const char* caption : {"Part III: Issuer or Other Coverage Provider (Filer)",
+                                "Check each month the Responsible Individual had coverage for at least one day",
+                                "Responsible Ind. First name",
+                                "Part II: Sponsor's Name, Street, City, State, ZIP Code, and EIN"})
+        EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
+    // The months sit under their caption, Part II under the months.
+    const QWidget* caption = form.findChild<QWidget*>(QStringLiteral("lbMonthsOfCoverage"));
+    ASSERT_NE(caption, nullptr);
+    const QWidget* all = form.EditorOf("JTD");
+    const QWidget* partTwo = form.findChild<QWidget*>(QStringLiteral("lbSponsorInformation"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(partTwo, nullptr);
+    const auto top = [&form](const QWidget* widget) { return widget->mapTo(&form, QPoint(0, 0)).y(); };
+    EXPECT_LT(top(caption), top(all));
+    EXPECT_LT(top(all), top(partTwo));
+}
+
 TEST_F(AcaWindowTest, TheSponsorBoxTakesASponsorOnFileAndOpensTheSponsorWindow) {
     Start();
     OpenStateLists();
@@ -1181,6 +1305,122 @@ TEST_F(AcaWindowTest, SponsorManagementImportsExportsAndReadsItsOwnExportBack) {
     });
     Choose("muMainFileSponsorManagement");
     EXPECT_TRUE(answered);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// The sponsor window's boxes as a person finds them: the three groups,
+// the register's caption, the navigator's hints and its help topic, the
+// message window's note while it shows; the foreign address check box
+// switching the state and ZIP boxes against the foreign ones and the
+// country list; an existing sponsor's ID locked while it is edited; the
+// ID taking letters and digits only, the EIN nine digits.
+TEST_F(AcaWindowTest, TheSponsorWindowGroupsItsBoxesAndSwitchesTheForeignAddress) {
+    Start();
+    OpenStateLists();
+    datamodel::CreateSponsorTable(datamodel::kCurrentYearDatabaseName);
+    zod::TZODTable& sponsors = dm_->Sponsors();
+    sponsors.Open();
+    sponsors.Append();
+    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Id", "S1"}, {"EIN", "123456789"}, {"Name1", "ACME INC"}, {"Street1", "9 OAK AVE"},
+             {"City", "FRESNO"}, {"State", "CA"}, {"Zip", "93650"}})
+        sponsors.FieldByName(field).SetAsString(value);
+    sponsors.Post();
+    ASSERT_NE(Open(kAcaForm1095B), nullptr);
+    const auto messageWindowText = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* note = dynamic_cast<shell::TfmMsgWindow*>(top)) return note->Text();
+        return std::string();
+    };
+    bool answered = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        answered = true;
+        struct Closing {
+            QWidget* window;
+            ~Closing() { window->hide(); }
+        } closing{modal};
+        const auto click = [modal](const char* name) {
+            auto* button = modal->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->isEnabled()) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        const auto box = [modal](const char* name) {
+            auto* widget = modal->findChild<QWidget*>(QString::fromLatin1(name));
+            if (widget == nullptr) throw std::logic_error(name);
+            return widget;
+        };
+        EXPECT_EQ(messageWindowText(),
+                  "Use the +, -, and ^ buttons on the button bar to Add, Delete, or Edit records");
+        for (const auto& [name, title] : std::vector<std::pair<const char*, const char*>>{
+                 {"gbSponsorName", " Sponsor's &Name, EIN and Telephone "},
+                 {"gbSponsorAddress", " Sponsor's Street &Address "},
+                 {"gbCityStateZip", " &City or town, state or province, ZIP or postal code, Country "}}) {
+            auto* group = modal->findChild<QGroupBox*>(QString::fromLatin1(name));
+            ASSERT_NE(group, nullptr) << name;
+            EXPECT_EQ(group->title(), QString::fromLatin1(title));
+        }
+        EXPECT_EQ(qobject_cast<QLabel*>(box("lbSponsorRegister"))->text(), QStringLiteral("Sponsor Register"));
+        for (const auto& [name, hint] : std::vector<std::pair<const char*, const char*>>{
+                 {"nbFirst", "First sponsor"}, {"nbPrior", "Prior sponsor"}, {"nbNext", "Next sponsor"},
+                 {"nbLast", "Last sponsor"}, {"nbInsert", "New sponsor"}, {"nbDelete", "Delete sponsor"},
+                 {"nbEdit", "Edit sponsor"}, {"nbPost", "Save changes"}, {"nbCancel", "Cancel changes"},
+                 {"nbHelp", "Help"}, {"edSponsorID", "A unique alphanumeric identifier you assign to each sponsor|"},
+                 {"edSponsorEIN", "Enter as 9 digits~(no dashes)|"}, {"chSponsorForeign", "Indicates a foreign address|"},
+                 {"edSponsorStreet1", "Delivery address~(Street or P.O. Box)|"}, {"btImport", "Import Sponsors"},
+                 {"btExport", "Export Sponsors"}})
+            EXPECT_EQ(shell::Hint(*box(name)), hint) << name;
+        // The country is chosen from the country list.
+        EXPECT_NE(qobject_cast<QComboBox*>(box("edSponsorCountry")), nullptr);
+        program_.InstalledProgram = true; // the help opens
+        help_.Clear();
+        click("nbHelp");
+        ASSERT_EQ(help_.Requests().size(), 1U);
+        EXPECT_NE(help_.Requests().back().find("|3970)"), std::string::npos) << help_.Requests().back();
+
+        // A domestic sponsor: the state and ZIP boxes, not the foreign ones.
+        const auto enabled = [&box](const char* name) { return box(name)->isEnabled(); };
+        EXPECT_TRUE(enabled("edSponsorState"));
+        EXPECT_TRUE(enabled("edSponsorZip"));
+        EXPECT_FALSE(enabled("edSponsorForeignState"));
+        EXPECT_FALSE(enabled("edSponsorPostalCode"));
+        EXPECT_FALSE(enabled("edSponsorCountry"));
+        // Edited, the sponsor keeps its ID; the foreign address switches
+        // the boxes over.
+        EXPECT_TRUE(enabled("edSponsorID"));
+        click("nbEdit");
+        EXPECT_FALSE(enabled("edSponsorID"));
+        EXPECT_EQ(QApplication::focusWidget(), box("edSponsorName1"));
+        box("chSponsorForeign")->setFocus();
+        QTest::keyClick(box("chSponsorForeign"), Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_FALSE(enabled("edSponsorState"));
+        EXPECT_FALSE(enabled("edSponsorZipExt"));
+        EXPECT_TRUE(enabled("edSponsorForeignState"));
+        EXPECT_TRUE(enabled("edSponsorPostalCode"));
+        EXPECT_TRUE(enabled("edSponsorCountry"));
+        click("nbCancel");
+        EXPECT_TRUE(enabled("edSponsorID"));
+        EXPECT_TRUE(enabled("edSponsorState"));
+        EXPECT_FALSE(enabled("edSponsorCountry"));
+        // A new sponsor starts at its ID, which takes letters and digits
+        // in upper case; the EIN takes nine digits.
+        click("nbInsert");
+        EXPECT_TRUE(enabled("edSponsorID"));
+        ASSERT_EQ(QApplication::focusWidget(), box("edSponsorID"));
+        QTest::keyClicks(box("edSponsorID"), QStringLiteral("s-2 b"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box("edSponsorID"))->text(), QStringLiteral("S2B"));
+        box("edSponsorEIN")->setFocus();
+        QTest::keyClicks(box("edSponsorEIN"), QStringLiteral("98-7654321x0"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box("edSponsorEIN"))->text(), QStringLiteral("987654321"));
+        click("nbCancel");
+        click("btClose");
+    });
+    Choose("muMainFileSponsorManagement");
+    EXPECT_TRUE(answered);
+    // Closed, the window leaves no note behind.
+    EXPECT_EQ(messageWindowText(), "");
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 

@@ -2329,7 +2329,7 @@ protected:
                     {{efile::air_testing::AckUrid(2), "", "AIRMF3020", std::nullopt, std::nullopt}});
                 dialogs_.ExpectMessageBox("Did you download an Acknowledgment?", "Create Cross Reference",
                                           DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
-                dialogs_.ExpectOpenFile("", filePath, "", efile::AcknowledgementFilter("1094C-24-00012345"), ack);
+                dialogs_.ExpectOpenFile("Select Acknowledgement File", filePath, "", efile::AcknowledgementFilter("1094C-24-00012345"), ack);
                 dialogs_.ExpectMessageBox("XREF successfully saved in\r\n\r\nFile: 1094C-24-00012345.csv\r\n\r\n"
                                           "Folder: " + folderShown + "\r\n\r\nDisplay now?",
                                           "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
