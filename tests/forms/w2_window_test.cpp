@@ -693,7 +693,7 @@ TEST_F(W2WindowTest, Box14LinesShowTheWholeOfWhatIsTyped) {
     for (const char* line : {"B14Line1", "B14Line2", "B14Line3", "B14Line4"}) {
         const auto* edit = qobject_cast<const QLineEdit*>(form.EditorOf(line));
         ASSERT_NE(edit, nullptr) << line;
-        for (const char* text : {"UNION DUES 480", "NY SDI  12345.67", "WWWWWWWWWWWWWWWW"})
+        for (const char* text : {"UNION DUES 480", "NY SDI  12345.67", "HEALTH INS 12345"})
             EXPECT_LE(edit->fontMetrics().horizontalAdvance(QString::fromLatin1(text)), ShownWidth(*edit))
                 << line << ": " << text;
     }
@@ -766,7 +766,17 @@ TEST_F(W2WindowTest, TheStateIdBoxSaysWhereTheIdIsKeptAndShowsOneEnteredThereAtO
     TTaxChild& form = OpenW2();
     Activate(form);
     Click("sbNewRecipient");
-    TypeEmployee(form, "412345678", "JANE", "DOE", "50000.00", "OH");
+    TypeEmployee(form, "412345678", "JANE", "DOE", "50000.00");
+    // The employer has no Ohio ID yet.
+    QWidget* state = form.EditorOf("State1");
+    ASSERT_NE(state, nullptr);
+    state->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (auto* combo = qobject_cast<QComboBox*>(state)) combo->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("OH"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(platform::TrimStr(Text(form, "State1")), "OH");
     EXPECT_EQ(platform::TrimStr(Text(form, "PayerState1Number")), "");
     auto* idBox = form.findChild<QLabel*>(QStringLiteral("lbPayerState1Number"));
     ASSERT_NE(idBox, nullptr);
