@@ -915,6 +915,10 @@ struct PaCsvColumn {
 
 // The form's answers to the shared commands of its window (see LocateGrid
 // and the structs beside it), and its keys and boxes.
+// The columns of a foreign address's state or province, postal code and
+// country, where a window shows them as boxes of their own.
+inline constexpr std::string_view kForeignAddressBoxes[] = {"ForeignState", "ForeignPostalCode", "CountryCode"};
+
 struct FormWindowChoices {
     // The box the search dialog's Edit button puts the cursor in; empty:
     // the TIN box.
@@ -934,8 +938,9 @@ struct FormWindowChoices {
     bool payerStateButtons = false;
     // The boxes of a foreign address beside its city line (its state or
     // province, postal code and country): tab stops only while the
-    // return's address is foreign.
-    std::span<const std::string_view> foreignBoxes = {};
+    // return's address is foreign. The shared columns unless a form names
+    // its own; a form without them has nothing to change.
+    std::span<const std::string_view> foreignBoxes = kForeignAddressBoxes;
     // Shared menu items the form's window captions otherwise.
     std::span<const OwnMenuCaption> menuCaptions = {};
     // Totals: the boxes whose editors hide while the totals record shows

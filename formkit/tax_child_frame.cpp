@@ -594,9 +594,17 @@ void TTaxChild::ShowForeignAddress(bool foreign) {
 }
 
 void TTaxChild::ClientCommand(bool stateId) {
+    // A state ID box shows the payer's number from the filer's list: the
+    // click says so before it opens that list.
+    if (stateId && services_.Desktop.dialogs.ShowMessageBox(platform::ui::MessageDialog(
+                       platform::ui::DialogType::Confirmation, std::string(kFrameStateIdQuestion),
+                       platform::ui::DialogButtons::YesNo)) != platform::ui::DialogResult::Yes)
+        return;
     services_.MainWindow.RequestClientPage(shell::ClientPage::StateID, stateId);
     EditClient();
     if (returns_->Active() && returns_->State() == platform::dsBrowse) returns_->Refresh();
+    // The return being typed shows the filer's numbers as they now are.
+    else if (returns_->Active()) returns_->RecalculateFields();
     ShowClientHeader();
 }
 

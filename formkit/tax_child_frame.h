@@ -70,6 +70,9 @@ inline constexpr std::string_view kFrameForeignCityHint =
 inline constexpr std::string_view kFrameForeignCityCaption =
     "City, province or state, country, ZIP or foreign postal code";
 inline constexpr std::string_view kFrameStateIdHint = "|State ID: ";
+inline constexpr std::string_view kFrameStateIdQuestion =
+    "The payer's state ID numbers are kept with the filer, on the State ID tab of Edit Filer.\n\n"
+    "Open Edit Filer there to enter or change them?";
 
 // The state pane's colours.
 inline const QColor kFramePaneSilver{192, 192, 192};

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -136,20 +137,56 @@ void TFocusColor::Colorize(QWidget* widget) {
     colored_ = target;
     hadOwnPalette_ = target->testAttribute(Qt::WA_SetPalette);
     previousPalette_ = target->palette();
+    PaintFocusColors(*target);
+    target->installEventFilter(this);
+}
+
+void TFocusColor::PaintFocusColors(QWidget& target) {
     QPalette palette = previousPalette_;
-    palette.setColor(QPalette::Base, ProgramColorToQColor(backgroundColor_, previousPalette_));
-    palette.setColor(QPalette::Text, ProgramColorToQColor(foregroundColor_, previousPalette_));
-    target->setPalette(palette);
+    coloredBase_ = ProgramColorToQColor(backgroundColor_, previousPalette_);
+    coloredText_ = ProgramColorToQColor(foregroundColor_, previousPalette_);
+    palette.setColor(QPalette::Base, coloredBase_);
+    palette.setColor(QPalette::Text, coloredText_);
+    settingPalette_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{settingPalette_};
+    target.setPalette(palette);
 }
 
 void TFocusColor::Restore() {
     QWidget* widget = colored_.data();
     // Forgotten first, so that a failure below does not restore it again.
     colored_.clear();
+    if (widget != nullptr) widget->removeEventFilter(this);
     // A control in its destruction is no longer an edit-type control: it is
     // left alone, as is one already gone.
     if (widget == nullptr || FocusColorTarget(widget) != widget) return;
+    settingPalette_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{settingPalette_};
     widget->setPalette(hadOwnPalette_ ? previousPalette_ : QPalette());
+}
+
+bool TFocusColor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::PaletteChange || settingPalette_ || watched != colored_.data())
+        return QObject::eventFilter(watched, event);
+    try {
+        QWidget* widget = colored_.data();
+        const QPalette now = widget->palette();
+        // A change that kept the focus colours (one a parent passed down)
+        // leaves the control's own colours as they were.
+        if (now.color(QPalette::Base) != coloredBase_ || now.color(QPalette::Text) != coloredText_) {
+            hadOwnPalette_ = widget->testAttribute(Qt::WA_SetPalette);
+            previousPalette_ = now;
+            PaintFocusColors(*widget);
+        }
+    } catch (...) {
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace shell

@@ -28,6 +28,7 @@
 // signals).
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
@@ -74,10 +75,18 @@ public:
     // The control coloured now (nullptr when none).
     QWidget* ColoredControl() const noexcept { return colored_.data(); }
 
+protected:
+    // A palette set on the coloured control by someone else (a box marked
+    // or unmarked while it holds the focus) becomes its own colours, given
+    // back when the focus leaves; the focus colours stay over it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ActiveControlChange(QWidget* now);
     void ActiveFormChange(QWindow* window);
     void Colorize(QWidget* widget);
+    // Puts the focus colours over previousPalette_ on `target`.
+    void PaintFocusColors(QWidget& target);
     void Restore();
 
     bool active_ = false;
@@ -88,6 +97,11 @@ private:
     // palette was its own or inherited from its parent.
     QPalette previousPalette_;
     bool hadOwnPalette_ = false;
+    // The colours put on the coloured control, and whether the component
+    // is setting its palette now (its own change is not someone else's).
+    QColor coloredBase_;
+    QColor coloredText_;
+    bool settingPalette_ = false;
 };
 
 } // namespace shell

@@ -443,6 +443,10 @@ void TqlMain::BuildToolPanel() {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setFixedWidth(kToolButtonWidth);
         button->setAutoRaise(true);
+        // A tool button acts on a click and leaves the focus where it is:
+        // one holding the focus (the first enabled one at a start) would
+        // run on an Enter or Space meant for a box.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(info.Enabled);
         if (!info.Hint.empty()) SetHint(*button, info.Hint);
         layout->addWidget(button);

@@ -280,7 +280,9 @@ void TqlMain::Timer1Timer() {
                 if (environment_.ShowFormsDivision) {
                     environment_.ShowFormsDivision();
                 } else {
-                    TfmFormsDivision window(program_, services_, [this] { ClearStatusMessage(); });
+                    // Over the main window, which it belongs to: centred on it,
+                    // in front of it and drawn with it.
+                    TfmFormsDivision window(program_, services_, [this] { ClearStatusMessage(); }, this);
                     window.exec();
                 }
                 SaveSettings("Desktop");

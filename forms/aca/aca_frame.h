@@ -74,10 +74,6 @@ constexpr std::array<Box, 14> AcaPersonBoxes(std::string_view tinCaption) {
                 .hint = "Country code|", .items = "Country"}};
 }
 
-// The foreign address's boxes beside its city line, tab stops only while
-// the address is foreign.
-inline constexpr std::string_view kAcaForeignBoxes[] = {"ForeignState", "ForeignPostalCode", "CountryCode"};
-
 // The orders of the returns: as entered, by control number, by name, by
 // SSN and by ZIP code.
 inline constexpr formkit::OrderByItem kAcaOrderBy[] = {

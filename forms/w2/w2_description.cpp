@@ -34,13 +34,24 @@ constexpr formkit::Row kW2Rows[] = {
     {44, 36},  {80, 36},  {116, 36}, {152, 36}, {188, 36}, {224, 36}, {260, 36},
     {296, 54}, {350, 36}, {386, 36}, {422, 36}, {458, 36}, {494, 36},
 };
-constexpr uint16_t kW2Width = 748;
+constexpr uint16_t kW2Width = 808;
 constexpr uint16_t kW2Height = 534;
-// The left half holds the people, the right half two columns of boxes.
+// The left half holds the people, the right half two columns of boxes. The
+// first column is the wider: box 14's two lines side by side below box 13
+// each show the 16 characters a line holds.
 constexpr uint16_t kLeftWidth = 378;
 constexpr uint16_t kColumnA = 378;
-constexpr uint16_t kColumnB = 563;
+constexpr uint16_t kColumnAWidth = 245;
+constexpr uint16_t kColumnB = 623;
 constexpr uint16_t kColumnWidth = 185;
+// Box 12's code lists and their amounts in the second column.
+constexpr uint16_t kBox12CodeWidth = 60;
+constexpr uint16_t kBox12AmountX = kColumnB + kBox12CodeWidth;
+constexpr uint16_t kBox12AmountWidth = kColumnWidth - kBox12CodeWidth;
+// Box 14's lines: two to a row, across the first column.
+constexpr uint16_t kBox14LineWidth = kColumnAWidth / 2;
+constexpr uint16_t kBox14SecondX = kColumnA + kBox14LineWidth;
+constexpr uint16_t kBox14SecondWidth = kColumnAWidth - kBox14LineWidth;
 
 constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
 
@@ -62,7 +73,7 @@ constexpr Box kW2Boxes[] = {
     {.caption = "NSF", .field = "NSF", .kind = Flag, .at = {0, 1, 238, 50},
      .hint = "Not subject to FICA|"},
     {.caption = "Entity / Dept.", .field = "PaymentEntity", .kind = Code, .at = {0, 1, 288, 90}},
-    {.caption = "", .kind = Omb, .at = {0, 2, kColumnA, 370}, .tabStop = false, .releasable = false},
+    {.caption = "", .kind = Omb, .at = {0, 2, kColumnA, kW2Width - kColumnA}, .tabStop = false, .releasable = false},
     // The employer.
     {.caption = "b Employer identification number (EIN)", .kind = PayerTin, .at = {1, 1, 0, kLeftWidth},
      .tabStop = false, .releasable = false},
@@ -70,63 +81,66 @@ constexpr Box kW2Boxes[] = {
      .tabStop = false, .releasable = false},
     // Boxes 1 to 6.
     {.caption = "1 Wages, tips, other compensation", .field = "Wages", .kind = Amount,
-     .at = {2, 1, kColumnA, kColumnWidth}},
+     .at = {2, 1, kColumnA, kColumnAWidth}},
     {.caption = "2 Federal income tax withheld", .field = "Federal", .kind = Amount,
      .at = {2, 1, kColumnB, kColumnWidth}},
     {.caption = "3 Social security wages", .field = "SSWages", .kind = Amount,
-     .at = {3, 1, kColumnA, kColumnWidth}},
+     .at = {3, 1, kColumnA, kColumnAWidth}},
     {.caption = "4 Social security tax withheld", .field = "SSTax", .kind = Amount,
      .at = {3, 1, kColumnB, kColumnWidth}},
     {.caption = "5 Medicare wages and tips", .field = "MDWages", .kind = Amount,
-     .at = {4, 1, kColumnA, kColumnWidth}},
+     .at = {4, 1, kColumnA, kColumnAWidth}},
     {.caption = "6 Medicare tax withheld", .field = "MDTax", .kind = Amount, .at = {4, 1, kColumnB, kColumnWidth}},
     // The control number and the employee.
     {.caption = "d Control number", .field = "Control", .kind = Code, .at = {5, 1, 0, 190}},
     {.caption = "Employee ID", .field = "EmployeeId", .kind = Code, .at = {5, 1, 190, 188}},
-    {.caption = "7 Social security tips", .field = "SSTips", .kind = Amount, .at = {5, 1, kColumnA, kColumnWidth}},
+    {.caption = "7 Social security tips", .field = "SSTips", .kind = Amount, .at = {5, 1, kColumnA, kColumnAWidth}},
     {.caption = "8 Allocated tips", .field = "AllTips", .kind = Amount, .at = {5, 1, kColumnB, kColumnWidth}},
     {.caption = "e First name", .field = "FirstName", .kind = Name, .at = {6, 1, 0, 130}, .releasable = false},
     {.caption = "M.I.", .field = "MiddleInitial", .kind = Code, .at = {6, 1, 130, 40}},
     {.caption = "Last name", .field = "LastName", .kind = Name, .at = {6, 1, 170, 150}, .releasable = false},
     {.caption = "Suff.", .field = "Suffix", .kind = Code, .at = {6, 1, 320, 58}},
-    {.caption = "9", .kind = Empty, .at = {6, 1, kColumnA, kColumnWidth}, .tabStop = false, .releasable = false,
+    {.caption = "9", .kind = Empty, .at = {6, 1, kColumnA, kColumnAWidth}, .tabStop = false, .releasable = false,
      .color = formkit::kBoxLightRed},
     {.caption = "10 Dependent care benefits", .field = "DepCare", .kind = Amount,
      .at = {6, 1, kColumnB, kColumnWidth}},
     {.caption = "f Employee's address and ZIP code", .field = "Street", .kind = Name, .at = {7, 1, 0, kLeftWidth},
      .field2 = "Street2", .releasable = false},
     // Box 11 shows both of its stored parts added up, whole.
-    {.caption = "11 Nonqualified plans", .field = "NQPlans", .kind = Computed, .at = {7, 1, kColumnA, kColumnWidth},
+    {.caption = "11 Nonqualified plans", .field = "NQPlans", .kind = Computed, .at = {7, 1, kColumnA, kColumnAWidth},
      .tabStop = false, .compute = formkit::Computation::AmountSum, .from = {"Nonqual", "NonqualNot457"}},
-    {.caption = "12a", .field = "B12Code1", .kind = List, .at = {7, 1, kColumnB, 60}, .help = kBox12CodesHelp,
+    {.caption = "12a", .field = "B12Code1", .kind = List, .at = {7, 1, kColumnB, kBox12CodeWidth}, .help = kBox12CodesHelp,
      .hint = kBox12Hint, .items = kBox12CodeList, .dropDownRows = kBox12DropDownRows},
-    {.caption = "Depress F1 for codes", .field = "B12Amt1", .kind = Amount, .at = {7, 1, 623, 125}},
+    {.caption = "Depress F1 for codes", .field = "B12Amt1", .kind = Amount,
+     .at = {7, 1, kBox12AmountX, kBox12AmountWidth}},
     {.caption = "City", .field = "City", .kind = Name, .at = {8, 1, 0, 190}, .releasable = false},
     {.caption = "State", .field = "State", .kind = State, .at = {8, 1, 190, 50}, .items = "States",
      .releasable = false},
     {.caption = "Zip Code", .field = "Zip", .kind = Code, .at = {8, 1, 240, 78},
      .hint = "Double-click to lookup a  Zip Code", .releasable = false},
     {.caption = "Zip Ext.", .field = "ZipExt", .kind = Code, .at = {8, 1, 318, 60}},
-    {.caption = "13 (STA)", .field = "StatutoryEmployee", .kind = Flag, .at = {8, 1, kColumnA, 62},
+    {.caption = "13 (STA)", .field = "StatutoryEmployee", .kind = Flag, .at = {8, 1, kColumnA, 82},
      .hint = "Statutory employee|"},
-    {.caption = "(RET)", .field = "RetirementPlan", .kind = Flag, .at = {8, 1, 440, 62},
+    {.caption = "(RET)", .field = "RetirementPlan", .kind = Flag, .at = {8, 1, 460, 82},
      .hint = "Retirement plan|"},
-    {.caption = "(3rd-Party)", .field = "ThirdPartySickPay", .kind = Flag, .at = {8, 1, 502, 61},
+    {.caption = "(3rd-Party)", .field = "ThirdPartySickPay", .kind = Flag, .at = {8, 1, 542, 81},
      .hint = "Third-party sick pay|"},
-    {.caption = "12b", .field = "B12Code2", .kind = List, .at = {8, 1, kColumnB, 60}, .help = kBox12CodesHelp,
+    {.caption = "12b", .field = "B12Code2", .kind = List, .at = {8, 1, kColumnB, kBox12CodeWidth}, .help = kBox12CodesHelp,
      .hint = kBox12Hint, .items = kBox12CodeList, .dropDownRows = kBox12DropDownRows},
-    {.caption = "Depress F1 for codes", .field = "B12Amt2", .kind = Amount, .at = {8, 1, 623, 125}},
+    {.caption = "Depress F1 for codes", .field = "B12Amt2", .kind = Amount,
+     .at = {8, 1, kBox12AmountX, kBox12AmountWidth}},
     {.caption = "Foreign", .field = "Foreign", .kind = Flag, .at = {9, 1, 0, 70}, .help = 390},
     {.caption = "USPS DP", .field = "DeliveryPoint", .kind = Masked, .at = {9, 1, 70, 60}, .help = 893,
      .hint = "US Postal Service Delivery Point~(see \"Address Verification\" on the Tools menu)|", .accept = "00"},
     {.caption = "Reissue", .field = "Reissue", .kind = Flag, .at = {9, 1, 130, 90}, .hint = "Reissued statement|"},
     {.caption = "Corrected", .field = "Corrected", .kind = Flag, .at = {9, 1, 220, 158},
      .hint = "Corrected statement|"},
-    {.caption = "14 Other  A)", .field = "B14Line1", .kind = Code, .at = {9, 1, kColumnA, 92}},
-    {.caption = "B)", .field = "B14Line2", .kind = Code, .at = {9, 1, 470, 93}},
-    {.caption = "12c", .field = "B12Code3", .kind = List, .at = {9, 1, kColumnB, 60}, .help = kBox12CodesHelp,
+    {.caption = "14 Other  A)", .field = "B14Line1", .kind = Code, .at = {9, 1, kColumnA, kBox14LineWidth}},
+    {.caption = "B)", .field = "B14Line2", .kind = Code, .at = {9, 1, kBox14SecondX, kBox14SecondWidth}},
+    {.caption = "12c", .field = "B12Code3", .kind = List, .at = {9, 1, kColumnB, kBox12CodeWidth}, .help = kBox12CodesHelp,
      .hint = kBox12Hint, .items = kBox12CodeList, .dropDownRows = kBox12DropDownRows},
-    {.caption = "Depress F1 for codes", .field = "B12Amt3", .kind = Amount, .at = {9, 1, 623, 125}},
+    {.caption = "Depress F1 for codes", .field = "B12Amt3", .kind = Amount,
+     .at = {9, 1, kBox12AmountX, kBox12AmountWidth}},
     {.caption = "State/Province", .field = "ForeignState", .kind = Name, .at = {10, 1, 0, 130},
      .hint = "Foreign state or province|"},
     {.caption = "Postal Code", .field = "ForeignPostalCode", .kind = Code, .at = {10, 1, 130, 90},
@@ -134,11 +148,12 @@ constexpr Box kW2Boxes[] = {
     {.caption = "Country", .field = "CountryCode", .kind = Code, .at = {10, 1, 220, 60},
      .hint = "Country code|"},
     {.caption = "E-Mail:", .field = "Email", .kind = Text, .at = {10, 1, 280, 98}},
-    {.caption = "C)", .field = "B14Line3", .kind = Code, .at = {10, 1, kColumnA, 92}},
-    {.caption = "D)", .field = "B14Line4", .kind = Code, .at = {10, 1, 470, 93}},
-    {.caption = "12d", .field = "B12Code4", .kind = List, .at = {10, 1, kColumnB, 60}, .help = kBox12CodesHelp,
+    {.caption = "C)", .field = "B14Line3", .kind = Code, .at = {10, 1, kColumnA, kBox14LineWidth}},
+    {.caption = "D)", .field = "B14Line4", .kind = Code, .at = {10, 1, kBox14SecondX, kBox14SecondWidth}},
+    {.caption = "12d", .field = "B12Code4", .kind = List, .at = {10, 1, kColumnB, kBox12CodeWidth}, .help = kBox12CodesHelp,
      .hint = kBox12Hint, .items = kBox12CodeList, .dropDownRows = kBox12DropDownRows},
-    {.caption = "Depress F1 for codes", .field = "B12Amt4", .kind = Amount, .at = {10, 1, 623, 125}},
+    {.caption = "Depress F1 for codes", .field = "B12Amt4", .kind = Amount,
+     .at = {10, 1, kBox12AmountX, kBox12AmountWidth}},
 };
 static_assert(formkit::CellsAreDistinct(kW2Boxes));
 
@@ -171,8 +186,8 @@ constexpr formkit::StateLines kW2StateLines{
     .localTaxBox = "19", .localIncomeBox = "18", .localityBox = "20",
     .localTaxX = 492, .localTaxWidth = 98,
     .localIncomeX = 367, .localIncomeWidth = 125,
-    .localityX = 590, .localityWidth = 100,
-    .localityTypeBox = "Type", .localityTypeX = 690, .localityTypeWidth = 58, .localityTypes = "C|D|E|F",
+    .localityX = 590, .localityWidth = 160,
+    .localityTypeBox = "Type", .localityTypeX = 750, .localityTypeWidth = 58, .localityTypes = "C|D|E|F",
     .startLocalityType = "D",
     .pseudoState = "99", .pseudoStatePrefix = "FLI PP# ",
     .startWithTaxableClientState = true,

@@ -3,8 +3,12 @@
 #include "platform/dataset/data_set.h"
 
 #include "platform/dataset/data_link.h"
+#include "platform/dataset/field.h"
+#include "platform/variant/variant.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -149,6 +153,18 @@ void TDataSet::UpdateCalcFields() {
     // Recalculates the record being edited after each field change.
     if (state_ != dsSetKey && autoCalcFields_ && calcFieldsSize_ > 0 && ActiveBuffer() != nullptr)
         GetCalcFields(ActiveBuffer());
+}
+
+void TDataSet::RecalculateFields() {
+    if ((state_ != dsEdit && state_ != dsInsert) || calcFieldsSize_ == 0 || ActiveBuffer() == nullptr) return;
+    std::vector<std::pair<TField*, Variant>> before;
+    for (const auto& field : fields_)
+        if (field->FieldKind() == fkCalculated || field->FieldKind() == fkLookup)
+            before.emplace_back(field.get(), field->AsVariant());
+    GetCalcFields(ActiveBuffer());
+    if (disableCount_ != 0) return;
+    for (const auto& [field, value] : before)
+        if (!(field->AsVariant() == value)) NotifyDataSources(deFieldChange, reinterpret_cast<intptr_t>(field));
 }
 
 void TDataSet::DisableControls() {

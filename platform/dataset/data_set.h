@@ -115,6 +115,11 @@ public:
     int MoveBy(int distance);
     // Re-reads the records around the current one (Before/AfterRefresh).
     void Refresh();
+    // Computes the calculated and lookup fields of the record being edited
+    // or inserted again, for what they read outside the record changed;
+    // the controls of each field whose value changed are told. Elsewhere
+    // it does nothing (a browsed record is read again by Refresh).
+    void RecalculateFields();
     // Rebuilds the buffer ring around the cursor's record. rmExact raises
     // "Record not found" when that record is gone, otherwise the next or
     // prior record is taken; rmCenter puts it in the middle of the ring,

@@ -233,7 +233,11 @@ protected:
             .Program = program_,
             .MainWindow = [this] { return window_.get(); },
             .DataModule = [this] { return dm_.get(); },
-            .EditClient = [this] { ++clientEdits_; },
+            .EditClient =
+                [this] {
+                    ++clientEdits_;
+                    if (editClient_) editClient_();
+                },
             .ChooseTabStop =
                 [this](const TabStopRequest& request) -> std::optional<bool> {
                     tabStopRequests_.push_back(request);
@@ -259,6 +263,9 @@ protected:
     QWidget clients_;
     // How many times a window asked for the active client's editor.
     int clientEdits_ = 0;
+    // What the user does in the client's editor while it is open; empty:
+    // nothing.
+    std::function<void()> editClient_;
 };
 
 } // namespace formkit::testing

@@ -12,6 +12,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "formkit/form_description.h"
+#include "formkit/tax_child_frame.h"
 #include "formkit/tax_child_menus.h"
 #include "forms/w2/w2_description.h"
 #include "formkit/print_window.h"
@@ -30,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <initializer_list>
 #include <memory>
@@ -663,6 +666,147 @@ TEST_F(W2WindowTest, TotalsShowsTheNonVoidReturnsSumsOnARecordNeverPosted) {
     EXPECT_EQ(seen.stored, 3);
     EXPECT_EQ(returns.State(), platform::dsBrowse);
     EXPECT_EQ(StoredReturns(form), 3);
+}
+
+// How wide a text a line edit shows whole: its contents less the text
+// margins and the edit's own margin of 2 pixels each side.
+int ShownWidth(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).marginsRemoved(edit.textMargins());
+    return contents.width() - 2 * 2;
+}
+
+// Each box 14 line shows the whole of what it holds (16 characters): "UNION
+// DUES 480" typed into line A reads as typed, not as "ION DUES 480".
+TEST_F(W2WindowTest, Box14LinesShowTheWholeOfWhatIsTyped) {
+    TTaxChild& form = OpenW2();
+    Activate(form);
+    Click("sbNewRecipient");
+    Type(form, "B14Line1", "UNION DUES 480");
+    Leave(form, "B14Line1");
+    EXPECT_EQ(platform::TrimStr(Text(form, "B14Line1")), "UNION DUES 480");
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kFormW2), "w2_box14_lines");
+    for (const char* line : {"B14Line1", "B14Line2", "B14Line3", "B14Line4"}) {
+        const auto* edit = qobject_cast<const QLineEdit*>(form.EditorOf(line));
+        ASSERT_NE(edit, nullptr) << line;
+        for (const char* text : {"UNION DUES 480", "NY SDI  12345.67", "HEALTH INS 12345"})
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(QString::fromLatin1(text)), ShownWidth(*edit))
+                << line << ": " << text;
+    }
+    form.GetDataSet().Cancel();
+}
+
+// The yellow of box 16 copied from box 1 goes with the save also when the
+// return is saved (F8) from box 16 itself, which has the focus colours on:
+// the box gets its own white back once the focus leaves it.
+TEST_F(W2WindowTest, Box16LosesItsYellowWhenSavedFromBox16) {
+    TTaxChild& form = OpenW2();
+    Activate(form);
+    Click("sbNewRecipient");
+    TypeEmployee(form, "412345678", "JANE", "DOE", "50000.00");
+    QWidget* box16 = form.EditorOf("State1Wages");
+    ASSERT_NE(box16, nullptr);
+    const QColor yellow(255, 255, 0);
+    ASSERT_EQ(box16->palette().color(QPalette::Base), yellow);
+    QTest::mouseClick(box16, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), box16);
+    // The focus colours are over the yellow while the box has the focus.
+    EXPECT_NE(box16->palette().color(QPalette::Base), yellow);
+    QTest::keyClick(box16, Qt::Key_F8);
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(StoredReturns(form), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    form.EditorOf("TIN")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), box16);
+    EXPECT_NE(box16->palette().color(QPalette::Base), yellow);
+    const auto* panel = form.findChild<TTaxPanel*>(QStringLiteral("bxState1Wages"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Color(), panel->property("boxColor").toInt());
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kFormW2), "w2_box16_saved");
+}
+
+// The foreign address's province, postal code and country are passed by
+// Tab while the address is domestic, and take their turn once Foreign is
+// ticked.
+TEST_F(W2WindowTest, TabPassesTheForeignBoxesUntilTheAddressIsForeign) {
+    TTaxChild& form = OpenW2();
+    Activate(form);
+    Click("sbNewRecipient");
+    QCoreApplication::processEvents();
+    const auto tabFromBox12c = [&form] {
+        QWidget* amount = form.EditorOf("B12Amt3");
+        amount->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(amount, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tabFromBox12c(), form.EditorOf("Email"));
+    Type(form, "Foreign", "True");
+    EXPECT_EQ(tabFromBox12c(), form.EditorOf("ForeignState"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("ForeignPostalCode"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.EditorOf("CountryCode"));
+    Type(form, "Foreign", "False");
+    EXPECT_EQ(tabFromBox12c(), form.EditorOf("Email"));
+    form.GetDataSet().Cancel();
+}
+
+// A click on a state line's ID box says that the employer's state IDs are
+// kept with the filer before Edit Filer opens on them; No opens nothing.
+// An ID entered there shows at once on the return being typed, before it
+// is saved.
+TEST_F(W2WindowTest, TheStateIdBoxSaysWhereTheIdIsKeptAndShowsOneEnteredThereAtOnce) {
+    TTaxChild& form = OpenW2();
+    Activate(form);
+    Click("sbNewRecipient");
+    TypeEmployee(form, "412345678", "JANE", "DOE", "50000.00");
+    // The employer has no Ohio ID yet.
+    QWidget* state = form.EditorOf("State1");
+    ASSERT_NE(state, nullptr);
+    state->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (auto* combo = qobject_cast<QComboBox*>(state)) combo->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("OH"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(platform::TrimStr(Text(form, "State1")), "OH");
+    EXPECT_EQ(platform::TrimStr(Text(form, "PayerState1Number")), "");
+    auto* idBox = form.findChild<QLabel*>(QStringLiteral("lbPayerState1Number"));
+    ASSERT_NE(idBox, nullptr);
+    const std::string question = std::string(kFrameStateIdQuestion);
+
+    const int edits = clientEdits_;
+    dialogs_.ExpectMessageBox(question, "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+    QTest::mouseClick(idBox, Qt::LeftButton);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(clientEdits_, edits);
+
+    // The clerk enters Ohio's ID on the filer's State ID tab.
+    editClient_ = [this] {
+        zod::TZODTable& csid = dm_->Csid();
+        csid.Insert();
+        csid.FieldByName("ClientID").SetAsString(kW2Client);
+        csid.FieldByName("State").SetAsString("OH");
+        csid.FieldByName("StateID").SetAsString("51-778899");
+        csid.FieldByName("StateIndicator").SetAsBoolean(true);
+        csid.Post();
+    };
+    dialogs_.ExpectMessageBox(question, "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    QTest::mouseClick(idBox, Qt::LeftButton);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(clientEdits_, edits + 1);
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_EQ(platform::TrimStr(Text(form, "PayerState1Number")), "51-778899");
+    EXPECT_EQ(idBox->text().trimmed(), QStringLiteral("51-778899"));
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kFormW2), "w2_state_id_entered");
+    form.GetDataSet().Cancel();
 }
 
 } // namespace

@@ -148,6 +148,38 @@ TEST_F(FocusColorTest, AnEditWithItsOwnPaletteGetsItBack) {
     EXPECT_TRUE(edit2_->testAttribute(Qt::WA_SetPalette));
 }
 
+// Colours the window sets on an edit while it holds the focus (a box
+// marked yellow, or its mark taken off) are the ones it shows once the
+// focus leaves; the focus colours stay over them until then.
+TEST_F(FocusColorTest, ColoursSetWhileTheEditHoldsTheFocusAreTheOnesItGetsBack) {
+    const QPalette plain = edit2_->palette();
+    QPalette marked = plain;
+    marked.setColor(QPalette::Base, Qt::yellow);
+    struct Case {
+        const char* name;
+        QPalette before; // the edit's colours when the focus comes
+        QPalette during; // the colours the window sets while it has it
+        QColor after;    // the background once the focus left
+    };
+    const Case cases[] = {
+        {"a mark taken off", marked, plain, plainBase_},
+        {"a mark put on", plain, marked, QColor(Qt::yellow)},
+    };
+    focus_.SetActive(true);
+    ShowWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(edit1_, Qt::LeftButton);
+        edit2_->setPalette(c.before);
+        QTest::mouseClick(edit2_, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), edit2_);
+        edit2_->setPalette(c.during);
+        EXPECT_TRUE(ShowsColors(*edit2_, kAqua, kBlack));
+        QTest::mouseClick(edit1_, Qt::LeftButton);
+        EXPECT_EQ(edit2_->palette().color(QPalette::Base), c.after);
+    }
+}
+
 TEST_F(FocusColorTest, TheColoursSetAreTheOnesUsedFromTheNextControlOn) {
     focus_.SetActive(true);
     ShowWindow();

@@ -10,6 +10,7 @@
 #include "tests/support/qt_timer_tick.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
@@ -112,6 +113,36 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
     EXPECT_EQ(main.CurrentUserPane().ImageIndex(), 55);
     EXPECT_EQ(platform::ui::FromQString(main.MessagesPane().text()), "Ready");
     main.StopMessageTimer();
+}
+
+// The tool panel's buttons act on a click and take no focus, as the form's
+// boxes keep it: a start with a client active (a restart) leaves the focus
+// on none of them, nor does Tab ever reach one, so that no Enter or Space
+// meant for a box runs "Exit RA2024".
+TEST_F(MainWindowScreenshotTest, TheToolPanelButtonsNeverHoldTheFocus) {
+    WriteIniForDefaultDatabase();
+    program_.ActiveClientID = "ACME01";
+    TqlMain& main = StartMainWindow();
+    main.resize(1280, 800);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    const auto onATool = [&main]() -> std::string {
+        for (const QToolButton* button : main.ToolButtons())
+            if (QApplication::focusWidget() == button) return platform::ui::FromQString(button->objectName());
+        return {};
+    };
+    EXPECT_EQ(onATool(), "");
+    for (const QToolButton* button : main.ToolButtons())
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << platform::ui::FromQString(button->objectName());
+    for (int press = 0; press < 2 * static_cast<int>(main.ToolButtons().size()); ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &main, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(onATool(), "") << "after " << press + 1 << " Tab presses";
+    }
+    ExpectWindowLooksRight(main, "main_window_started_again");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/qt_modal_answer.h"
 #include "tests/support/qt_timer_tick.h"
+#include "tests/shell/window_screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -382,6 +384,34 @@ TEST_F(MainWindowStatusTest, FormsOrderingWindowUntickedStaysAwayNextTime) {
     qytest::TickTimer(again, "Timer1");
     EXPECT_EQ(again.FormsAdvertisementShows(), 0);
     again.StopMessageTimer();
+}
+
+// The forms-ordering window of a first start belongs to the main window:
+// it comes up over it, in front and drawn, with the main window's menus
+// held only while it shows.
+TEST_F(MainWindowStatusTest, TheFormsOrderingWindowComesUpDrawnOverTheMainWindow) {
+    realFormsDivision_ = true;
+    TqlMain& main = RestartMainWindow();
+    main.resize(1100, 760);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    bool seen = false;
+    qytest::AnswerNextModal([&main, &seen](QWidget* modal) {
+        auto* window = dynamic_cast<TfmFormsDivision*>(modal);
+        ASSERT_NE(window, nullptr) << "the forms-ordering window was expected";
+        seen = true;
+        EXPECT_EQ(window->parentWidget(), &main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
+        EXPECT_TRUE(main.frameGeometry().contains(window->frameGeometry().center()));
+        shell::testing::ExpectWindowLooksRight(*window, "forms_ordering_window");
+        window->close();
+    });
+    qytest::TickTimer(main, "Timer1");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(main.FormsAdvertisementShows(), 1);
+    main.StopMessageTimer();
 }
 
 void Enter(QWidget& widget) {
