@@ -52,8 +52,10 @@ private:
 TDataSetSearchGrid::TDataSetSearchGrid(zod::TZODTable& table, std::vector<platform::ui::TDataSetColumn> columns,
                                        platform::ui::Dialogs& dialogs, QWidget& parent)
     : table_(table),
-      model_(std::make_unique<data_set_search_grid::TickOnlyModel>(table_, std::move(columns), dialogs)) {
-    model_->Refresh();
+      // Each row's values are read when the grid first paints it: a table
+      // of tens of thousands of returns opens at the cost of one walk.
+      model_(std::make_unique<data_set_search_grid::TickOnlyModel>(
+          table_, std::move(columns), dialogs, nullptr, platform::ui::TDataSetTableModel::TRead::OnDemand)) {
     grid_ = new QTableView(&parent);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setModel(model_.get());

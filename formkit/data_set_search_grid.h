@@ -1,6 +1,7 @@
 // TDataSetSearchGrid: the grid over a table that the form window's search
 // dialogs share (TLocateReturnDialog, TFetchDialog): the
-// table model over the table, the grid set up as a record grid (white, one
+// table model over the table (each row's values read when the grid first
+// shows the row), the grid set up as a record grid (white, one
 // row selected, titles centred, last column stretched, at most
 // kGridHeight high), columns as wide as their characters and their title,
 // the grid kept on the table's current row, and the typed search that

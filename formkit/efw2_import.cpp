@@ -44,7 +44,6 @@ constexpr std::string_view kEfw2ImportReadingTitle = "Reading...Do NOT Interrupt
 constexpr std::string_view kEfw2ImportImportingTitle = "Importing...";
 constexpr int32_t kEfw2ImportReadingThreshold = 500;
 constexpr int32_t kEfw2ImportImportingThreshold = 200;
-constexpr int32_t kEfw2ImportCountInterval = 100;
 constexpr std::string_view kEfw2ImportEmployee = "%s %s (SSN %s): ";
 constexpr std::string_view kEfw2ImportDroppedBox12 =
     "box 12 code %s amount %s not imported: all four box 12 lines are taken";

@@ -49,6 +49,8 @@ struct FormDescription;
 inline constexpr std::string_view kEfw2ImportOpenTitle = "Locate the SSA Transmittal for Client \"%s\"";
 inline constexpr std::string_view kEfw2ImportFilter =
     "W2REPORT files|W2REPORT*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+// The import shows the window's return count after every this many W-2s.
+inline constexpr int32_t kEfw2ImportCountInterval = 100;
 
 // Whom an import is for: the client's TIN and agent EIN.
 struct Efw2ImportFiler {

@@ -42,9 +42,29 @@ void ShowDataSetError(Dialogs& dialogs) noexcept {
 }
 
 TDataSetTableModel::TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, Dialogs& dialogs,
-                                       QObject* parent)
-    : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)), dialogs_(dialogs) {
+                                       QObject* parent, TRead read)
+    : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)), dialogs_(dialogs), read_(read) {
     Refresh();
+}
+
+const std::vector<TDataSetTableModel::Cell>* TDataSetTableModel::CellsOf(int row) const {
+    Row& shown = rows_[static_cast<size_t>(row)];
+    if (!shown.Cells.empty() || columns_.empty()) return &shown.Cells;
+    // A row not read yet (TRead::OnDemand): read it where the data set can
+    // go and come back without posting anything.
+    if (shown.Bookmark.empty() || !dataSet_.Active() || dataSet_.State() != dsBrowse) return nullptr;
+    try {
+        DataSetModelControlsOff controlsOff(dataSet_);
+        const TBookmark current = dataSet_.GetBookmark();
+        if (current != shown.Bookmark) dataSet_.GotoBookmark(shown.Bookmark);
+        shown.Cells = ReadCells();
+        if (!current.empty() && current != shown.Bookmark) dataSet_.GotoBookmark(current);
+    } catch (...) {
+        // A record gone behind the model's back shows blank until the
+        // next Refresh.
+        return nullptr;
+    }
+    return &shown.Cells;
 }
 
 std::vector<TDataSetTableModel::Cell> TDataSetTableModel::ReadCells() const {
@@ -73,7 +93,8 @@ void TDataSetTableModel::Refresh() {
             const TBookmark current = dataSet_.GetBookmark();
             dataSet_.First();
             while (!dataSet_.Eof()) {
-                rows_.push_back({dataSet_.GetBookmark(), ReadCells()});
+                rows_.push_back({dataSet_.GetBookmark(),
+                                 read_ == TRead::Everything ? ReadCells() : std::vector<Cell>()});
                 dataSet_.Next();
             }
             if (!current.empty() && dataSet_.BookmarkValid(current))
@@ -140,7 +161,9 @@ int TDataSetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const TDataSetColumn& column = columns_[static_cast<size_t>(index.column())];
-    const Cell& cell = rows_[static_cast<size_t>(index.row())].Cells[static_cast<size_t>(index.column())];
+    const std::vector<Cell>* cells = CellsOf(index.row());
+    if (cells == nullptr) return column.CheckBox && role == Qt::CheckStateRole ? QVariant(Qt::Unchecked) : QVariant();
+    const Cell& cell = (*cells)[static_cast<size_t>(index.column())];
     if (column.CheckBox) {
         if (role == Qt::CheckStateRole) return cell.Checked ? Qt::Checked : Qt::Unchecked;
         return {};

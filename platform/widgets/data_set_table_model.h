@@ -17,6 +17,14 @@
 // silent platform::EAbort is dropped, any other error is shown through the
 // dialog service.
 //
+// A model made to read on demand (TRead::OnDemand) walks the records once
+// for their bookmarks and reads a row's values only when the row is first
+// asked for (a grid asks for the rows it paints): the data set is moved
+// to the record and back, with its controls disabled, and only while it
+// is browsing (a row asked for while it edits shows blank until then).
+// The walk is what a grid over tens of thousands of records costs; the
+// values of every record would cost several times it.
+//
 // The data set must outlive the model. Qt's user-interface thread only.
 #pragma once
 
@@ -40,11 +48,14 @@ struct TDataSetColumn {
 class TDataSetTableModel : public QAbstractTableModel {
 public:
     enum class TPostMode { Immediately, OnRowChange };
+    // When the rows' values are read: all by Refresh, or each row when it
+    // is first asked for.
+    enum class TRead { Everything, OnDemand };
 
     // Errors of writing a cell are shown through `dialogs`, which must
-    // outlive the model.
+    // outlive the model. Reads the rows (Refresh).
     TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, Dialogs& dialogs,
-                       QObject* parent = nullptr);
+                       QObject* parent = nullptr, TRead read = TRead::Everything);
 
     TDataSet& DataSet() const noexcept { return dataSet_; }
     const std::vector<TDataSetColumn>& Columns() const noexcept { return columns_; }
@@ -88,17 +99,22 @@ private:
     };
     struct Row {
         TBookmark Bookmark;  // empty for the new record shown by ShowNewRecord
-        std::vector<Cell> Cells;
+        std::vector<Cell> Cells;  // empty while not read (TRead::OnDemand)
     };
 
     std::vector<Cell> ReadCells() const;
+    // The cells of `row`, read now when they were not (TRead::OnDemand);
+    // nullptr when they cannot be read yet.
+    const std::vector<Cell>* CellsOf(int row) const;
     int NewRow() const;
     bool WriteField(int row, int column, const QVariant& value, int role);
 
     TDataSet& dataSet_;
     std::vector<TDataSetColumn> columns_;
     Dialogs& dialogs_;
-    std::vector<Row> rows_;
+    // Mutable: a row read on demand keeps its cells from data() on.
+    mutable std::vector<Row> rows_;
+    TRead read_ = TRead::Everything;
     bool editingAllowed_ = false;
     TPostMode postMode_ = TPostMode::Immediately;
 };

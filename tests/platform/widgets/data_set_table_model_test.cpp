@@ -52,9 +52,13 @@ protected:
     platform::ui::ScriptedDialogs dialogs_;
 };
 
-TEST_F(DataSetTableModelTest, ShowsTheRecordsInTheDataSetsOrderWithTheColumnsGiven) {
+class DataSetTableModelReadTest : public DataSetTableModelTest,
+                                  public ::testing::WithParamInterface<TDataSetTableModel::TRead> {};
+
+TEST_P(DataSetTableModelReadTest, ShowsTheRecordsInTheDataSetsOrderWithTheColumnsGiven) {
     auto ds = MakeFlagged(3);
-    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
+    ds->Next();
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_, nullptr, GetParam());
 
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 3);
@@ -70,6 +74,49 @@ TEST_F(DataSetTableModelTest, ShowsTheRecordsInTheDataSetsOrderWithTheColumnsGiv
         EXPECT_FALSE(model.data(model.index(row, 2)).isValid());
         EXPECT_FALSE(model.data(model.index(row, 0), Qt::CheckStateRole).isValid());
     }
+    // Reading the rows never moved the data set.
+    EXPECT_EQ(ds->FieldByName("Id").AsInteger(), 2);
+    EXPECT_EQ(model.CurrentRow(), 1);
+    EXPECT_EQ(ds->State(), dsBrowse);
+}
+INSTANTIATE_TEST_SUITE_P(EitherRead, DataSetTableModelReadTest,
+                         ::testing::Values(TDataSetTableModel::TRead::Everything,
+                                           TDataSetTableModel::TRead::OnDemand),
+                         [](const ::testing::TestParamInfo<TDataSetTableModel::TRead>& info) {
+                             return std::string(info.param == TDataSetTableModel::TRead::Everything ? "Everything"
+                                                                                                  : "OnDemand");
+                         });
+
+// Read on demand, a row's values are read when it is first asked for, not
+// by Refresh: a record changed behind the model's back before its row was
+// shown shows as it is then; one shown already keeps what was read until
+// the next Refresh. A row asked for while the data set edits shows blank
+// and is read once the data set browses again.
+TEST_F(DataSetTableModelTest, ReadOnDemandReadsARowWhenItIsFirstAskedFor) {
+    auto ds = MakeFlagged(3);
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_, nullptr, TDataSetTableModel::TRead::OnDemand);
+    EXPECT_EQ(Text(model, 0, 0), "P1");
+    for (const int id : {1, 3}) {
+        ASSERT_TRUE(ds->Locate("Id", Variant::FromInteger(id), {}));
+        ds->Edit();
+        ds->FieldByName("Name").SetAsString("CHANGED");
+        ds->Post();
+    }
+    EXPECT_EQ(Text(model, 0, 0), "P1");
+    EXPECT_EQ(Text(model, 2, 0), "CHANGED");
+
+    ASSERT_TRUE(ds->Locate("Id", Variant::FromInteger(1), {}));
+    ds->Edit();
+    EXPECT_EQ(Text(model, 1, 0), "");
+    EXPECT_EQ(Check(model, 1, 2), Qt::Unchecked);
+    EXPECT_EQ(ds->State(), dsEdit);
+    EXPECT_EQ(ds->FieldByName("Id").AsInteger(), 1);
+    ds->Cancel();
+    EXPECT_EQ(Text(model, 1, 0), "P2");
+    EXPECT_EQ(Check(model, 1, 2), Qt::Checked);
+    EXPECT_EQ(ds->FieldByName("Id").AsInteger(), 1);
+    model.Refresh();
+    EXPECT_EQ(Text(model, 0, 0), "CHANGED");
 }
 
 TEST_F(DataSetTableModelTest, AnEmptyOrClosedDataSetHasNoRowsButItsColumns) {
