@@ -3,7 +3,6 @@
 
 #include "datamodel/form_registry.h"
 #include "formkit/form_detail.h"
-#include "formkit/range_field_lists.h"
 
 #include <array>
 #include <utility>
@@ -48,12 +47,7 @@ void CheckOfferedCopies(const FormDescription& form, std::string_view name) {
 
 } // namespace
 
-std::span<const FormTable> KeptFormTables() {
-    static const std::array<FormTable, 1> kTables = {{
-        {"range fields", [](std::string_view formName) { return !RangeFieldsOf(formName).empty(); }},
-    }};
-    return kTables;
-}
+std::span<const FormTable> KeptFormTables() { return {}; }
 
 void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tables) {
     for (const FormDescription* form : catalog.All()) {
@@ -63,6 +57,7 @@ void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tab
                 throw EFormCatalogGap("The form table \"" + std::string(table.name) + "\" has no row for form " +
                                       name);
         if (form->window.locateGrid.nameTitle.empty()) RaiseMissingAnswer(*form, "search grid name title");
+        if (form->window.rangeFields.empty()) RaiseMissingAnswer(*form, "range fields");
         if (form->printing.sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
         if (form->printing.gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
         if (form->efile.filing.summaryCaption.empty()) RaiseMissingAnswer(*form, "summary indicator caption");

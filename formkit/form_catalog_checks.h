@@ -32,12 +32,13 @@ struct FormTable {
     std::function<bool(std::string_view formName)> lists;
 };
 
-// The per-form tables formkit keeps: the range dialog's field lists.
+// The per-form tables formkit keeps: none now, every form's answers being
+// in its description.
 std::span<const FormTable> KeptFormTables();
 
 // Raises EFormCatalogGap naming the first form of `catalog` (in its order)
 // that `tables` lack, or whose description leaves a required answer empty
-// (the locate grid's name title, the sheet layout, the print dialog's
+// (the locate grid's name title, the range dialog's fields, the sheet layout, the print dialog's
 // copies, the preprinted layout of a preprinted copy A the dialog offers,
 // each part of a detail block: its row noun, table prefix, link
 // and master key columns, index, backup extension and grid columns): "The form table
