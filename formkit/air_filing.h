@@ -5,8 +5,6 @@
 // writer.
 #pragma once
 
-#include "forms/aca/xml_output_options_dialog.h"
-
 #include <functional>
 #include <memory>
 #include <string>
