@@ -6,6 +6,7 @@
 #include "forms/aca/receipt_id_dialog.h"
 #include "forms/aca/xml_output_options_dialog.h"
 #include "shell/application_forms.h"
+#include "shell/stand_in_dialogs.h"
 
 #include <string_view>
 

@@ -9,6 +9,7 @@
 #include "forms/state_reconciliation/rev1667_start_window.h"
 #include "forms/state_reconciliation/west_virginia_window.h"
 #include "shell/application_forms.h"
+#include "shell/stand_in_dialogs.h"
 
 #include <string_view>
 

@@ -8,6 +8,7 @@
 #include "forms/w2/select_drive_w2c_dialog.h"
 #include "forms/w2/w2_report_import_dialog.h"
 #include "shell/application_forms.h"
+#include "shell/stand_in_dialogs.h"
 
 #include <string_view>
 #include <utility>
