@@ -12,8 +12,7 @@
 #include "aca/manifesting_factory.h"
 #include "app/aca_filing_commands.h"
 #include "clients/client_management_factory.h"
-#include "formkit/program_form_windows.h"
-#include "forms/catalog/program_form_catalog.h"
+#include "forms/catalog/program_form_windows.h"
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
 
@@ -93,10 +92,8 @@ int main(int argc, char** argv) {
     options.MakeManifesting = [](const shell::ManifestingContext& context) {
         return aca::MakeManifestingWindow(context, app::AcaFilingCommands(context));
     };
-    options.MakeFormWindows = [](const shell::FormWindowsContext& context) {
-        return formkit::MakeFormWindows(context, forms::ProgramFormCatalog());
-    };
-    options.MakeFormWindowDialog = formkit::MakeFormWindowDialog;
+    options.MakeFormWindows = forms::MakeProgramFormWindows;
+    options.MakeFormWindowDialog = forms::MakeProgramFormWindowDialog;
 #if defined(QY_HAVE_WEBENGINE)
     // The integrated browser's control; without it the FIRE sites open in
     // the default browser.

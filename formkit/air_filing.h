@@ -1,10 +1,9 @@
-// What a form filed through the IRS AIR system gives the shared AIR run
-// (air_file_run.h): its form code, the client columns of its jurat, and
-// the document of its reportable returns. The run asks, checks, saves,
-// logs and tells; the form only fills its writer.
+// What a form filed through the IRS AIR system gives its AIR run: the run
+// itself (the Electronic Reporting command calls it), its form code, the
+// client columns of its jurat, and the document of its reportable returns.
+// The run asks, checks, saves, logs and tells; the form only fills its
+// writer.
 #pragma once
-
-#include "formkit/xml_output_options_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +26,13 @@ namespace formkit {
 
 struct FormDescription;
 class TTaxChild;
+
+// The client columns that keep the jurat signer's PIN and title of a
+// form's transmittal (the form's AIR filing data).
+struct AirJuratColumns {
+    std::string_view Pin;
+    std::string_view Title;
+};
 
 // What the form's writer is made from.
 struct AirWriteRequest {
@@ -57,6 +63,9 @@ struct AirWriteRequest {
 };
 
 struct AirFilingSteps {
+    // The form's AIR run, which the Electronic Reporting command calls with
+    // these steps; nullptr: the form is not filed through AIR yet.
+    void (*run)(TTaxChild& window, const AirFilingSteps& steps) = nullptr;
     // "1095-B" or "1095-C": the file name's form and the logged form.
     std::string_view formCode = {};
     // The client columns of the jurat signer's PIN and title.

@@ -5,8 +5,9 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "efile/fire_writer.h"
+#include "efile/west_virginia_reconciliation.h"
 #include "engine/access/table.h"
-#include "formkit/air_file_run.h"
+#include "formkit/air_filing.h"
 #include "formkit/efile_kind.h"
 #include "formkit/efile_run_texts.h"
 #include "formkit/efw2_file_run.h"
@@ -19,12 +20,10 @@
 #include "formkit/fire_file_step.h"
 #include "formkit/job_cursor.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/select_drive_w2_dialog.h"
-#include "formkit/select_drive_w2c_dialog.h"
+#include "formkit/ssa_efile_options_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_entry.h"
 #include "formkit/wait_cursor.h"
-#include "formkit/west_virginia_window.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/dataset/data_set.h"
@@ -331,11 +330,10 @@ void FireReportingRun(TTaxChild& window) {
                   StepsOf(run));
 }
 
-// What the SSA options dialog `options` (TfmSelectDriveW2 or
-// TfmSelectDriveW2c, which outlives the run) chose, for a file of
-// `efileState` (empty: the federal file).
-template <class Dialog>
-Efw2FileChoices SsaChoicesOf(const Dialog& options, std::string efileState) {
+// What the SSA options dialog `options` (of the wage or of the corrections
+// file, which outlives the run) chose, for a file of `efileState` (empty:
+// the federal file).
+Efw2FileChoices SsaChoicesOf(const SsaEfileOptionsDialog& options, std::string efileState) {
     return Efw2FileChoices{
         .EfileState = std::move(efileState),
         .Folder = options.GetDestinationFolder(),
@@ -361,7 +359,8 @@ void Efw2ReportingRun(TTaxChild& window) {
         FocusEntryControl(window, "TIN");
         return;
     }
-    const TfmSelectDriveW2& options = RequiredDialog(services.Dialogs.SelectDriveW2, "SSA e-file options dialog");
+    const SsaEfileOptionsDialog& options =
+        RequiredDialog(services.Dialogs.Efw2Options, "SSA e-file options dialog");
     const std::string efileState = platform::TrimStr(options.EfileState());
 
     // The run walks a cursor of its own; the window stays on its return.
@@ -402,8 +401,8 @@ void Efw2cReportingRun(TTaxChild& window) {
         FocusEntryControl(window, kFocus);
         return;
     }
-    const TfmSelectDriveW2c& options =
-        RequiredDialog(services.Dialogs.SelectDriveW2c, "SSA e-file options dialog");
+    const SsaEfileOptionsDialog& options =
+        RequiredDialog(services.Dialogs.Efw2cOptions, "SSA e-file options dialog");
 
     std::unique_ptr<zod::TZODTable> returns = OpenJobCursor(window.ReturnTable());
     EfileRunProgress progress;
@@ -432,8 +431,8 @@ void ElectronicReportingCommand(TTaxChild& window) {
     case EfileKind::SsaEfw2: Efw2ReportingRun(window); return;
     case EfileKind::SsaEfw2c: Efw2cReportingRun(window); return;
     case EfileKind::IrsAir:
-        if (const AirFilingSteps* steps = window.Description().efile.airFiling) {
-            AirReportingRun(window, *steps);
+        if (const AirFilingSteps* steps = window.Description().efile.airFiling; steps != nullptr && steps->run) {
+            steps->run(window, *steps);
             return;
         }
         break;

@@ -6,24 +6,16 @@
 #include "datamodel/program_values.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_host.h"
-#include "formkit/idaho_reconciliation_window.h"
-#include "formkit/maryland_reconciliation_window.h"
+#include "efile/idaho_reconciliation.h"
+#include "efile/maryland_reconciliation.h"
+#include "efile/west_virginia_reconciliation.h"
+#include "formkit/form_dialogs.h"
 #include "formkit/tax_child_services.h"
-#include "formkit/west_virginia_window.h"
-
-#include <QWidget>
 
 #include <memory>
 #include <string_view>
 
 namespace formkit {
-namespace {
-
-// The program's long-lived window of `objectName` as `Window`; null when
-// there is none.
-
-
-} // namespace
 
 efile::Efw2Services MakeEfw2RunServices(const TaxChildServices& services) {
     efile::Efw2Services run{.Dialogs = services.Desktop.dialogs};

@@ -92,14 +92,16 @@ std::string FilterConditions::Line(int entry) const {
            AmountMoneyText(CentsOf(entry));
 }
 
-std::string FilterConditions::FilterText(std::optional<std::string_view> typeValue) const {
+std::string FilterConditions::FilterText(std::string_view typeColumn, std::optional<std::string_view> typeValue) const {
     if (fields_.empty()) return "1 = 0";
     std::string text;
     for (size_t entry = 0; entry < fields_.size(); ++entry) {
         if (entry > 0) text += " AND ";
         text += fields_[entry] + std::string(FilterOperatorText(OperatorOf(static_cast<int>(entry)))) + values_[entry];
     }
-    if (typeValue) text += " AND Box3Type = " + SqlTextLiteral(std::string(platform::TrimView(*typeValue, " ")));
+    if (!typeColumn.empty() && typeValue)
+        text += " AND " + std::string(typeColumn) + " = " +
+                SqlTextLiteral(std::string(platform::TrimView(*typeValue, " ")));
     return text;
 }
 

@@ -58,11 +58,12 @@ public:
 
     // The filter expression: the entries "field operator value" joined
     // with " AND " ("Box1 >= 600 AND Box2 < 10.5"); "1 = 0", which matches
-    // no return, without entries. With entries and a `typeValue` (the
-    // value of the type chosen in the type list, when one other than the
-    // first is chosen), " AND Box3Type = " and the value, trimmed, as a
-    // text literal of our SQL engine follow.
-    std::string FilterText(std::optional<std::string_view> typeValue = std::nullopt) const;
+    // no return, without entries. With entries, a `typeColumn` and a
+    // `typeValue` (the value of the type chosen in the type list, when one
+    // other than the first is chosen), " AND ", the column, " = " and the
+    // value, trimmed, as a text literal of our SQL engine follow.
+    std::string FilterText(std::string_view typeColumn = {},
+                           std::optional<std::string_view> typeValue = std::nullopt) const;
 
 private:
     std::vector<std::string> fields_;

@@ -88,6 +88,7 @@ void TfmFilterDialog::Reset() {
     chResetVoids_->setChecked(false);
     cbType_->clear();
     typeValues_.clear();
+    typeColumn_.clear();
     typeHint_.clear();
     shell::SetHint(*cbType_, "");
     cbType_->hide();
@@ -115,7 +116,8 @@ void TfmFilterDialog::SetTypeHint(std::string_view hint) {
     shell::SetHint(*cbType_, hint);
 }
 
-void TfmFilterDialog::FillWagerTypes(std::span<const std::string_view> boxItems) {
+void TfmFilterDialog::FillWagerTypes(std::string_view typeColumn, std::span<const std::string_view> boxItems) {
+    typeColumn_ = std::string(typeColumn);
     AddTypeItem(kAllWagers, "");
     for (const std::string_view item : boxItems) {
         const size_t tab = item.find('\t');
@@ -142,7 +144,7 @@ int TfmFilterDialog::FilterLineCount() const { return static_cast<int>(FilterLin
 std::string TfmFilterDialog::GetFilterText() const {
     const int type = cbType_->currentIndex();
     if (cbType_->count() > 0 && type > 0 && type < static_cast<int>(typeValues_.size()))
-        return conditions_.FilterText(typeValues_[static_cast<size_t>(type)]);
+        return conditions_.FilterText(typeColumn_, typeValues_[static_cast<size_t>(type)]);
     return conditions_.FilterText();
 }
 

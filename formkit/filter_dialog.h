@@ -7,8 +7,8 @@
 // the window runs the SQL.
 //
 // How a form window uses it: set the caption (its own caption +
-// kCaptionSuffix), Reset, AddCurrencyFields over its return table, the
-// W-2G window also FillWagerTypes, exec(); on Accepted read ResetVoids,
+// kCaptionSuffix), Reset, AddCurrencyFields over its return table, a form
+// with a type of wager also FillWagerTypes, exec(); on Accepted read ResetVoids,
 // FilterLineCount and GetFilterText.
 //
 // Made once by the program start (object name "fmFilterDialog") and kept
@@ -82,13 +82,14 @@ public:
     // exist: an open table or one with persistent fields).
     void AddCurrencyFields(const platform::TDataSet& dataSet);
     // Adds a type to the type list: `caption` shown, `value` what the
-    // filter compares Box3Type with.
+    // filter compares the type column (FillWagerTypes) with.
     void AddTypeItem(std::string_view caption, std::string_view value);
     void SetTypeHint(std::string_view hint);
-    // The W-2G window's types: "All Wagers" (no value), then one per item
-    // of the type-of-wager box ("caption<TAB>value"), the wager hint, the
-    // first type chosen.
-    void FillWagerTypes(std::span<const std::string_view> boxItems);
+    // The types of wager of the form's box of column `typeColumn`, which
+    // the filter then compares: "All Wagers" (no value), then one per item
+    // of the box ("caption<TAB>value"), the wager hint, the first type
+    // chosen.
+    void FillWagerTypes(std::string_view typeColumn, std::span<const std::string_view> boxItems);
 
     // ---- What the form window reads after OK.
     // Whether "Clear VOID Indicators" is checked.
@@ -144,6 +145,8 @@ private:
     platform::ui::Dialogs& dialogs_;
     FilterConditions conditions_;
     std::vector<std::string> typeValues_;
+    // The column the type list's values are compared with.
+    std::string typeColumn_;
     std::string typeHint_;
 
     QGroupBox* gbFields_ = nullptr;

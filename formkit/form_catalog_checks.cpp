@@ -3,7 +3,6 @@
 
 #include "datamodel/form_registry.h"
 #include "formkit/form_detail.h"
-#include "formkit/range_field_lists.h"
 
 #include <array>
 #include <utility>
@@ -50,7 +49,9 @@ void CheckOfferedCopies(const FormDescription& form, std::string_view name) {
 
 std::span<const FormTable> KeptFormTables() {
     static const std::array<FormTable, 1> kTables = {{
-        {"range fields", [](std::string_view formName) { return !RangeFieldsOf(formName).empty(); }},
+        {.name = "range fields",
+         .lists = {},
+         .described = [](const FormDescription& form) { return !form.window.rangeFields.empty(); }},
     }};
     return kTables;
 }
@@ -58,16 +59,19 @@ std::span<const FormTable> KeptFormTables() {
 void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tables) {
     for (const FormDescription* form : catalog.All()) {
         const std::string name = CatalogFormName(*form);
+        const auto raiseGap = [&name](const FormTable& table) {
+            throw EFormCatalogGap("The form table \"" + std::string(table.name) + "\" has no row for form " + name);
+        };
         for (const FormTable& table : tables)
-            if (!table.lists(name))
-                throw EFormCatalogGap("The form table \"" + std::string(table.name) + "\" has no row for form " +
-                                      name);
+            if (table.lists && !table.lists(name)) raiseGap(table);
         if (form->window.locateGrid.nameTitle.empty()) RaiseMissingAnswer(*form, "search grid name title");
         if (form->printing.sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
         if (form->printing.gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
         if (form->efile.filing.summaryCaption.empty()) RaiseMissingAnswer(*form, "summary indicator caption");
         CheckOfferedCopies(*form, name);
         CheckDetailBlock(*form);
+        for (const FormTable& table : tables)
+            if (table.described && !table.described(*form)) raiseGap(table);
     }
 }
 

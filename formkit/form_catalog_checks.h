@@ -26,13 +26,17 @@ public:
 };
 
 // A table of one row per form that the catalog's forms must each have a row
-// in: its name in messages, and whether it has a row for a form name.
+// in: its name in messages, and whether it has a row for a form name; or,
+// for a table each form's description holds, whether the description has
+// its row (checked after the description's own answers).
 struct FormTable {
     std::string_view name;
     std::function<bool(std::string_view formName)> lists;
+    std::function<bool(const FormDescription& form)> described = {};
 };
 
-// The per-form tables formkit keeps: the range dialog's field lists.
+// The per-form tables the form windows read: the range dialog's field
+// lists, which each description holds (FormWindowChoices::rangeFields).
 std::span<const FormTable> KeptFormTables();
 
 // Raises EFormCatalogGap naming the first form of `catalog` (in its order)

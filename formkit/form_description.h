@@ -33,6 +33,7 @@
 #include "formkit/box_containers.h"
 #include "formkit/efile_kind.h"
 #include "formkit/form_rules.h"
+#include "formkit/range_field_lists.h"
 #include "formkit/summary_print_texts.h"
 #include "shell/client_page_requests.h"
 #include "shell/pdf_naming_choices.h"
@@ -67,6 +68,7 @@ struct ReportFilterForm;
 struct TextImportLayout;
 class TrptRegister;
 struct SummaryToken;
+class TTaxChild;
 
 // What a box holds, which decides the editor the window gives it.
 enum class BoxKind : uint8_t {
@@ -959,6 +961,9 @@ struct FormWindowChoices {
     // to the bottom.
     std::span<const uint16_t> readingPanes = {};
     uint8_t readingPanesEnd = 0;
+    // The fields the range selection dialog offers after "ID Number", in
+    // the order of its list (range_field_lists.h); every form has some.
+    std::span<const RangeField> rangeFields = {};
 };
 
 // What the form adds up: its totals and the 1096's amounts.
@@ -1089,6 +1094,9 @@ struct FormDataFiles {
     // nullptr: the shared ones ("Restore " + form name, the file and "Okay
     // to restore?", then whether to delete the client's returns).
     const RestoreWords* restoreWords = nullptr;
+    // File > Import > W2REPORT (EFW2) File...: reads an SSA wage file into
+    // the window's returns; nullptr: the form offers no such import.
+    void (*wageFileImport)(TTaxChild& window) = nullptr;
     // File > Print and Mail's return columns after the filer's, in file
     // order; empty: the export's first selection (return_export.h).
     std::span<const std::string_view> printAndMailColumns = {};

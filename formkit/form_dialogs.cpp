@@ -4,22 +4,18 @@
 
 #include "clients/locate_filers_window.h"
 #include "clients/roll_forward_avi.h"
+#include "efile/idaho_reconciliation.h"
+#include "efile/maryland_reconciliation.h"
+#include "efile/west_virginia_reconciliation.h"
 #include "formkit/asc_import_dialog.h"
 #include "formkit/b_notice_dialog.h"
 #include "formkit/control_report_dialog.h"
 #include "formkit/filter_dialog.h"
-#include "formkit/idaho_reconciliation_window.h"
-#include "formkit/maryland_reconciliation_window.h"
 #include "formkit/name_parse_dialog.h"
-#include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/select_drive_w2_dialog.h"
-#include "formkit/select_drive_w2c_dialog.h"
+#include "formkit/ssa_efile_options_dialog.h"
 #include "formkit/two_pass_dialog.h"
-#include "formkit/w2_report_import_dialog.h"
-#include "formkit/west_virginia_window.h"
-#include "formkit/xml_output_options_dialog.h"
 
 #include <memory>
 #include <utility>
@@ -40,23 +36,22 @@ FormDialogs FormDialogsByName(std::function<QWidget*(std::string_view objectName
     const auto shared = std::make_shared<std::function<QWidget*(std::string_view)>>(std::move(find));
     return FormDialogs{
         .SelectDrive = Typed<TfmSelectDrive>(shared, TfmSelectDrive::kObjectName),
-        .SelectDriveW2 = Typed<TfmSelectDriveW2>(shared, TfmSelectDriveW2::kObjectName),
-        .SelectDriveW2c = Typed<TfmSelectDriveW2c>(shared, TfmSelectDriveW2c::kObjectName),
-        .XmlOptions = Typed<TfmXMLOptionsDlg>(shared, TfmXMLOptionsDlg::kObjectName),
-        .ReceiptId = Typed<TfmReceiptID>(shared, TfmReceiptID::kObjectName),
-        .WestVirginia = Typed<TWVW2>(shared, TWVW2::kObjectName),
-        .Maryland = Typed<Tmw508>(shared, Tmw508::kObjectName),
-        .Idaho = Typed<TIDW2>(shared, TIDW2::kObjectName),
+        .Efw2Options = Typed<SsaEfileOptionsDialog>(shared, kEfw2OptionsDialogName),
+        .Efw2cOptions = Typed<SsaEfileOptionsDialog>(shared, kEfw2cOptionsDialogName),
+        .WestVirginia = Typed<efile::WestVirginiaReconciliation>(shared, kWestVirginiaWindowName),
+        .Maryland = Typed<efile::MarylandReconciliation>(shared, kMarylandWindowName),
+        .Idaho = Typed<efile::IdahoReconciliation>(shared, kIdahoWindowName),
         .ControlReport = Typed<TfmControlReportDlg>(shared, "fmControlReportDlg"),
         .Filter = Typed<TfmFilterDialog>(shared, TfmFilterDialog::kObjectName),
         .BNotice = Typed<TfmBNotice>(shared, "fmBNotice"),
         .LocateFilers = Typed<clients::TfmLocateFilers>(shared, "fmLocateFilers"),
         .TwoPass = Typed<TfmTwoPass>(shared, TfmTwoPass::kObjectName),
         .Riride = Typed<TfmRIRIDE>(shared, TfmRIRIDE::kTexts.ObjectName),
-        .W2Report = Typed<TfmW2REPORT>(shared, TfmW2REPORT::kTexts.ObjectName),
+        .Efw2Import = Typed<TfmRIRIDE>(shared, kEfw2ImportDialogName),
         .TextImport = Typed<TfmASCImportDialog>(shared, TfmASCImportDialog::kObjectName),
         .NameParse = Typed<TfmParse>(shared, TfmParse::kObjectName),
         .Progress = Typed<clients::TRollForwardAvi>(shared, "RollForwardAvi"),
+        .Find = [shared](std::string_view name) -> QWidget* { return *shared ? (*shared)(name) : nullptr; },
     };
 }
 

@@ -1,13 +1,15 @@
 // FormDialogs: the program's long-lived dialogs that a form window opens,
 // each handed in typed (the e-file options, the reconciliation windows of
-// the W-2 files, the control report choices, the record filter, the
+// the state wage files, the control report choices, the record filter, the
 // B-notice information, the filers of a TIN, the import option prompts, the
-// name-parsing dialog and the progress window of long jobs). The program
-// start fills them from its forms; tests hand in the ones they drive. An
-// accessor left empty, or answering nullptr, means the program has no such
-// dialog: a command that needs it raises std::logic_error through
-// RequiredDialog, and the few that make a dialog of their own instead say
-// so at their call through OptionalDialog.
+// name-parsing dialog and the progress window of long jobs), and the forms'
+// own dialogs found by object name (a family's dialogs under forms/, which
+// the shared window never names). The program start fills them from its
+// forms; tests hand in the ones they drive. An accessor left empty, or
+// answering nullptr, means the program has no such dialog: a command that
+// needs it raises std::logic_error through RequiredDialog, and the few that
+// make a dialog of their own instead say so at their call through
+// OptionalDialog.
 //
 // User-interface thread only.
 #pragma once
@@ -23,6 +25,11 @@ namespace clients {
 class TfmLocateFilers;
 class TRollForwardAvi;
 } // namespace clients
+namespace efile {
+class IdahoReconciliation;
+class MarylandReconciliation;
+class WestVirginiaReconciliation;
+} // namespace efile
 
 namespace formkit {
 
@@ -31,31 +38,28 @@ class TfmBNotice;
 class TfmControlReportDlg;
 class TfmFilterDialog;
 class TfmParse;
-class TfmReceiptID;
 class TfmRIRIDE;
 class TfmSelectDrive;
-class TfmSelectDriveW2;
-class TfmSelectDriveW2c;
 class TfmTwoPass;
-class TfmW2REPORT;
-class TIDW2;
-class Tmw508;
-class TWVW2;
-class TfmXMLOptionsDlg;
+class SsaEfileOptionsDialog;
+
+// The object names under which the program start keeps the state
+// reconciliation windows.
+inline constexpr std::string_view kWestVirginiaWindowName = "WVW2";
+inline constexpr std::string_view kMarylandWindowName = "mw508";
+inline constexpr std::string_view kIdahoWindowName = "IDW2";
 
 struct FormDialogs {
-    // The e-file options of the IRS file, of the W-2 and of the W-2c file.
+    // The e-file options of the IRS file, of the SSA wage file (EFW2) and
+    // of its corrections file (EFW2C).
     std::function<TfmSelectDrive*()> SelectDrive = {};
-    std::function<TfmSelectDriveW2*()> SelectDriveW2 = {};
-    std::function<TfmSelectDriveW2c*()> SelectDriveW2c = {};
-    // The output options of the ACA AIR file and the receipt ID of the
-    // transmission an ACA correction refers to.
-    std::function<TfmXMLOptionsDlg*()> XmlOptions = {};
-    std::function<TfmReceiptID*()> ReceiptId = {};
-    // The state reconciliation windows the W-2 files ask at each employer.
-    std::function<TWVW2*()> WestVirginia = {};
-    std::function<Tmw508*()> Maryland = {};
-    std::function<TIDW2*()> Idaho = {};
+    std::function<SsaEfileOptionsDialog*()> Efw2Options = {};
+    std::function<SsaEfileOptionsDialog*()> Efw2cOptions = {};
+    // The state reconciliation windows the state wage files ask at each
+    // employer.
+    std::function<efile::WestVirginiaReconciliation*()> WestVirginia = {};
+    std::function<efile::MarylandReconciliation*()> Maryland = {};
+    std::function<efile::IdahoReconciliation*()> Idaho = {};
     // The choices of the control report and the registers.
     std::function<TfmControlReportDlg*()> ControlReport = {};
     // The record filter of Tools > Filter.
@@ -64,16 +68,19 @@ struct FormDialogs {
     std::function<TfmBNotice*()> BNotice = {};
     // The list of the filers of a TIN.
     std::function<clients::TfmLocateFilers*()> LocateFilers = {};
-    // The import option prompts: the two-pass question, the RIRIDE and W-2
-    // report files, the text files.
+    // The import option prompts: the two-pass question, the RIRIDE and the
+    // SSA wage (EFW2) files, the text files.
     std::function<TfmTwoPass*()> TwoPass = {};
     std::function<TfmRIRIDE*()> Riride = {};
-    std::function<TfmW2REPORT*()> W2Report = {};
+    std::function<TfmRIRIDE*()> Efw2Import = {};
     std::function<TfmASCImportDialog*()> TextImport = {};
     // The name-parsing dialog of the text imports.
     std::function<TfmParse*()> NameParse = {};
     // The progress window of the roll forward and the imports.
     std::function<clients::TRollForwardAvi*()> Progress = {};
+    // Any of the program's long-lived dialogs by object name: the forms'
+    // own dialogs (FormDialog below); nullptr for none.
+    std::function<QWidget*(std::string_view objectName)> Find = {};
 };
 
 // The dialog `get` answers; raises std::logic_error "the program has no
@@ -90,6 +97,15 @@ Dialog& RequiredDialog(const std::function<Dialog*()>& get, std::string_view wha
 template <class Dialog>
 Dialog* OptionalDialog(const std::function<Dialog*()>& get) {
     return get ? get() : nullptr;
+}
+
+// The form's own dialog kept under `objectName` among `dialogs`, when it is
+// a Dialog; raises std::logic_error "the program has no <what>" otherwise.
+template <class Dialog>
+Dialog& FormDialog(const FormDialogs& dialogs, std::string_view objectName, std::string_view what) {
+    Dialog* dialog = dialogs.Find ? dynamic_cast<Dialog*>(dialogs.Find(objectName)) : nullptr;
+    if (dialog == nullptr) throw std::logic_error("the program has no " + std::string(what));
+    return *dialog;
 }
 
 // The dialogs among forms kept by object name (the program's forms), each

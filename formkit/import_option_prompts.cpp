@@ -6,7 +6,6 @@
 #include "formkit/riride_import_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
-#include "formkit/w2_report_import_dialog.h"
 
 #include <stdexcept>
 #include <string>
@@ -44,7 +43,7 @@ std::optional<bool> AskElectronicImportOptions(TTaxChild& window, ElectronicImpo
     const FormDialogs& dialogs = window.Services().Dialogs;
     TfmRIRIDE& dialog =
         kind == ElectronicImportFile::Efw2
-            ? RequiredDialog(dialogs.W2Report, "dialog " + std::string(TfmW2REPORT::kTexts.ObjectName))
+            ? RequiredDialog(dialogs.Efw2Import, "dialog " + std::string(kEfw2ImportDialogName))
             : RequiredDialog(dialogs.Riride, "dialog " + std::string(TfmRIRIDE::kTexts.ObjectName));
     return AskRirideOptions(dialog, fileName, firstCount, secondCount);
 }

@@ -15,40 +15,27 @@
 #include "formkit/filter_dialog.h"
 #include "formkit/form_dialogs.h"
 #include "formkit/form_host.h"
-#include "formkit/idaho_reconciliation_window.h"
 #include "formkit/import_dialog_parts.h"
-#include "formkit/maryland_reconciliation_window.h"
 #include "formkit/name_parse_dialog.h"
-#include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/select_drive_w2_dialog.h"
-#include "formkit/select_drive_w2c_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child_windows.h"
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
-#include "formkit/w2_report_import_dialog.h"
-#include "formkit/xml_output_options_dialog.h"
-#include "formkit/west_virginia_window.h"
 #include "shell/application_forms.h"
 #include "shell/stand_in_dialogs.h"
 
 #include <QDialog>
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace formkit {
 namespace program_form_windows {
 namespace {
-
-FormHost& MainWindowOf(const shell::FormWindowsContext& context) {
-    FormHost* main = context.MainWindow ? context.MainWindow() : nullptr;
-    if (main == nullptr) throw std::logic_error("the main window is made before the form windows' dialogs");
-    return *main;
-}
 
 // The tab-stop question of a right click on a box, asked in the run's
 // "Designate Tab Stop" dialog.
@@ -66,8 +53,21 @@ std::optional<bool> AskTabStop(const shell::FormWindowsContext& context, const T
 } // namespace
 } // namespace program_form_windows
 
+FormHost& FormWindowsMainWindow(const shell::FormWindowsContext& context) {
+    FormHost* main = context.MainWindow ? context.MainWindow() : nullptr;
+    if (main == nullptr) throw std::logic_error("the main window is made before the form windows' dialogs");
+    return *main;
+}
+
+datamodel::TQLDM& FormWindowsDataModule(const shell::FormWindowsContext& context, std::string_view what) {
+    datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
+    if (module == nullptr) throw std::logic_error("the data module is made before the " + std::string(what));
+    return *module;
+}
+
 std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context,
-                                                          const FormCatalog& catalog) {
+                                                          const FormCatalog& catalog,
+                                                          ReconciliationStartMaker reconciliationStart) {
     // A form the catalog leaves unanswered is a fault of the build: found
     // here, at start, before any window runs it.
     CheckFormCatalog(catalog);
@@ -87,66 +87,45 @@ std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindo
         },
         .Dialogs = FormDialogsByName(
             [&context](std::string_view objectName) { return context.Forms.Find<QWidget>(objectName); }),
+        .ReconciliationStart = std::move(reconciliationStart),
     });
 }
 
 std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form,
                                               const shell::FormWindowsContext& context) {
     const std::string_view name = form.ClassName;
-    if (name == "TfmSelectDrive") {
-        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
-        if (module == nullptr) throw std::logic_error("the data module is made before the e-file options dialog");
-        return std::make_unique<TfmSelectDrive>(program_form_windows::MainWindowOf(context), *module, context.Desktop);
-    }
-    if (name == "TfmSelectDriveW2" || name == "TfmSelectDriveW2c") {
-        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
-        if (module == nullptr) throw std::logic_error("the data module is made before the SSA e-file options dialogs");
-        FormHost& main = program_form_windows::MainWindowOf(context);
-        if (name == "TfmSelectDriveW2") return std::make_unique<TfmSelectDriveW2>(main, *module, context.Desktop);
-        return std::make_unique<TfmSelectDriveW2c>(main, *module, context.Desktop);
-    }
-    if (name == "TfmXMLOptionsDlg" || name == "TfmReceiptID") {
-        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
-        if (module == nullptr) throw std::logic_error("the data module is made before the AIR filing dialogs");
-        FormHost& main = program_form_windows::MainWindowOf(context);
-        if (name == "TfmXMLOptionsDlg") return std::make_unique<TfmXMLOptionsDlg>(main, *module, context.Desktop);
-        return std::make_unique<TfmReceiptID>(*module, main.Program(), context.Desktop.dialogs);
-    }
+    if (name == "TfmSelectDrive")
+        return std::make_unique<TfmSelectDrive>(FormWindowsMainWindow(context),
+                                                FormWindowsDataModule(context, "e-file options dialog"),
+                                                context.Desktop);
     if (name == "TfmControlReportDlg")
         return std::make_unique<TfmControlReportDlg>(context.Desktop.dialogs, context.Desktop.screen);
     if (name == "TfmCustomizeTabStops") {
-        FormHost& main = program_form_windows::MainWindowOf(context);
+        FormHost& main = FormWindowsMainWindow(context);
         return std::make_unique<TfmCustomizeTabStops>(context.Desktop.screen, context.Desktop.help, main.HelpFile());
     }
     if (name == "TfmFilterDialog")
-        return std::make_unique<TfmFilterDialog>(program_form_windows::MainWindowOf(context), context.Desktop);
-    if (name == "TfmUserInfo") return std::make_unique<TfmUserInfo>(program_form_windows::MainWindowOf(context));
+        return std::make_unique<TfmFilterDialog>(FormWindowsMainWindow(context), context.Desktop);
+    if (name == "TfmUserInfo") return std::make_unique<TfmUserInfo>(FormWindowsMainWindow(context));
     if (name == "TfmSelectRangeDlg") {
-        FormHost& main = program_form_windows::MainWindowOf(context);
-        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
-        if (module == nullptr) throw std::logic_error("the data module is made before the range dialog");
+        FormHost& main = FormWindowsMainWindow(context);
+        datamodel::TQLDM& module = FormWindowsDataModule(context, "range dialog");
         return std::make_unique<TfmSelectRangeDlg>(
-            module->ZODWorkQuery(), main, context.Desktop,
+            module.ZODWorkQuery(), main, context.Desktop,
             RangeCodesHelp{main.HelpFile(), main.InstallationHint(), context.Program.InstalledProgram});
     }
     if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
     if (name == "TfmParse") return std::make_unique<TfmParse>(context.Desktop.dialogs);
-    if (name == "Tmw508") return std::make_unique<Tmw508>(program_form_windows::MainWindowOf(context), context.Desktop);
-    if (name == "TIDW2")
-        return std::make_unique<TIDW2>(program_form_windows::MainWindowOf(context), context.Desktop.dialogs);
-    if (name == "TWVW2") return std::make_unique<TWVW2>(program_form_windows::MainWindowOf(context));
-    if (name == "TfmRIRIDE" || name == "TfmW2REPORT" || name == "TfmTwoPass" || name == "TfmASCImportDialog") {
-        ImportDialogServices services =
-            ImportDialogServicesOf(context.Desktop, program_form_windows::MainWindowOf(context));
+    if (name == "TfmRIRIDE" || name == "TfmTwoPass" || name == "TfmASCImportDialog") {
+        ImportDialogServices services = ImportDialogServicesOf(context.Desktop, FormWindowsMainWindow(context));
         if (name == "TfmRIRIDE") return std::make_unique<TfmRIRIDE>(std::move(services));
-        if (name == "TfmW2REPORT") return std::make_unique<TfmW2REPORT>(std::move(services));
         if (name == "TfmTwoPass") return std::make_unique<TfmTwoPass>(std::move(services));
         return std::make_unique<TfmASCImportDialog>(std::move(services));
     }
     if (name == "TRollForwardAvi") return std::make_unique<clients::TRollForwardAvi>(context.Desktop.dialogs);
     if (name == "TfmLocateFilers")
         return std::make_unique<clients::TfmLocateFilers>(context.Desktop, context.Program,
-                                                          program_form_windows::MainWindowOf(context));
+                                                          FormWindowsMainWindow(context));
     if (name == "TfmRecipientMasterOptions")
         return std::make_unique<clients::TfmRecipientMasterOptions>(context.Desktop.dialogs);
     return nullptr;

@@ -1,12 +1,13 @@
-// The fields the range selection dialog offers per form: for each form name
-// the captions of its list and the columns of the form's return table they
-// stand for, in the order of the list. Every list opens with "ID Number"
-// (Counter), which the dialog adds itself; the lists here hold what
-// follows it. Constant data; any thread.
+// The fields the range selection dialog offers: what one entry of a
+// form's list is (its caption and the column of the form's return table it
+// stands for) and the entries that mean the same column on every form. Each
+// form's list, in the order the dialog shows it, is the form's own
+// (FormWindowChoices::rangeFields of its description). Every list opens
+// with "ID Number" (Counter), which the dialog adds itself; a form's list
+// holds what follows it. Constant data; any thread.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace formkit {
@@ -24,15 +25,26 @@ struct RangeField {
 // The entry every list begins with.
 inline constexpr RangeField kRangeIdNumber{"ID Number", "Counter"};
 
-// The entries after "ID Number" for the form named `formName` ("1099-NEC",
-// "W-2G", "1095-B" ...; compared case-sensitively); empty for a name that
-// has no list.
-std::span<const RangeField> RangeFieldsOf(std::string_view formName);
+// Entries that mean the same column on every form.
+inline constexpr RangeField kRangeAccount{"Account Number", "Account"};
+inline constexpr RangeField kRangeTin{"Taxpayer ID", "TIN"};
+inline constexpr RangeField kRangeNameControl{"Name Control", "NameControl"};
+inline constexpr RangeField kRangeApartment{"Apartment Number", "Apartment"};
+inline constexpr RangeField kRangeCity{"City", "City"};
+inline constexpr RangeField kRangeState{"State", "State"};
+inline constexpr RangeField kRangeZip{"Zip Code", "Zip"};
+inline constexpr RangeField kRangeCfsp{"CFSP Reporting State", "CFSP"};
+inline constexpr RangeField kRangeState1{"Reporting State #1", "State1"};
+inline constexpr RangeField kRangeState2{"Reporting State #2", "State2"};
+inline constexpr RangeField kRangeEmail{"Email Address", "Email"};
+inline constexpr RangeField kRangeCreated{"Date Created", "CreateDay"};
+inline constexpr RangeField kRangeUpdated{"Date Updated", "UpdateDay"};
+inline constexpr RangeField kRangeTinResult{"TIN Response Code", "BulkTinResult"};
+
+// The recipient's first name line under the form's own caption.
+constexpr RangeField RangeName1(std::string_view caption) { return {caption, "Name1"}; }
 
 // The caption of `field` as the list shows it.
 std::string_view RangeFieldCaption(const RangeField& field);
-
-// The form names that have a list, in no particular order.
-std::span<const std::string_view> RangeFieldForms();
 
 } // namespace formkit

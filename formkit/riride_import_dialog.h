@@ -26,6 +26,10 @@ class QPushButton;
 
 namespace formkit {
 
+// The object name under which the program start keeps the import options
+// dialog of an SSA wage file (EFW2).
+inline constexpr std::string_view kEfw2ImportDialogName = "fmW2REPORT";
+
 // The texts that tell the FIRE dialog from the EFW2 one.
 struct ElectronicImportTexts {
     std::string_view ObjectName;

@@ -74,7 +74,7 @@ TfmSelectRangeDlg::TfmSelectRangeDlg(zod::TZODQuery& workQuery, datamodel::MainW
     setObjectName(platform::ui::ToQString(kObjectName));
     setWindowTitle(platform::ui::ToQString(kCaption));
     BuildControls();
-    SetFormType({});
+    SetFormType({}, {});
     UpdateRangeButtons();
 }
 
@@ -83,16 +83,17 @@ TfmSelectRangeDlg::~TfmSelectRangeDlg() = default;
 // ---- What the form window sets ---------------------------------------------
 
 std::optional<std::string> TfmSelectRangeDlg::AskRange(std::string_view caption, std::string_view formType,
-                                                       std::string_view tableName, std::string_view filterField) {
+                                                       std::span<const RangeField> fields, std::string_view tableName,
+                                                       std::string_view filterField) {
     setWindowTitle(platform::ui::ToQString(caption));
-    SetFormType(formType);
+    SetFormType(formType, fields);
     SetTableName(tableName);
     SetFilterField(filterField);
     if (exec() != QDialog::Accepted) return std::nullopt;
     return rangeFilter_;
 }
 
-void TfmSelectRangeDlg::SetFormType(std::string_view formName) {
+void TfmSelectRangeDlg::SetFormType(std::string_view formName, std::span<const RangeField> fields) {
     formType_ = std::string(formName);
     const QSignalBlocker quiet(cbFilters_);
     cbFilters_->clear();
@@ -100,7 +101,7 @@ void TfmSelectRangeDlg::SetFormType(std::string_view formName) {
     cbFilters_->addItem(platform::ui::ToQString(kRangeIdNumber.Caption));
     fieldNames_.emplace_back(kRangeIdNumber.FieldName);
     cbFilters_->setCurrentIndex(0);
-    for (const RangeField& field : RangeFieldsOf(formName)) {
+    for (const RangeField& field : fields) {
         cbFilters_->addItem(platform::ui::ToQString(RangeFieldCaption(field)));
         fieldNames_.emplace_back(field.FieldName);
     }

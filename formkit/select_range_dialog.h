@@ -18,11 +18,13 @@
 // the main window's services and `services` must outlive the dialog.
 #pragma once
 
+#include "formkit/range_field_lists.h"
 #include "formkit/range_condition.h"
 
 #include <QDialog>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,13 +85,14 @@ public:
     // SetFilterField, shown modally; the range condition when it closed
     // with OK ("" for the whole table), std::nullopt for anything else.
     std::optional<std::string> AskRange(std::string_view caption, std::string_view formType,
-                                        std::string_view tableName, std::string_view filterField);
+                                        std::span<const RangeField> fields, std::string_view tableName,
+                                        std::string_view filterField);
 
     // ---- What the form window sets before it shows the dialog.
     // Stores `formName`, refills the field list: "ID Number" (Counter),
-    // selected, then the form's own fields (range_field_lists.h); a name
-    // without a list leaves "ID Number" alone.
-    void SetFormType(std::string_view formName);
+    // selected, then the form's own `fields` (its description's
+    // rangeFields); none leaves "ID Number" alone.
+    void SetFormType(std::string_view formName, std::span<const RangeField> fields);
     // The return table whose values are listed (table prefix + client id).
     void SetTableName(std::string_view tableName);
     // The first field of the window's current index: stored, and selected

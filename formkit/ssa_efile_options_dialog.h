@@ -63,6 +63,11 @@ struct SsaRequiredColumn {
 };
 
 // What tells the two dialogs apart where they share code.
+// The object names under which the program start keeps the options dialog
+// of the SSA wage file and of its corrections file.
+inline constexpr std::string_view kEfw2OptionsDialogName = "fmSelectDriveW2";
+inline constexpr std::string_view kEfw2cOptionsDialogName = "fmSelectDriveW2c";
+
 struct SsaEfileOptionsSetup {
     std::string_view ObjectName;
     std::string_view CreationCaption;
@@ -118,6 +123,12 @@ public:
     // A state line is left out: `state` is blank, or its item is checked
     // (a state without an item: false).
     bool IsStateExcluded(std::string_view state) const;
+    // A return of the two states (foreign or not) is left out; each dialog
+    // has its own rule.
+    virtual bool IsExcluded(std::string_view state1, std::string_view state2, bool foreign) const = 0;
+    // The state of a state-only run, empty for the federal file (and for
+    // a dialog whose file has no state-only run); set by OK.
+    const std::string& EfileState() const noexcept { return efileState_; }
 
     // ---- The commands of the controls.
     void bEditSubmitterClick();
@@ -184,6 +195,8 @@ protected:
     datamodel::TQLDM& dataModule_;
     datamodel::ProgramValues& program_;
     platform::ui::Services services_;
+    // What EfileState answers.
+    std::string efileState_;
 
 private:
     void BuildControls();

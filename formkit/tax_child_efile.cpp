@@ -17,8 +17,7 @@
 #include "formkit/existing_transmittal_file.h"
 #include "formkit/form_host.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/select_drive_w2_dialog.h"
-#include "formkit/select_drive_w2c_dialog.h"
+#include "formkit/ssa_efile_options_dialog.h"
 #include "formkit/wait_cursor.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
@@ -240,9 +239,9 @@ int32_t TTaxChild::ShowEfileOptions(std::string_view taxYear) {
     if (kind == EfileKind::SsaEfw2 || kind == EfileKind::SsaEfw2c) {
         SsaEfileOptionsDialog* ssa = nullptr;
         if (kind == EfileKind::SsaEfw2)
-            ssa = &RequiredDialog(services_.Dialogs.SelectDriveW2, "SSA e-file options dialog");
+            ssa = &RequiredDialog(services_.Dialogs.Efw2Options, "SSA e-file options dialog");
         else
-            ssa = &RequiredDialog(services_.Dialogs.SelectDriveW2c, "SSA e-file options dialog");
+            ssa = &RequiredDialog(services_.Dialogs.Efw2cOptions, "SSA e-file options dialog");
         ssa->SetTitle(TfmSelectDrive::TitleFor(platform::ui::FromQString(windowTitle())));
         ssa->SetFormName(formName_);
         ssa->SetReturnCount(fields_.OriginalCount);

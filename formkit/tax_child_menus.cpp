@@ -33,7 +33,6 @@
 #include "formkit/return_maintenance.h"
 #include "formkit/frame_tool_commands.h"
 #include "formkit/other_client_import.h"
-#include "formkit/efw2_import.h"
 #include "formkit/riride_import.h"
 #include "formkit/roll_forward_command.h"
 #include "formkit/text_import.h"
@@ -248,12 +247,12 @@ MenusToolSpec MenusToolItemOf(const MenusToolSpec& spec, const FormDescription& 
 }
 
 // Whether the form has what the Import item `name` reads: a text layout,
-// the FIRE amount codes, the SSA wage file's kind of e-file; another
+// the FIRE amount codes, an SSA wage file import of its own; another
 // client's returns always.
 bool MenusImportOffered(const FormDescription& form, std::string_view name) {
     if (name == kMenusTextItem) return form.files.textImport != nullptr;
     if (name == kMenusRirideItem) return !form.efile.fireAmounts.empty();
-    if (name == kMenusW2ReportItem) return form.efile.filing.efileKind == EfileKind::SsaEfw2;
+    if (name == kMenusW2ReportItem) return form.files.wageFileImport != nullptr;
     return name == kMenusOtherClientsItem;
 }
 
@@ -556,7 +555,10 @@ void TTaxChild::BuildMenus() {
                 if (import.name == kMenusRollForwardItem) importCommand = [this] { RollForwardPriorYear(*this); };
                 if (import.name == kMenusTextItem) importCommand = [this] { ImportTextFile(*this); };
                 if (import.name == kMenusRirideItem) importCommand = [this] { ImportRirideFile(*this); };
-                if (import.name == kMenusW2ReportItem) importCommand = [this] { ImportW2ReportFile(*this); };
+                if (import.name == kMenusW2ReportItem)
+                    importCommand = [this] {
+                        if (form_.files.wageFileImport != nullptr) form_.files.wageFileImport(*this);
+                    };
                 sharedCommands.emplace_back(import.name, importCommand);
                 QAction* imported =
                     addItem(*menus.Import, import.caption, import.name, import.shortcut, std::move(importCommand));
@@ -672,7 +674,7 @@ void TTaxChild::BuildMenus() {
                                                                services_.Program.InstalledProgram},
                                                 this);
                         range.setWindowTitle(platform::ui::ToQString(request.Caption));
-                        range.SetFormType(request.FormType);
+                        range.SetFormType(request.FormType, form_.window.rangeFields);
                         range.SetTableName(request.TableName);
                         range.SetFilterField(request.FilterField);
                         if (range.exec() != QDialog::Accepted) return std::nullopt;

@@ -9,7 +9,6 @@
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_host.h"
 #include "formkit/mag_viewer.h"
-#include "formkit/rev1667_start_window.h"
 #include "formkit/tax_child.h"
 #include "formkit/transmittal_print_dialog.h"
 #include "platform/base/exception.h"
@@ -73,8 +72,9 @@ std::unique_ptr<QDialog> TaxChildWindows::MakeRev1667Start() {
     FormHost* main = services_.MainWindow ? services_.MainWindow() : nullptr;
     datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
     if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
-    return std::make_unique<TfmRev1667Start>(Rev1667Services{services_.Desktop, *module, *main, services_.Program},
-                                             main->DialogParent());
+    if (!services_.ReconciliationStart) return nullptr;
+    return services_.ReconciliationStart(
+        ReconciliationStartServices{services_.Desktop, *module, *main, services_.Program}, main->DialogParent());
 }
 
 std::unique_ptr<QDialog> TaxChildWindows::MakeBulkTinReport(const datamodel::BulkTinResponseFile& response) {

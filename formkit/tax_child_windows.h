@@ -5,8 +5,8 @@
 // start hands it to the main window in place of the stand-ins; the main
 // window and the data module are made after the factory, so it reaches
 // them through the getters it is given. It also makes the existing-filers
-// window of the electronic-file writers, the REV-1667 client picker and
-// the bulk TIN response window.
+// window of the electronic-file writers, the state reconciliation's client
+// picker (through the maker it is handed) and the bulk TIN response window.
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -19,7 +19,18 @@
 #include <memory>
 #include <string_view>
 
+class QWidget;
+
 namespace formkit {
+
+// What the annual state reconciliation's client picker of the Modules menu
+// is made over.
+struct ReconciliationStartServices {
+    platform::ui::Services Desktop;
+    datamodel::TQLDM& DataModule;
+    FormHost& MainWindow;
+    datamodel::ProgramValues& Program;
+};
 
 struct TaxChildWindowsServices {
     platform::ui::Services Desktop;
@@ -35,6 +46,11 @@ struct TaxChildWindowsServices {
     std::function<bool()> ProgramClosing = {};
     FormDialogs Dialogs = {};
     FormImageLoader LoadFormImage = {};
+    // The annual state reconciliation's client picker over the services,
+    // parented to the widget (forms/state_reconciliation); empty: the
+    // program has none.
+    std::function<std::unique_ptr<QDialog>(const ReconciliationStartServices&, QWidget* parent)>
+        ReconciliationStart = {};
 };
 
 class TaxChildWindows final : public shell::FormWindowFactory {
@@ -54,8 +70,9 @@ public:
     // The e-file viewer TMagViewer over the program's transmittal record
     // (formkit/mag_viewer.h), its Open run.
     QWidget* OpenTransmittalViewer(QWidget& owner, const shell::TransmittalViewerRequest& request) override;
-    // The REV-1667 client picker TfmRev1667Start over the main window.
-    // Raises platform::Exception "The database is not open." without a main
+    // The state reconciliation's client picker over the main window, made by
+    // the services' ReconciliationStart; nullptr without one. Raises
+    // platform::Exception "The database is not open." without a main
     // window or data module.
     std::unique_ptr<QDialog> MakeRev1667Start() override;
     // The bulk TIN response window TfmBulkTINReport over the main window,

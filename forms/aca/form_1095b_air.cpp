@@ -7,6 +7,7 @@
 #include "efile/air_correction.h"
 #include "forms/aca/aca_air_rows.h"
 #include "engine/access/table.h"
+#include "forms/aca/air_file_run.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_description.h"
 #include "formkit/form_hooks.h"
@@ -146,6 +147,7 @@ std::unique_ptr<efile::TAirFormWriter> Write1095B(const formkit::AirWriteRequest
 } // namespace
 
 const formkit::AirFilingSteps k1095BAirFiling{
+    .run = &formkit::AirReportingRun,
     .formCode = "1095-B",
     .jurat = {"A94BJuratPIN", "A94BJuratTitle"},
     .write = &Write1095B,

@@ -5,6 +5,8 @@
 // and EIN derived from the sponsor row for the origin codes A, B and D;
 // the covered individuals in the grid under the form.
 #include "forms/aca/aca_descriptions.h"
+#include "datamodel/string_resources.h"
+#include "formkit/range_field_lists.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_export_columns.h"
@@ -107,6 +109,15 @@ constexpr formkit::FieldDefault k1095BDefaults[] = {
 
 } // namespace
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1095BRangeFields[] = {{"Control Number", "Control"},
+                                                     {"Origin of Health Coverage Code", "OriginOfPolicy"},
+                                                     {"Last Name", "LastName"}, formkit::kRangeCity,
+                                                     formkit::kRangeState, formkit::kRangeZip,
+                                                     {"", "SponsorID", datamodel::kStrSponsorIdRangeCaption},
+                                                     formkit::kRangeEmail, formkit::kRangeCreated,
+                                                     formkit::kRangeUpdated, {"Unique Record ID", "CorrectedRecordID"}};
+
 const formkit::FormDescription k1095BDescription{
     .formType = 32,
     .className = "Tql1095B",
@@ -122,7 +133,8 @@ const formkit::FormDescription k1095BDescription{
     .hooks = &k1095BHooks,
     .detail = &k1095BCoveredIndividuals,
     .window = {.locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
-               .orderBy = kAcaOrderBy},
+               .orderBy = kAcaOrderBy,
+               .rangeFields = k1095BRangeFields},
     .printing = {.sheetLayout = &kAcaSheet,
                  .gdiCopies = &k1095BGdiCopies,
                  .dotMatrixChoices = forms::kForm1099DotMatrix,

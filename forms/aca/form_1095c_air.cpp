@@ -8,6 +8,7 @@
 #include "efile/air_1095c_writer.h"
 #include "efile/air_correction.h"
 #include "engine/access/table.h"
+#include "forms/aca/air_file_run.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_description.h"
 #include "formkit/form_hooks.h"
@@ -175,6 +176,7 @@ bool Ask1094C(formkit::TTaxChild& window, bool& corrected) {
 } // namespace
 
 const formkit::AirFilingSteps k1095CAirFiling{
+    .run = &formkit::AirReportingRun,
     .formCode = "1095-C",
     .jurat = {"A94CJuratPIN", "A94CJuratTitle"},
     .write = &Write1095C,

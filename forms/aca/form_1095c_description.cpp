@@ -5,6 +5,7 @@
 // safe-harbor codes chosen from their lists and the ZIP codes typed as
 // five digits; the covered individuals in the grid under the form.
 #include "forms/aca/aca_descriptions.h"
+#include "formkit/range_field_lists.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_export_columns.h"
@@ -119,6 +120,13 @@ constexpr formkit::FieldDefault k1095CDefaults[] = {
 
 } // namespace
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1095CRangeFields[] = {{"Control Number", "Control"}, {"Employee ID", "EmployeeID"},
+                                                     {"Last Name", "LastName"}, formkit::kRangeCity,
+                                                     formkit::kRangeState, formkit::kRangeZip, formkit::kRangeEmail,
+                                                     formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                     {"Unique Record ID", "CorrectedRecordID"}};
+
 const formkit::FormDescription k1095CDescription{
     .formType = 33,
     .className = "Tql1095C",
@@ -134,7 +142,8 @@ const formkit::FormDescription k1095CDescription{
     .hooks = &k1095CHooks,
     .detail = &k1095CCoveredIndividuals,
     .window = {.locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
-               .orderBy = kAcaOrderBy},
+               .orderBy = kAcaOrderBy,
+               .rangeFields = k1095CRangeFields},
     .printing = {.sheetLayout = &kAcaSheet,
                  .gdiCopies = &k1095CGdiCopies,
                  .dotMatrixChoices = forms::kForm1099DotMatrix,

@@ -12,7 +12,7 @@
 #include "engine/access/table.h"
 #include "formkit/form_dialogs.h"
 #include "formkit/form_host.h"
-#include "formkit/receipt_id_dialog.h"
+#include "forms/aca/receipt_id_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/wait_cursor.h"
@@ -122,7 +122,8 @@ void RunPostUniqueRecordIds(const formkit::FormCommandContext& context, char for
     shell::TfmErrorLog* log = context.window != nullptr ? &context.window->ErrorLog() : nullptr;
     if (log != nullptr) log->ClearAndClose();
 
-    formkit::TfmReceiptID& receipts = formkit::RequiredDialog(services.Dialogs.ReceiptId, "receipt ID dialog");
+    formkit::TfmReceiptID& receipts = formkit::FormDialog<formkit::TfmReceiptID>(services.Dialogs, formkit::TfmReceiptID::kObjectName,
+                                                                          "receipt ID dialog");
     receipts.SetFormType(datamodel::ACAFormTypeText(std::string(1, form)));
     if (receipts.exec() != QDialog::Accepted) return;
     const std::string receiptId = receipts.ReceiptId();

@@ -6,6 +6,7 @@
 // register listing's texts.
 #include "forms/acs/acs_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/acs/a_control_report.h"
 #include "forms/acs/acs_backup_columns.h"
 #include "forms/acs/acs_dot_matrix.h"
@@ -118,6 +119,14 @@ constexpr std::string_view kRollDates[] = {"Acquired"};
 } // namespace
 } // namespace a_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kARangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Borrower's Name"),
+                                                 formkit::kRangeTin, formkit::kRangeNameControl,
+                                                 formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                 formkit::kRangeZip, formkit::kRangeEmail,
+                                                 {"Acquisition Date", "Acquired"}, formkit::kRangeCreated,
+                                                 formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kADescription{
     .formType = 7,
     .className = "TqlA",
@@ -134,7 +143,8 @@ const formkit::FormDescription kADescription{
     .window = {.searchEditBox = "Acquired",
                .locateGrid = {"Borrower's Name", 25, 20},
                .readingPanes = kRecipientPanes,
-               .readingPanesEnd = kEmailBox.at.row},
+               .readingPanesEnd = kEmailBox.at.row,
+               .rangeFields = kARangeFields},
     .totals = {.summedAmounts = a_description::kSummed},
     .printing = {.tokens = a_description::kTokens,
                  .dotMatrix = &kADotMatrix,

@@ -6,6 +6,7 @@
 // control report and the register listing's texts.
 #include "forms/acs/acs_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/acs/acs_backup_columns.h"
 #include "forms/acs/acs_dot_matrix.h"
 #include "forms/acs/acs_export_columns.h"
@@ -126,6 +127,15 @@ constexpr std::string_view kRollDates[] = {"Canceled"};
 } // namespace
 } // namespace c_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kCRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Debtor's Name"),
+                                                 formkit::kRangeTin, formkit::kRangeNameControl,
+                                                 formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                 formkit::kRangeZip, formkit::kRangeEmail,
+                                                 {"Date of Identifiable Event", "Canceled"}, {"Event Code", "ECode"},
+                                                 formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                 formkit::kRangeTinResult};
+
 const formkit::FormDescription kCDescription{
     .formType = 9,
     .className = "TqlC",
@@ -142,7 +152,8 @@ const formkit::FormDescription kCDescription{
     .window = {.searchEditBox = "Canceled",
                .locateGrid = {"Debtor's Name", 25, 15},
                .readingPanes = kRecipientPanes,
-               .readingPanesEnd = kEmailBox.at.row},
+               .readingPanesEnd = kEmailBox.at.row,
+               .rangeFields = kCRangeFields},
     .totals = {.summedAmounts = c_description::kSummed, .reported1096 = c_description::kReported1096},
     .printing = {.tokens = c_description::kTokens,
                  .dotMatrix = &kCDotMatrix,

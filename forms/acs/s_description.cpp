@@ -6,6 +6,7 @@
 // control report and the register listing's texts.
 #include "forms/acs/acs_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/acs/acs_backup_columns.h"
 #include "forms/acs/acs_dot_matrix.h"
 #include "forms/acs/acs_export_columns.h"
@@ -132,6 +133,14 @@ constexpr std::string_view kRollDates[] = {"Closing"};
 } // namespace
 } // namespace s_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kSRangeFields[] = {formkit::kRangeAccount, {"Date of Closing", "Closing"},
+                                                 formkit::RangeName1("Transferor's Name"), formkit::kRangeTin,
+                                                 formkit::kRangeNameControl, formkit::kRangeApartment,
+                                                 formkit::kRangeCity, formkit::kRangeState, formkit::kRangeZip,
+                                                 formkit::kRangeEmail, formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                 formkit::kRangeTinResult};
+
 const formkit::FormDescription kSDescription{
     .formType = 14,
     .className = "TqlS",
@@ -149,7 +158,8 @@ const formkit::FormDescription kSDescription{
     .window = {.searchEditBox = "Closing",
                .locateGrid = {"Transferor's Name", 25, 20},
                .readingPanes = kRecipientPanes,
-               .readingPanesEnd = kEmailBox.at.row},
+               .readingPanesEnd = kEmailBox.at.row,
+               .rangeFields = kSRangeFields},
     .totals = {.summedAmounts = s_description::kSummed,
                .reported1096 = s_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

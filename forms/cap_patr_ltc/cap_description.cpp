@@ -8,6 +8,7 @@
 // record, Totals (box 2 and the count of shares), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
@@ -93,6 +94,14 @@ constexpr std::string_view kCounted[] = {"Shares"};
 } // namespace
 } // namespace cap_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kCapRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Shareholder's Name"),
+                                                   formkit::kRangeTin, formkit::kRangeNameControl,
+                                                   formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                   formkit::kRangeZip, formkit::kRangeEmail,
+                                                   {"Transaction Date", "TransactionDate"}, formkit::kRangeCreated,
+                                                   formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kCapDescription{
     .formType = 10,
     .className = "TqlCAP",
@@ -107,7 +116,8 @@ const formkit::FormDescription kCapDescription{
     .defaults = cap_description::kDefaults,
     .rules = cap_description::kRules,
     .hooks = &kCapHooks,
-    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kCapRangeFields},
     .totals = {.summedAmounts = cap_description::kSummed,
                .reported1096 = cap_description::kSummed,
                .summedCounts = cap_description::kCounted},

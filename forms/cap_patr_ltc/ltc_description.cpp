@@ -10,6 +10,7 @@
 // lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
@@ -156,6 +157,13 @@ constexpr std::string_view kSummed[] = {"Box1", "Box2"};
 } // namespace
 } // namespace ltc_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kLtcRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Policyholder's Name"),
+                                                   formkit::kRangeTin, formkit::kRangeNameControl,
+                                                   formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                   formkit::kRangeZip, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                   formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kLtcDescription{
     .formType = 15,
     .className = "TqlLTC",
@@ -171,7 +179,8 @@ const formkit::FormDescription kLtcDescription{
     .secondAddress = &ltc_description::kInsured,
     .calculated = ltc_description::kCalculated,
     .hooks = &kLtcHooks,
-    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kLtcRangeFields},
     .totals = {.summedAmounts = ltc_description::kSummed,
                .reported1096 = ltc_description::kSummed,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

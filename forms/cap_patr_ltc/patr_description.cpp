@@ -7,6 +7,7 @@
 // reported, box 4 withheld), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
@@ -126,6 +127,14 @@ constexpr std::string_view kReported1096[] = {"Patronage", "NonPatronage", "PerU
 } // namespace
 } // namespace patr_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kPatrRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                    formkit::kRangeTin, formkit::kRangeNameControl,
+                                                    formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                    formkit::kRangeCfsp, formkit::kRangeZip, formkit::kRangeEmail,
+                                                    formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                    formkit::kRangeTinResult};
+
 const formkit::FormDescription kPatrDescription{
     .formType = 6,
     .className = "TqlPATR",
@@ -140,7 +149,8 @@ const formkit::FormDescription kPatrDescription{
     .defaults = patr_description::kDefaults,
     .rules = patr_description::kRules,
     .hooks = &kPatrHooks,
-    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.locateGrid = kCapPatrLtcLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kPatrRangeFields},
     .totals = {.summedAmounts = patr_description::kSummed,
                .reported1096 = patr_description::kReported1096,
                .withheld1096 = "Federal",

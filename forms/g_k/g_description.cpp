@@ -7,6 +7,7 @@
 #include "forms/g_k/g_k_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -136,6 +137,14 @@ constexpr Box kCalculated[] = {
 } // namespace
 } // namespace g_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kGRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                 formkit::kRangeTin, formkit::kRangeNameControl,
+                                                 formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                 formkit::kRangeCfsp, formkit::kRangeZip, formkit::kRangeState1,
+                                                 formkit::kRangeState2, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                 formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kGDescription{
     .formType = 11,
     .className = "TqlG",
@@ -151,7 +160,8 @@ const formkit::FormDescription kGDescription{
     .rules = g_description::kRules,
     .calculated = g_description::kCalculated,
     .hooks = &kGHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = kInvestmentLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = kInvestmentLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kGRangeFields},
     .totals = {.summedAmounts = g_description::kSummed,
                .withheld1096 = "Box4",
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

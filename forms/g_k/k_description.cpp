@@ -8,6 +8,7 @@
 #include "forms/g_k/g_k_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -166,6 +167,15 @@ constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Payee's Name", .nameWidt
 } // namespace
 } // namespace k_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kKRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Payee's Name"),
+                                                 formkit::kRangeTin, formkit::kRangeNameControl,
+                                                 formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                 formkit::kRangeCfsp, formkit::kRangeZip, formkit::kRangeState1,
+                                                 formkit::kRangeState2, formkit::kRangeEmail,
+                                                 {"Merchant category code", "MCC"}, formkit::kRangeCreated,
+                                                 formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kKDescription{
     .formType = 4,
     .className = "TqlK",
@@ -180,7 +190,8 @@ const formkit::FormDescription kKDescription{
     .defaults = k_description::kDefaults,
     .rules = k_description::kRules,
     .hooks = &kKHooks,
-    .window = {.searchEditBox = "Gross", .locateGrid = k_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Gross", .locateGrid = k_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kKRangeFields},
     .totals = {.summedAmounts = k_description::kSummed,
                .reported1096 = k_description::kReported1096,
                .withheld1096 = "Federal",

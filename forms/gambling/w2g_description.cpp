@@ -10,6 +10,7 @@
 #include "forms/gambling/gambling_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "formkit/report_filter.h"
 #include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
@@ -334,6 +335,15 @@ constexpr formkit::ReportFilterForm kReportFilter{
 } // namespace
 } // namespace w2g_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kW2gRangeFields[] = {{"Transaction", "Box5"}, formkit::RangeName1("Winner's Name"),
+                                                   {"Date Won", "Box2"}, {"Reportable Winnings", "Box1"},
+                                                   formkit::kRangeTin, formkit::kRangeNameControl,
+                                                   formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                   formkit::kRangeZip, {"Reporting State", "Box13"},
+                                                   formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                   formkit::kRangeTinResult};
+
 const formkit::FormDescription kW2gDescription{
     .formType = 29,
     .className = "TqlW2G",
@@ -349,7 +359,8 @@ const formkit::FormDescription kW2gDescription{
     .defaults = w2g_description::kDefaults,
     .rules = w2g_description::kRules,
     .hooks = &kW2gHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = w2g_description::kLocateGrid, .readingPanes = kRecipientPanes, .readingPanesEnd = w2g_description::kState.row},
+    .window = {.searchEditBox = "Box1", .locateGrid = w2g_description::kLocateGrid, .readingPanes = kRecipientPanes, .readingPanesEnd = w2g_description::kState.row,
+               .rangeFields = kW2gRangeFields},
     .totals = {.summedAmounts = w2g_description::kSummed,
                .reported1096 = w2g_description::kReported1096,
                .withheld1096 = "Box4"},

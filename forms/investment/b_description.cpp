@@ -7,6 +7,7 @@
 #include "forms/investment/investment_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -220,6 +221,15 @@ constexpr formkit::LocateGrid kLocate{.nameTitle = "Recipient's Name", .nameWidt
 } // namespace
 } // namespace b_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kBRangeFields[] = {formkit::kRangeAccount, {"CUSIP Number", "CUSIP"},
+                                                 formkit::RangeName1("Recipient's Name"), formkit::kRangeTin,
+                                                 formkit::kRangeNameControl, formkit::kRangeApartment,
+                                                 formkit::kRangeCity, formkit::kRangeState, formkit::kRangeCfsp,
+                                                 formkit::kRangeZip, formkit::kRangeState1, formkit::kRangeState2,
+                                                 formkit::kRangeEmail, formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                 formkit::kRangeTinResult};
+
 const formkit::FormDescription kBDescription{
     .formType = 8,
     .className = "TqlB",
@@ -236,7 +246,8 @@ const formkit::FormDescription kBDescription{
     .window = {.searchEditBox = "CB8949",
                .locateGrid = b_description::kLocate,
                .payerStateButtons = true,
-               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes},
+               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes,
+               .rangeFields = kBRangeFields},
     .totals = {.summedAmounts = b_description::kSummed,
                .reported1096 = b_description::kReported1096,
                .withheld1096 = "Federal",

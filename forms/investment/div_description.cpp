@@ -7,6 +7,7 @@
 
 #include "datamodel/string_resources.h"
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -188,6 +189,14 @@ constexpr auto kRules = formkit::JoinRules(formkit::k1099CorrectionRules, kPayee
 } // namespace
 } // namespace div_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kDivRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                   formkit::kRangeTin, formkit::kRangeNameControl,
+                                                   formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                   formkit::kRangeCfsp, formkit::kRangeZip, formkit::kRangeState1,
+                                                   formkit::kRangeState2, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                   formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kDivDescription{
     .formType = 2,
     .className = "TqlDIVI",
@@ -203,7 +212,8 @@ const formkit::FormDescription kDivDescription{
     .rules = div_description::kRules,
     .window = {.searchEditBox = "Ordinary",
                .locateGrid = kInvestmentLocateGrid,
-               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes},
+               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes,
+               .rangeFields = kDivRangeFields},
     .totals = {.summedAmounts = div_description::kSummed,
                .reported1096 = div_description::kReported1096,
                .withheld1096 = "Federal"},

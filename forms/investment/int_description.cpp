@@ -5,6 +5,7 @@
 #include "forms/investment/investment_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -139,6 +140,15 @@ constexpr formkit::PrintAndMailClientColumn kMailColumns[] = {{.header = "PayerR
 } // namespace
 } // namespace int_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kIntRangeFields[] = {formkit::kRangeAccount, {"CUSIP Number", "CUSIP"},
+                                                   formkit::RangeName1("Recipient's Name"), formkit::kRangeTin,
+                                                   formkit::kRangeNameControl, formkit::kRangeApartment,
+                                                   formkit::kRangeCity, formkit::kRangeState, formkit::kRangeCfsp,
+                                                   formkit::kRangeZip, formkit::kRangeState1, formkit::kRangeState2,
+                                                   formkit::kRangeEmail, formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                   formkit::kRangeTinResult};
+
 const formkit::FormDescription kIntDescription{
     .formType = 3,
     .className = "TqlINT",
@@ -153,7 +163,8 @@ const formkit::FormDescription kIntDescription{
     .defaults = int_description::kDefaults,
     .window = {.searchEditBox = "InterestIncome",
                .locateGrid = kInvestmentLocateGrid,
-               .menuCaptions = kIntMenuCaptions, .readingPanes = kRecipientPanes},
+               .menuCaptions = kIntMenuCaptions, .readingPanes = kRecipientPanes,
+               .rangeFields = kIntRangeFields},
     .totals = {.summedAmounts = int_description::kSummed,
                .reported1096 = int_description::kReported1096,
                .withheld1096 = "Federal"},

@@ -6,6 +6,7 @@
 #include "forms/investment/investment_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -126,6 +127,14 @@ constexpr std::string_view kSigned[] = {"OriginalUS"};
 } // namespace
 } // namespace oid_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kOidRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                   formkit::kRangeTin, formkit::kRangeNameControl,
+                                                   formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                   formkit::kRangeCfsp, formkit::kRangeZip, formkit::kRangeState1,
+                                                   formkit::kRangeState2, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                   formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kOidDescription{
     .formType = 5,
     .className = "TqlOID",
@@ -141,7 +150,8 @@ const formkit::FormDescription kOidDescription{
     .window = {.searchEditBox = "Original",
                .locateGrid = kInvestmentLocateGrid,
                .shiftHomeEndMoves = true,
-               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes},
+               .menuCaptions = kInvestmentMenuCaptions, .readingPanes = kRecipientPanes,
+               .rangeFields = kOidRangeFields},
     .totals = {.summedAmounts = oid_description::kSummed,
                .reported1096 = oid_description::kReported1096,
                .withheld1096 = "Federal",

@@ -2,6 +2,7 @@
 // the paper form's rows (box 11 changes with the client's tax year), its
 // state lines, the start values of a new return, and what Totals adds up.
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "formkit/range_field_lists.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
 #include "forms/misc_nec/misc_control_report.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
@@ -211,6 +212,14 @@ constexpr formkit::LaserFormCopies kMiscLaserCopies{
 
 } // namespace
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kMiscRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                    formkit::kRangeTin, formkit::kRangeNameControl,
+                                                    formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                    formkit::kRangeZip, formkit::kRangeCfsp, formkit::kRangeState1,
+                                                    formkit::kRangeState2, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                    formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kMiscDescription{
     .formType = 0,
     .className = "TqlMISC",
@@ -227,7 +236,8 @@ const formkit::FormDescription kMiscDescription{
                .customizePage = shell::ClientPage::CustomizeMISC,
                .locateGrid = kMiscNecLocateGrid,
                .readingPanes = kRecipientPanes,
-               .readingPanesEnd = kMiscStateLines.row},
+               .readingPanesEnd = kMiscStateLines.row,
+               .rangeFields = kMiscRangeFields},
     .totals = {.summedAmounts = kMiscSummed,
                .reported1096 = kMiscReported1096,
                .withheld1096 = "Federal",

@@ -2,6 +2,7 @@
 // the paper form's rows, its state lines, the start values of a new
 // return, and what Totals adds up.
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "formkit/range_field_lists.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
 #include "forms/misc_nec/nec_control_report.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
@@ -135,6 +136,14 @@ constexpr formkit::GdiFormCopies kNecGdiCopies{
 
 } // namespace
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kNecRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                   formkit::kRangeTin, formkit::kRangeNameControl,
+                                                   formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                   formkit::kRangeZip, formkit::kRangeState1, formkit::kRangeState2,
+                                                   formkit::kRangeEmail, formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                   formkit::kRangeTinResult};
+
 const formkit::FormDescription kNecDescription{
     .formType = 1,
     .className = "TqlNEC",
@@ -151,7 +160,8 @@ const formkit::FormDescription kNecDescription{
                .customizePage = shell::ClientPage::CustomizeNEC,
                .locateGrid = kMiscNecLocateGrid,
                .readingPanes = kRecipientPanes,
-               .readingPanesEnd = kNecStateLines.row},
+               .readingPanesEnd = kNecStateLines.row,
+               .rangeFields = kNecRangeFields},
     .totals = {.summedAmounts = kNecSummed,
                .reported1096 = kNecReported1096,
                .withheld1096 = "Federal",

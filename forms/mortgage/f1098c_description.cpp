@@ -10,6 +10,7 @@
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "efile/fire_records_1098.h"
+#include "formkit/range_field_lists.h"
 #include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
@@ -251,6 +252,14 @@ constexpr std::string_view kRollAmounts[] = {"Box1",  "Box2a", "Box2b", "Box2c",
 } // namespace
 } // namespace f1098c_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1098CRangeFields[] = {formkit::RangeName1("Donor's Name"), formkit::kRangeTin,
+                                                     formkit::kRangeNameControl, formkit::kRangeApartment,
+                                                     formkit::kRangeCity, formkit::kRangeState, formkit::kRangeZip,
+                                                     {"Date of Contribution", "Box1"}, {"Vehicle ID", "Box3"},
+                                                     formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                     formkit::kRangeTinResult};
+
 const formkit::FormDescription k1098CDescription{
     .formType = 18,
     .className = "TqlT98C",
@@ -271,6 +280,7 @@ const formkit::FormDescription k1098CDescription{
         .locateGrid = {.nameTitle = "Donor's Name", .nameWidth = 30, .columns = f1098c_description::kLocateColumns},
         .orderBy = f1098c_description::kOrderBy,
         .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k1098CRangeFields,
     },
     .totals = {.summedAmounts = f1098c_description::kSummed, .reported1096 = f1098c_description::kReported},
     .printing = {.tokens = f1098c_description::kTokens,

@@ -8,6 +8,7 @@
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/mortgage/f1098eft_control_reports.h"
@@ -71,6 +72,14 @@ constexpr formkit::FormSheetLayout kSheet{.SlotsPerPage = 3,
 } // namespace
 } // namespace f1098e_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1098ERangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Borrower's Name"),
+                                                     formkit::kRangeTin, formkit::kRangeNameControl,
+                                                     formkit::kRangeApartment, formkit::kRangeCity,
+                                                     formkit::kRangeState, formkit::kRangeZip, formkit::kRangeEmail,
+                                                     formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                     formkit::kRangeTinResult};
+
 const formkit::FormDescription k1098EDescription{
     .formType = 19,
     .className = "TqlT98E",
@@ -82,7 +91,8 @@ const formkit::FormDescription k1098EDescription{
               .title = f1098e_description::kTitle, .filerTinCaption = "RECIPIENT'S TIN", .rows = f1098eft::kRows},
     .required = common::kMiscNecRequired,
     .defaults = f1098e_description::kDefaults,
-    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098ELocateGrid, .orderBy = f1098eft::k1098EOrderBy, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098ELocateGrid, .orderBy = f1098eft::k1098EOrderBy, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k1098ERangeFields},
     .totals = {.summedAmounts = f1098e_description::kSummed, .reported1096 = f1098e_description::kSummed},
     .printing = {.tokens = k1098ETokens,
                  .dotMatrix = &k1098EDotMatrix,

@@ -13,6 +13,7 @@
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/mortgage/f1098eft_control_reports.h"
@@ -105,6 +106,14 @@ constexpr formkit::FormSheetLayout kSheet{.SlotsPerPage = 3,
 } // namespace
 } // namespace f1098f_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1098FRangeFields[] = {formkit::RangeName1("Payer's Name"), formkit::kRangeTin,
+                                                     formkit::kRangeNameControl, formkit::kRangeApartment,
+                                                     formkit::kRangeCity, formkit::kRangeState, formkit::kRangeZip,
+                                                     formkit::kRangeEmail, {"Date of Order", "OrderDate"},
+                                                     {"Court or Entity", "Court"}, formkit::kRangeCreated,
+                                                     formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription k1098FDescription{
     .formType = 20,
     .className = "TqlT98F",
@@ -118,7 +127,8 @@ const formkit::FormDescription k1098FDescription{
     .required = common::kMiscNecRequired,
     .defaults = f1098f_description::kDefaults,
     .hooks = &k1098FHooks,
-    .window = {.searchEditBox = "Total", .locateGrid = f1098eft::k1098FLocateGrid, .orderBy = f1098eft::k1098FOrderBy, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Total", .locateGrid = f1098eft::k1098FLocateGrid, .orderBy = f1098eft::k1098FOrderBy, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k1098FRangeFields},
     .totals = {.summedAmounts = f1098f_description::kSummed, .reported1096 = f1098f_description::kReported},
     .printing = {.tokens = k1098FTokens,
                  .dotMatrix = &k1098FDotMatrix,

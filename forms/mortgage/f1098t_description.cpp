@@ -10,6 +10,7 @@
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/mortgage/f1098eft_control_reports.h"
@@ -125,6 +126,14 @@ constexpr formkit::FormSheetLayout kSheet{.SlotsPerPage = 3,
 } // namespace
 } // namespace f1098t_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1098TRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Student's Name"),
+                                                     formkit::kRangeTin, formkit::kRangeNameControl,
+                                                     formkit::kRangeApartment, formkit::kRangeCity,
+                                                     formkit::kRangeState, formkit::kRangeZip, formkit::kRangeEmail,
+                                                     formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                     formkit::kRangeTinResult};
+
 const formkit::FormDescription k1098TDescription{
     .formType = 21,
     .className = "TqlT98T",
@@ -138,7 +147,8 @@ const formkit::FormDescription k1098TDescription{
     .required = common::kMiscNecRequired,
     .defaults = f1098t_description::kDefaults,
     .hooks = &k1098THooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098TLocateGrid, .orderBy = f1098eft::k1098TOrderBy, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = f1098eft::k1098TLocateGrid, .orderBy = f1098eft::k1098TOrderBy, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k1098TRangeFields},
     .totals = {.summedAmounts = f1098t_description::kSummed},
     .printing = {.tokens = k1098TTokens,
                  .dotMatrix = &k1098TDotMatrix,

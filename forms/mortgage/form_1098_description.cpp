@@ -10,6 +10,7 @@
 
 #include "formkit/form_rules.h"
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
@@ -242,6 +243,13 @@ constexpr std::string_view kHiddenWhileTotals[] = {"NumProperties"};
 } // namespace
 } // namespace form_1098_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k1098RangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Payer/Borrower Name"),
+                                                    formkit::kRangeTin, formkit::kRangeNameControl,
+                                                    formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                    formkit::kRangeZip, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                    formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription k1098Description{
     .formType = 17,
     .className = "TqlT98",
@@ -260,7 +268,8 @@ const formkit::FormDescription k1098Description{
                .locateGrid = form_1098_description::kLocateGrid,
                .orderBy = form_1098_description::kOrderBy,
                .hiddenWhileTotals = form_1098_description::kHiddenWhileTotals,
-               .totalsAnnounceFrom = 200, .readingPanes = forms::common::kRecipientPanes},
+               .totalsAnnounceFrom = 200, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k1098RangeFields},
     .totals = {.summedAmounts = form_1098_description::kSummed, .reported1096 = form_1098_description::kReported},
     .printing = {.tokens = k1098Tokens,
                  .dotMatrix = &k1098DotMatrix,

@@ -8,6 +8,7 @@
 // payee record, the print tokens and the columns of its files.
 #include "forms/retirement/retirement_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
@@ -264,6 +265,14 @@ constexpr formkit::RegisterListingTexts kRegister{
 } // namespace
 } // namespace f5498_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k5498RangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Participant's Name"),
+                                                    formkit::kRangeTin, formkit::kRangeNameControl,
+                                                    formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                    formkit::kRangeCfsp, formkit::kRangeZip, formkit::kRangeEmail,
+                                                    formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                    formkit::kRangeTinResult};
+
 const formkit::FormDescription k5498Description{
     .formType = 24,
     .className = "Tql5498",
@@ -278,7 +287,8 @@ const formkit::FormDescription k5498Description{
     .defaults = f5498_description::kDefaults,
     .rules = f5498_description::kRules,
     .hooks = &kF5498Hooks,
-    .window = {.searchEditBox = "IRA", .locateGrid = f5498_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "IRA", .locateGrid = f5498_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k5498RangeFields},
     .totals = {.summedAmounts = f5498_description::kSummed,
                .reported1096 = f5498_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

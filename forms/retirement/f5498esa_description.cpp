@@ -7,6 +7,7 @@
 // fields of its own) and the columns of its files.
 #include "forms/retirement/retirement_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
@@ -127,6 +128,14 @@ constexpr formkit::RegisterListingTexts kRegister{
 } // namespace
 } // namespace f5498esa_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k5498EsaRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Beneficary's Name"),
+                                                       formkit::kRangeTin, formkit::kRangeNameControl,
+                                                       formkit::kRangeApartment, formkit::kRangeCity,
+                                                       formkit::kRangeState, formkit::kRangeZip, formkit::kRangeEmail,
+                                                       formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                       formkit::kRangeTinResult};
+
 const formkit::FormDescription k5498EsaDescription{
     .formType = 25,
     .className = "Tql5498ESA",
@@ -139,7 +148,8 @@ const formkit::FormDescription k5498EsaDescription{
               .rows = f5498esa_description::kRows},
     .required = f5498esa_description::kRequired,
     .defaults = f5498esa_description::kDefaults,
-    .window = {.searchEditBox = "Box1", .locateGrid = f5498esa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = f5498esa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k5498EsaRangeFields},
     .totals = {.summedAmounts = f5498esa_description::kSummed,
                .reported1096 = f5498esa_description::kSummed,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

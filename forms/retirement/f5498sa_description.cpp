@@ -8,6 +8,7 @@
 // its files.
 #include "forms/retirement/retirement_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
@@ -155,6 +156,14 @@ constexpr formkit::RegisterListingTexts kRegister{
 } // namespace
 } // namespace f5498sa_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k5498SaRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Participant's Name"),
+                                                      formkit::kRangeTin, formkit::kRangeNameControl,
+                                                      formkit::kRangeApartment, formkit::kRangeCity,
+                                                      formkit::kRangeState, formkit::kRangeZip, formkit::kRangeEmail,
+                                                      formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                      formkit::kRangeTinResult};
+
 const formkit::FormDescription k5498SaDescription{
     .formType = 26,
     .className = "Tql5498MSA",
@@ -167,7 +176,8 @@ const formkit::FormDescription k5498SaDescription{
               .rows = f5498sa_description::kRows},
     .required = f5498sa_description::kRequired,
     .defaults = f5498sa_description::kDefaults,
-    .window = {.searchEditBox = "Box1", .locateGrid = f5498sa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = f5498sa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k5498SaRangeFields},
     .totals = {.summedAmounts = f5498sa_description::kSummed,
                .reported1096 = f5498sa_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Third},

@@ -9,6 +9,7 @@
 // reports and the print layouts.
 #include "forms/retirement/retirement_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
@@ -199,6 +200,14 @@ constexpr formkit::RegisterListingTexts kRegisterListing{.NaturalOrderSubtitle =
 } // namespace
 } // namespace q_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kQRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                 formkit::kRangeTin, formkit::kRangeNameControl,
+                                                 formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                 formkit::kRangeZip, formkit::kRangeEmail,
+                                                 {"Distribution Code", "DistCode"}, formkit::kRangeCreated,
+                                                 formkit::kRangeUpdated, formkit::kRangeTinResult};
+
 const formkit::FormDescription kQDescription{
     .formType = 12,
     .className = "TqlQ",
@@ -212,7 +221,8 @@ const formkit::FormDescription kQDescription{
     .required = q_description::kRequired,
     .defaults = q_description::kDefaults,
     .hooks = &kQHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = q_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = q_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kQRangeFields},
     .totals = {.summedAmounts = q_description::kSummed,
                .reported1096 = q_description::kReported1096,
                .signedAmounts = q_description::kSigned,

@@ -10,6 +10,7 @@
 #include "forms/retirement/retirement_descriptions.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
@@ -331,6 +332,16 @@ constexpr formkit::FormSheetLayout kSheet{.First = {0.5, 0.375, 7.3, 4.7}, .Seco
 } // namespace
 } // namespace r_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kRRangeFields[] = {formkit::kRangeAccount, {"Date of payment", "DateOfPayment"},
+                                                 formkit::RangeName1("Recipient's Name"), formkit::kRangeTin,
+                                                 formkit::kRangeNameControl, formkit::kRangeApartment,
+                                                 formkit::kRangeCity, formkit::kRangeState, formkit::kRangeCfsp,
+                                                 formkit::kRangeZip, {"Distribution Code", "DistCode"},
+                                                 formkit::kRangeState1, formkit::kRangeState2, formkit::kRangeEmail,
+                                                 formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                 formkit::kRangeTinResult};
+
 const formkit::FormDescription kRDescription{
     .formType = 13,
     .className = "TqlR",
@@ -345,7 +356,8 @@ const formkit::FormDescription kRDescription{
     .defaults = r_description::kDefaults,
     .rules = r_description::kRules,
     .hooks = &kRHooks,
-    .window = {.searchEditBox = "Gross", .locateGrid = r_description::kLocateGrid, .readingPanes = kRecipientPanes, .readingPanesEnd = r_description::kState.row},
+    .window = {.searchEditBox = "Gross", .locateGrid = r_description::kLocateGrid, .readingPanes = kRecipientPanes, .readingPanesEnd = r_description::kState.row,
+               .rangeFields = kRRangeFields},
     .totals = {.summedAmounts = r_description::kSummed,
                .reported1096 = r_description::kReported1096,
                .withheld1096 = "Federal",

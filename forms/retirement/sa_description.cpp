@@ -9,6 +9,7 @@
 // the roll forward, the backup columns, the reports and the print layouts.
 #include "forms/retirement/retirement_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
@@ -189,6 +190,14 @@ constexpr formkit::RegisterListingTexts kRegisterListing{.NaturalOrderSubtitle =
 } // namespace
 } // namespace sa_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kSaRangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Recipient's Name"),
+                                                  formkit::kRangeTin, formkit::kRangeNameControl,
+                                                  formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                  formkit::kRangeZip, {"Distribution Code", "DistributionCode"},
+                                                  formkit::kRangeEmail, formkit::kRangeCreated, formkit::kRangeUpdated,
+                                                  formkit::kRangeTinResult};
+
 const formkit::FormDescription kSaDescription{
     .formType = 16,
     .className = "TqlMSA",
@@ -203,7 +212,8 @@ const formkit::FormDescription kSaDescription{
     .defaults = sa_description::kDefaults,
     .rules = sa_description::kRules,
     .hooks = &kSaHooks,
-    .window = {.searchEditBox = "Box1", .locateGrid = sa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "Box1", .locateGrid = sa_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = kSaRangeFields},
     .totals = {.summedAmounts = sa_description::kSummed,
                .reported1096 = sa_description::kReported1096,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

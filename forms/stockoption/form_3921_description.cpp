@@ -6,6 +6,7 @@
 // and 4 are the 1096's amount reported, nothing is withheld).
 #include "forms/stockoption/stockoption_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/stockoption/box6_lines.h"
@@ -114,6 +115,13 @@ constexpr formkit::FormSheetLayout kSheet = StockSheet(59);
 } // namespace
 } // namespace form_3921_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k3921RangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Employee's Name"),
+                                                    formkit::kRangeTin, formkit::kRangeNameControl,
+                                                    formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                    formkit::kRangeZip, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                    formkit::kRangeUpdated};
+
 const formkit::FormDescription k3921Description{
     .formType = 22,
     .className = "Tql3921",
@@ -127,7 +135,8 @@ const formkit::FormDescription k3921Description{
     .required = forms::common::kMiscNecRequired,
     .defaults = form_3921_description::kDefaults,
     .hooks = &k3921Hooks,
-    .window = {.searchEditBox = "SharePrice", .locateGrid = form_3921_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "SharePrice", .locateGrid = form_3921_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k3921RangeFields},
     .totals = {.summedAmounts = form_3921_description::kSummed,
                .reported1096 = form_3921_description::kSummed,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

@@ -7,6 +7,7 @@
 // withheld).
 #include "forms/stockoption/stockoption_descriptions.h"
 
+#include "formkit/range_field_lists.h"
 #include "formkit/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/stockoption/stock_control_report.h"
@@ -111,6 +112,13 @@ constexpr formkit::FormSheetLayout kSheet = StockSheet(63.5F);
 } // namespace
 } // namespace form_3922_description
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField k3922RangeFields[] = {formkit::kRangeAccount, formkit::RangeName1("Employee's Name"),
+                                                    formkit::kRangeTin, formkit::kRangeNameControl,
+                                                    formkit::kRangeApartment, formkit::kRangeCity, formkit::kRangeState,
+                                                    formkit::kRangeZip, formkit::kRangeEmail, formkit::kRangeCreated,
+                                                    formkit::kRangeUpdated};
+
 const formkit::FormDescription k3922Description{
     .formType = 23,
     .className = "Tql3922",
@@ -124,7 +132,8 @@ const formkit::FormDescription k3922Description{
     .required = forms::common::kMiscNecRequired,
     .defaults = form_3922_description::kDefaults,
     .hooks = &k3922Hooks,
-    .window = {.searchEditBox = "FMVG", .locateGrid = form_3922_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes},
+    .window = {.searchEditBox = "FMVG", .locateGrid = form_3922_description::kLocateGrid, .readingPanes = forms::common::kRecipientPanes,
+               .rangeFields = k3922RangeFields},
     .totals = {.summedAmounts = form_3922_description::kSummed,
                .reported1096 = form_3922_description::kReported,
                .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second},

@@ -4,6 +4,9 @@
 // of the Order By menu.
 #include "forms/w2/w2_description.h"
 
+#include "formkit/range_field_lists.h"
+#include "forms/w2/efw2_import.h"
+
 #include "formkit/form_sheet_layout.h"
 #include "formkit/indicator_statements.h"
 #include "forms/w2/w2_control_report.h"
@@ -263,6 +266,18 @@ constexpr formkit::TransmittalIndicatorItems kW3IndicatorItems{
     "Set W-3 Indicators...",   "muMainToolsSetW3Indicators",   formkit::IndicatorCommand::SetW3,
 };
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kW2RangeFields[] = {{"Control Number", "Control"}, {"Employee ID", "EmployeeID"},
+                                                  {"Payment Entity", "PaymentEntity"}, {"Last Name", "LastName"},
+                                                  {"SSN", "TIN"}, formkit::kRangeCity, formkit::kRangeState,
+                                                  formkit::kRangeZip, {"Box 12A", "B12Code1"}, {"Box 12B", "B12Code2"},
+                                                  {"Box 12C", "B12Code3"}, {"Box 12D", "B12Code4"},
+                                                  {"Box 14A", "B14Line1"}, {"Box 14B", "B14Line2"},
+                                                  {"Box 14C", "B14Line3"}, {"Box 14D", "B14Line4"},
+                                                  formkit::kRangeState1, formkit::kRangeState2,
+                                                  {"Reporting Local #1", "Local1"}, {"Reporting Local #2", "Local2"},
+                                                  formkit::kRangeEmail, formkit::kRangeCreated, formkit::kRangeUpdated};
+
 const formkit::FormDescription kW2Description{
     .formType = 27,
     .className = "TqlW2",
@@ -281,7 +296,8 @@ const formkit::FormDescription kW2Description{
     .hooks = &kW2Hooks,
     .employeeMaster = true,
     .window = {.locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
-               .orderBy = kW2OrderBy},
+               .orderBy = kW2OrderBy,
+               .rangeFields = kW2RangeFields},
     .totals = {.summedAmounts = kW2Summed},
     .printing = {.tokens = kW2ImageTokens,
                  .preprinted = &kW2Preprinted,
@@ -299,6 +315,7 @@ const formkit::FormDescription kW2Description{
                          .summaryCaption = "&W-3",
                          .indicatorItems = &kW3IndicatorItems}},
     .files = {.textImport = &kW2TextImport,
+              .wageFileImport = &formkit::ImportW2ReportFile,
               .printAndMailColumns = kW2PrintAndMailColumns,
               .printAndMail = {.plainTelephone = true},
               .exportSelected = kW2ExportSelected,

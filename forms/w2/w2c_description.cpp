@@ -6,6 +6,7 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "formkit/indicator_statements.h"
+#include "formkit/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/w2/w2c_control_report.h"
 #include "forms/w2/w2c_hooks.h"
@@ -250,6 +251,19 @@ constexpr formkit::TransmittalIndicatorItems kW3CIndicatorItems{
     "Set W-3C Indicators...",   "muMainToolsSetW3CIndicators",   formkit::IndicatorCommand::SetW3C,
 };
 
+// The fields the range selection dialog offers after "ID Number", in its order.
+constexpr formkit::RangeField kW2cRangeFields[] = {{"Last Name", "LastName"}, {"SSN", "SSN"}, formkit::kRangeCity,
+                                                   formkit::kRangeState, formkit::kRangeZip, {"Correct SSN", "SSN"},
+                                                   {"Incorrect SSN", "IncorrectSSN"},
+                                                   {"Previous Reporting State #1", "PState1"},
+                                                   {"Previous Reporting State #2", "PState2"},
+                                                   {"Previous Local #1", "PLocal1"}, {"Previous Local #2", "PLocal2"},
+                                                   {"Corrected Reporting State #1", "CState1"},
+                                                   {"Corrected Reporting State #2", "CState2"},
+                                                   {"Corrected Local #1", "CLocal1"}, {"Corrected Local #2", "CLocal2"},
+                                                   formkit::kRangeEmail, formkit::kRangeCreated,
+                                                   formkit::kRangeUpdated};
+
 const formkit::FormDescription kW2cDescription{
     .formType = 28,
     .className = "TqlW2C",
@@ -265,7 +279,8 @@ const formkit::FormDescription kW2cDescription{
     .hooks = &kW2cHooks,
     .containers = &kW2cContainers,
     .tinColumn = "SSN",
-    .window = {.locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15}},
+    .window = {.locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
+               .rangeFields = kW2cRangeFields},
     .totals = {.summedAmounts = kW2cSummed},
     .printing = {
         .tokens = kW2cImageTokens,

@@ -61,7 +61,7 @@ protected:
         dialog_->setWindowTitle(ToQString(kFilterTitle));
         dialog_->Reset();
         for (const std::string& field : fields) dialog_->AddField(field);
-        if (wagerTypes) dialog_->FillWagerTypes(kWagerItems);
+        if (wagerTypes) dialog_->FillWagerTypes("Box3Type", kWagerItems);
         dialog_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
     }
@@ -291,7 +291,7 @@ TEST_F(FilterDialogTest, TheFilterVoidsExactlyTheMatchingReturns) {
     dialog_->setWindowTitle(ToQString(kFilterTitle));
     dialog_->Reset();
     dialog_->AddCurrencyFields(table);
-    dialog_->FillWagerTypes(kWagerItems);
+    dialog_->FillWagerTypes("Box3Type", kWagerItems);
     EXPECT_EQ(ListedFields(), (std::vector<std::string>{"Box1", "Box3Amount", "Box4", "Box7", "Box14", "Box15",
                                                         "Box16", "Box17"}));
     qytest::AnswerNextModal([this](QWidget*) {

@@ -1,49 +1,17 @@
-// Tests of the range dialog's per-form field lists: every listed column is
-// a column of the form's return table as the data model defines it, every
-// form with a return table has a list, and the dialog shows the list of
-// the form it is given and preselects the window's index field.
+// Tests of the range dialog's field list: the dialog shows the list of the
+// form it is given and preselects the window's index field (each form's
+// own list is its description's, tests/forms/range_field_lists_test.cpp).
 #include "formkit/range_field_lists.h"
 
-#include "datamodel/form_registry.h"
-#include "datamodel/table_schema.h"
 #include "tests/formkit/select_range_dialog_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace formkit::testing {
 namespace {
-
-TEST(RangeFieldListsTest, EveryListedFieldIsAColumnOfTheFormsReturnTable) {
-    for (const datamodel::TFormTypeInfo& form : datamodel::FormTypes) {
-        if (form.TablePrefix.empty()) continue;
-        SCOPED_TRACE(std::string(form.FormName));
-        const datamodel::TableSchema* schema = datamodel::FindTableSchema(form.TablePrefix);
-        ASSERT_NE(schema, nullptr);
-        const auto fields = RangeFieldsOf(form.FormName);
-        EXPECT_FALSE(fields.empty());
-        EXPECT_NE(schema->FindColumn(kRangeIdNumber.FieldName), nullptr);
-        for (const RangeField& field : fields) {
-            EXPECT_NE(schema->FindColumn(field.FieldName), nullptr) << field.FieldName;
-            EXPECT_FALSE(RangeFieldCaption(field).empty()) << field.FieldName;
-        }
-    }
-    // Every list belongs to a form of the registry.
-    for (const std::string_view name : RangeFieldForms()) {
-        EXPECT_TRUE(std::any_of(datamodel::FormTypes.begin(), datamodel::FormTypes.end(),
-                                [&](const datamodel::TFormTypeInfo& form) { return form.FormName == name; }))
-            << name;
-    }
-}
-
-TEST(RangeFieldListsTest, FormNamesCompareWithTheirCase) {
-    EXPECT_FALSE(RangeFieldsOf("1099-NEC").empty());
-    EXPECT_TRUE(RangeFieldsOf("1099-nec").empty());
-    EXPECT_TRUE(RangeFieldsOf("W3").empty());
-}
 
 using RangeFieldListDialogTest = SelectRangeDialogTest;
 

@@ -1,6 +1,8 @@
 // Fixture of the range selection dialog's tests: a year database with the
 // 1099-NEC and W-2G return tables of client 0001 filled with a few returns
-// (names with " & " and with double quotes among them), the dialog made
+// (the fields each form's description offers written out here, apart from
+// the descriptions)
+// names with " & " and with double quotes among them, the dialog made
 // over the data module's work query, the fixture's recording main window
 // and the test services, and the steps a person takes in it: choosing a
 // field through the "Select Filter" pane, Retrieve, finding a value with
@@ -8,7 +10,9 @@
 // its confirmation scripted.
 #pragma once
 
+#include "datamodel/string_resources.h"
 #include "datamodel/table_writers.h"
+#include "formkit/range_field_lists.h"
 #include "formkit/select_range_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -27,14 +31,42 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace formkit::testing {
+
+// The fields the descriptions of the forms these tests open offer after
+// "ID Number"; none for another name (compared with its case).
+inline std::span<const RangeField> TestRangeFieldsOf(std::string_view formName) {
+    static const std::map<std::string, std::vector<RangeField>, std::less<>> kLists = {
+        {"1099-NEC",
+         {kRangeAccount, RangeName1("Recipient's Name"), kRangeTin, kRangeNameControl, kRangeApartment, kRangeCity,
+          kRangeState, kRangeZip, kRangeState1, kRangeState2, kRangeEmail, kRangeCreated, kRangeUpdated,
+          kRangeTinResult}},
+        {"W-2G",
+         {{"Transaction", "Box5"}, RangeName1("Winner's Name"), {"Date Won", "Box2"}, {"Reportable Winnings", "Box1"},
+          kRangeTin, kRangeNameControl, kRangeApartment, kRangeCity, kRangeState, kRangeZip,
+          {"Reporting State", "Box13"}, kRangeCreated, kRangeUpdated, kRangeTinResult}},
+        {"1095-B",
+         {{"Control Number", "Control"}, {"Origin of Health Coverage Code", "OriginOfPolicy"},
+          {"Last Name", "LastName"}, kRangeCity, kRangeState, kRangeZip,
+          {"", "SponsorID", datamodel::kStrSponsorIdRangeCaption}, kRangeEmail, kRangeCreated, kRangeUpdated,
+          {"Unique Record ID", "CorrectedRecordID"}}},
+        {"3922",
+         {kRangeAccount, RangeName1("Employee's Name"), kRangeTin, kRangeNameControl, kRangeApartment, kRangeCity,
+          kRangeState, kRangeZip, kRangeEmail, kRangeCreated, kRangeUpdated}},
+    };
+    const auto found = kLists.find(formName);
+    if (found == kLists.end()) return {};
+    return found->second;
+}
 
 class SelectRangeDialogTest : public datamodel::testing::YearDatabaseTest {
 protected:
@@ -89,7 +121,7 @@ protected:
     // dialog shown.
     void Open(std::string_view formName, std::string_view tableName, std::string_view filterField = "Counter") {
         dialog_->setWindowTitle(platform::ui::ToQString(kTitle));
-        dialog_->SetFormType(formName);
+        dialog_->SetFormType(formName, TestRangeFieldsOf(formName));
         dialog_->SetTableName(tableName);
         dialog_->SetFilterField(filterField);
         dialog_->show();

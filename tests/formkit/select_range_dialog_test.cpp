@@ -331,12 +331,12 @@ TEST_F(SelectRangeDialogTest, AskRangeRunsTheWholeExchangeModally) {
         Click("bEndRange");
         Begin("The following range has been specified: \r\n\r\nFILTER = State\r\n\r\nFROM:  CA\r\nTO:  NY");
     });
-    EXPECT_EQ(dialog_->AskRange(kTitle, "1099-NEC", kNecTable, "Name1"),
+    EXPECT_EQ(dialog_->AskRange(kTitle, "1099-NEC", TestRangeFieldsOf("1099-NEC"), kNecTable, "Name1"),
               std::optional<std::string>(" AND (State>=\"CA\" AND State<=\"NY\")"));
     EXPECT_EQ(dialog_->FilterField(), "Name1");
 
     qytest::AnswerNextModal([this](QWidget*) { Click("bCancel"); });
-    EXPECT_EQ(dialog_->AskRange(kTitle, "1099-NEC", kNecTable, "Name1"), std::nullopt);
+    EXPECT_EQ(dialog_->AskRange(kTitle, "1099-NEC", TestRangeFieldsOf("1099-NEC"), kNecTable, "Name1"), std::nullopt);
 }
 
 TEST_F(SelectRangeDialogTest, TheKeysMoveTheListWhileItIsOpen) {

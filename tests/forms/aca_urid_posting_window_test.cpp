@@ -12,7 +12,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
-#include "formkit/receipt_id_dialog.h"
+#include "forms/aca/receipt_id_dialog.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

@@ -16,7 +16,7 @@
 #include "datamodel/table_writers.h"
 #include "formkit/detail_grid.h"
 #include "formkit/efile_run_texts.h"
-#include "formkit/xml_output_options_dialog.h"
+#include "forms/aca/xml_output_options_dialog.h"
 #include "platform/xml/xml_schema.h"
 #include "formkit/detail_record_dialog.h"
 #include "platform/widgets/db_navigator.h"

@@ -26,7 +26,7 @@
 #include "formkit/efile_run.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/west_virginia_window.h"
+#include "forms/state_reconciliation/west_virginia_window.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/long_operation.h"
 #include "tests/formkit/run_watch.h"

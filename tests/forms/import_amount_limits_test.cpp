@@ -7,7 +7,7 @@
 // sign), and the 1095-C employees' import meeting an employee share beyond
 // the range. Each stops naming the line (record) and the column, and none
 // of the file is stored: the returns on file are row for row as before.
-#include "formkit/efw2_import.h"
+#include "forms/w2/efw2_import.h"
 #include "formkit/text_import.h"
 #include "formkit/text_import_layout.h"
 
@@ -17,7 +17,7 @@
 #include "formkit/import_dialog_parts.h"
 #include "formkit/tax_child.h"
 #include "formkit/two_pass_dialog.h"
-#include "formkit/w2_report_import_dialog.h"
+#include "forms/w2/w2_report_import_dialog.h"
 #include "forms/w2/w2_description.h"
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"

@@ -11,7 +11,7 @@
 #include "formkit/riride_import_dialog.h"
 #include "formkit/roll_forward_dialog.h"
 #include "formkit/two_pass_dialog.h"
-#include "formkit/w2_report_import_dialog.h"
+#include "forms/w2/w2_report_import_dialog.h"
 
 #include "datamodel/main_window_services.h"
 #include "platform/ui/screen_profile.h"

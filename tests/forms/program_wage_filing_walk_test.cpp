@@ -10,7 +10,7 @@
 // each window's screenshot kept.
 #include "tests/forms/program_walk_fixture.h"
 
-#include "formkit/efw2_import.h"
+#include "forms/w2/efw2_import.h"
 #include "formkit/existing_transmittal_check.h"
 #include "formkit/fetch_dialog.h"
 #include "formkit/ssa_efile_options_dialog.h"

@@ -32,16 +32,17 @@
 #include "formkit/riride_import_dialog.h"
 #include "formkit/roll_forward_dialog.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/select_drive_w2_dialog.h"
-#include "formkit/select_drive_w2c_dialog.h"
+#include "forms/w2/select_drive_w2_dialog.h"
+#include "forms/w2/select_drive_w2c_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/text_import.h"
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
-#include "formkit/w2_report_import_dialog.h"
+#include "forms/w2/w2_report_import_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
+#include "forms/catalog/program_form_windows.h"
 #include "forms/w2/nq_plans_dialog.h"
 #include "forms/w2/state_local_dialog.h"
 #include "forms/w2/state_local_filter.h"
@@ -134,10 +135,8 @@ protected:
         options.Environment.ShowTipAtStart = [] {};
         options.Environment.ShowFormsDivision = [] {};
         options.MakeClientManagement = clients::MakeClientManagementWindow;
-        options.MakeFormWindows = [](const shell::FormWindowsContext& context) {
-            return MakeFormWindows(context, forms::ProgramFormCatalog());
-        };
-        options.MakeFormWindowDialog = MakeFormWindowDialog;
+        options.MakeFormWindows = forms::MakeProgramFormWindows;
+        options.MakeFormWindowDialog = forms::MakeProgramFormWindowDialog;
         // The transmission management window with the filing commands the
         // program binds to it.
         options.MakeManifesting = [](const shell::ManifestingContext& context) {

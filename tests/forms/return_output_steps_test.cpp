@@ -24,7 +24,7 @@
 #include "formkit/return_print_step.h"
 #include "formkit/riride_import_step.h"
 #include "formkit/select_drive_dialog.h"
-#include "formkit/select_drive_w2_dialog.h"
+#include "forms/w2/select_drive_w2_dialog.h"
 #include "formkit/text_import_step.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/settings/settings_store.h"

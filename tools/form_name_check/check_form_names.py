@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Keeps form names and form-type numbers out of the shared code.
 
-The form window (formkit/), client management (clients/) and the shell
-(shell/) run every form from its description; what one form does apart from
-the others belongs in that form's description or hooks, not in an `if` on
-its name. This check scans the C++ sources of those directories and counts
-as a hit any line of code (comments do not count) that holds
+The form window (formkit/), the electronic files (efile/), the reports
+(report/), client management (clients/) and the shell (shell/) run every
+form from its description; what one form does apart from the others belongs
+in that form's description or hooks under forms/, not in an `if` on its
+name. This check scans the C++ sources of those directories and counts as a
+hit any line of code (comments do not count) that holds
 
   - a form's name in a string literal ("1099-MISC", "W-2", "1095-C", "1096",
     "W2C", "5498SA" ...);
@@ -16,9 +17,12 @@ as a hit any line of code (comments do not count) that holds
     (`FormIndex == 27`, `formType != 1`, `28 == form.FormIndex`; not
     `formType < 0` or `formType >= 0`, which ask whether there is a form).
 
-Include lines do not count: a file's name is not code.
+Include lines do not count: a file's name is not code, nor does a web
+address in a text ("http://www.w3.org/2001/XMLSchema-instance").
 
-The hits of today are listed in the baseline file (form_names_baseline.txt,
+The directories of STRICT_DIRS take no exceptions: any hit there fails, and
+the baseline may not list them. The hits of the other directories of today
+are listed in the baseline file (form_names_baseline.txt,
 one `path:line text` a line, the line's text stripped of its surrounding
 blanks; a text that occurs n times is listed n times). The check fails on a
 hit the baseline does not list, and on a baseline entry that no longer
@@ -33,6 +37,7 @@ hit. Exit status 0: no finding; 1: findings, each printed; 2: bad usage.
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
@@ -40,7 +45,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source_check"))
 from source_lines import count_hits, listed_findings, read_listed, split_code  # noqa: E402,F401
 
-SCANNED_DIRS = ("formkit", "clients", "shell")
+SCANNED_DIRS = ("formkit", "efile", "report", "clients", "shell")
+# The directories whose hits the baseline may not list; formkit/ and efile/
+# join them once the baseline lists none of their lines.
+STRICT_DIRS = ("report",)
 
 # The forms' names as the registry and the forms print them, with or
 # without the dash.
@@ -51,6 +59,8 @@ _FORM_NAME = (
     r"|W-?2(?:C|G)?|W-?3(?:C)?"
     r"|1095-?(?:B|C)|1096|3921|3922"
 )
+# A web address in a text, which may hold what reads as a form name.
+WEB_ADDRESS = re.compile(r"[A-Za-z][A-Za-z0-9+.-]*://[^\s\"']*")
 FORM_NAME_IN_TEXT = re.compile(r"(?<![A-Za-z0-9])(?:" + _FORM_NAME + r")(?![A-Za-z0-9])", re.IGNORECASE)
 FORM_TYPE_CONSTANT = re.compile(r"\bkFormType(?:\d|W)\w*|\bFormTypes\s*\[\s*\d+\s*\]")
 _FORM_TYPE_OPERAND = r"[\w.>\-]*(?:[Ff]orm_?[Tt]ype|[Ff]orm_?[Ii]ndex|FORM_?TYPE)\w*(?:\(\))?"
@@ -76,7 +86,7 @@ def is_hit(code, literals):
     """Whether a line of code (as split_code answers it) names a form."""
     if code.lstrip().startswith("#include"):
         return False
-    if any(FORM_NAME_IN_TEXT.search(text) for text in literals):
+    if any(FORM_NAME_IN_TEXT.search(WEB_ADDRESS.sub(" ", text)) for text in literals):
         return True
     return bool(FORM_TYPE_CONSTANT.search(code)) or compares_a_form_number(code)
 
@@ -103,8 +113,13 @@ def read_baseline(path):
     return read_listed(path)
 
 
+def is_strict(entry):
+    """Whether a `path:text` entry lies in a directory without exceptions."""
+    return entry.split("/", 1)[0] in STRICT_DIRS
+
+
 BASELINE_HEADER = (
-    "# Lines of formkit/, clients/ and shell/ that still name a form or a form-type\n"
+    "# Lines of formkit/, efile/, clients/ and shell/ that still name a form or a form-type\n"
     "# number (tools/form_name_check/check_form_names.py). The list only shrinks:\n"
     "# remove an entry in the change that moves its form's knowledge into the\n"
     "# form's description; a new hit is never added here.\n"
@@ -112,8 +127,13 @@ BASELINE_HEADER = (
 
 
 def findings(current, baseline):
-    """The findings of the check: new hits, then stale baseline entries."""
-    return listed_findings(current, baseline, "new form name or form-type number", "baseline entry no longer occurs")
+    """The findings of the check: the baseline's entries of the directories
+    without exceptions, new hits, then stale baseline entries."""
+    messages = ["no exceptions in %s: %s" % ("/, ".join(STRICT_DIRS) + "/", entry)
+                for entry in sorted(baseline) if is_strict(entry)]
+    allowed = collections.Counter({entry: count for entry, count in baseline.items() if not is_strict(entry)})
+    return messages + listed_findings(current, allowed, "new form name or form-type number",
+                                      "baseline entry no longer occurs")
 
 
 def main(argv):
@@ -127,9 +147,10 @@ def main(argv):
     if arguments.write_baseline:
         with open(arguments.baseline, "w", encoding="utf-8", newline="\n") as baseline:
             baseline.write(BASELINE_HEADER)
-            for entry in sorted(current.elements()):
+            written = [entry for entry in sorted(current.elements()) if not is_strict(entry)]
+            for entry in written:
                 baseline.write(entry + "\n")
-        print("%d entries written to %s" % (sum(current.values()), arguments.baseline))
+        print("%d entries written to %s" % (len(written), arguments.baseline))
         return 0
     messages = findings(current, read_baseline(arguments.baseline))
     for message in messages:

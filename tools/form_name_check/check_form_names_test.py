@@ -50,6 +50,10 @@ LINES = [
     ('if (count == 1096) return;', False),
     ('std::string url = "http://example.com/1099"; // 1099-NEC', False),
     ("char c = '\"'; int x = 1099;", False),
+    # A web address is not a form's name, whatever it holds.
+    ('constexpr std::string_view kNs = "http://www.w3.org/2001/XMLSchema-instance";', False),
+    ('open("https://example.com/W-2/help"); // W-2', False),
+    ('auto u = "see http://example.com for the W-2";', True),
 ]
 
 
@@ -65,11 +69,11 @@ class LineTable(unittest.TestCase):
 
 
 class Verdict(SourceTreeCase):
-    DIRECTORIES = ("formkit", "shell", "forms")
+    DIRECTORIES = ("formkit", "efile", "report", "shell", "forms")
 
     def setUp(self):
         super().setUp()
-        self.write("formkit/a.cpp", 'if (n == "1099-NEC") Go();\nint x = 0;\nif (n == "1099-NEC") Go();\n')
+        self.write("shell/a.cpp", 'if (n == "1099-NEC") Go();\nint x = 0;\nif (n == "1099-NEC") Go();\n')
         self.write("shell/b.h", "// W-2 only in a comment\n")
         # Outside the scanned directories: never a hit.
         self.write("forms/c.cpp", 'constexpr auto kName = "1099-NEC";\n')
@@ -81,7 +85,7 @@ class Verdict(SourceTreeCase):
 
     def test_the_baseline_lists_each_hit_as_often_as_it_occurs(self):
         entries = check.read_baseline(self.baseline)
-        self.assertEqual(dict(entries), {'formkit/a.cpp:if (n == "1099-NEC") Go();': 2})
+        self.assertEqual(dict(entries), {'shell/a.cpp:if (n == "1099-NEC") Go();': 2})
         self.assertEqual(self.run_check(), 0)
 
     def test_a_new_hit_fails(self):
@@ -89,19 +93,35 @@ class Verdict(SourceTreeCase):
         self.assertEqual(self.run_check(), 1)
 
     def test_a_third_copy_of_a_known_line_fails(self):
-        self.write("formkit/a.cpp", 'if (n == "1099-NEC") Go();\n' * 3)
+        self.write("shell/a.cpp", 'if (n == "1099-NEC") Go();\n' * 3)
         self.assertEqual(self.run_check(), 1)
 
     def test_a_hit_that_went_away_fails_until_its_entry_goes(self):
-        self.write("formkit/a.cpp", 'if (n == "1099-NEC") Go();\n')
+        self.write("shell/a.cpp", 'if (n == "1099-NEC") Go();\n')
         self.assertEqual(self.run_check(), 1)
         with open(self.baseline, "w", encoding="utf-8") as baseline:
-            baseline.write('formkit/a.cpp:if (n == "1099-NEC") Go();\n')
+            baseline.write('shell/a.cpp:if (n == "1099-NEC") Go();\n')
         self.assertEqual(self.run_check(), 0)
 
     def test_a_moved_line_still_matches(self):
-        self.write("formkit/a.cpp", '\n\nint y = 1;\n  if (n == "1099-NEC") Go();\nif (n == "1099-NEC") Go();\n')
+        self.write("shell/a.cpp", '\n\nint y = 1;\n  if (n == "1099-NEC") Go();\nif (n == "1099-NEC") Go();\n')
         self.assertEqual(self.run_check(), 0)
+
+    def test_the_strict_directories_take_no_exceptions(self):
+        for path in [directory + "/c.cpp" for directory in check.STRICT_DIRS]:
+            with self.subTest(path=path):
+                self.write(path, 'auto k = "W-2C";\n')
+                # Writing the baseline does not list the hit, and the check fails.
+                self.assertEqual(check.main(["--root", self.root, "--baseline", self.baseline, "--write-baseline"]), 0)
+                self.assertNotIn(path, "".join(check.read_baseline(self.baseline)))
+                self.assertEqual(self.run_check(), 1)
+                # Nor does listing it by hand let it pass.
+                with open(self.baseline, "a", encoding="utf-8") as baseline:
+                    baseline.write(path + ':auto k = "W-2C";\n')
+                self.assertEqual(self.run_check(), 1)
+                os.remove(os.path.join(self.root, path))
+                self.assertEqual(check.main(["--root", self.root, "--baseline", self.baseline, "--write-baseline"]), 0)
+                self.assertEqual(self.run_check(), 0)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 // earlier form-data file and cross-reference file of a choice, Cancel,
 // the choice kept over a reload, a client id the query must bind, the
 // earlier payer read from the chosen file, and a picture of the dialog.
-#include "formkit/receipt_id_dialog.h"
+#include "forms/aca/receipt_id_dialog.h"
 
 #include "tests/forms/aca/aca_dialog_fixture.h"
 #include "tests/shell/window_screenshot.h"

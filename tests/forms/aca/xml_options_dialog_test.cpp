@@ -5,7 +5,7 @@
 // jurat edits bound to the 1094-B or 1094-C columns after the form, their
 // changes stored by OK and Save and dropped by Cancel, the sign box
 // unchecked at every show, Find and Help, and a picture of the dialog.
-#include "formkit/xml_output_options_dialog.h"
+#include "forms/aca/xml_output_options_dialog.h"
 
 #include "platform/settings/reg_ini_file.h"
 #include "platform/widgets/db_edit.h"

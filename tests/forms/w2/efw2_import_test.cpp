@@ -7,7 +7,7 @@
 #include "tests/forms/w2/w2_returns_fixture.h"
 
 #include "efile/efw2_record_reader.h"
-#include "formkit/efw2_import.h"
+#include "forms/w2/efw2_import.h"
 #include "formkit/import_value_check.h"
 #include "forms/w2/w2_description.h"
 #include "platform/dataset/field.h"
