@@ -88,9 +88,9 @@ function(qy_check_pch out)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# qy_check_headers(<name> [DIR <dir>] [PCH <target>] LIBS <libs...>)
-# With QY_CHECK_HEADERS, compiles each .h file of <dir> (by default the
-# current source directory) on its own in object library
+# qy_check_headers(<name> [DIR <dir> | DIRS <dirs...>] [PCH <target>] LIBS <libs...>)
+# With QY_CHECK_HEADERS, compiles each .h file of <dir> or <dirs> (by
+# default the current source directory) on its own in object library
 # <name>_header_check, with the include paths, definitions and options that
 # <libs> carry and, where a target <name> exists, its own definitions and
 # include paths (those set after this call too). With PCH, the sources
@@ -99,9 +99,19 @@ function(qy_check_headers name)
   if(NOT QY_CHECK_HEADERS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR;PCH" "LIBS" ${ARGN})
-  get_filename_component(dir "${ARG_DIR}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  cmake_parse_arguments(ARG "" "DIR;PCH" "DIRS;LIBS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS .)
+    if(ARG_DIR)
+      set(ARG_DIRS "${ARG_DIR}")
+    endif()
+  endif()
+  set(headers)
+  foreach(dir_arg IN LISTS ARG_DIRS)
+    get_filename_component(dir "${dir_arg}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB dir_headers CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND headers ${dir_headers})
+  endforeach()
   if(NOT headers)
     return()
   endif()

@@ -45,15 +45,23 @@ function(qy_unity target)
   endif()
 endfunction()
 
-# qy_library(<name> DEPS <libs...>)
-# Builds the .cpp files of the current source directory into static library
-# <name>. A directory without sources yields an interface library, so that
+# qy_library(<name> [ROOMS <dirs...>] DEPS <libs...>)
+# Builds the .cpp files of the current source directory, or with ROOMS of
+# each of those subdirectories, into static library <name>. A directory without sources yields an interface library, so that
 # headers-only directories link the same way. A library that uses Qt Widgets
 # compiles with the Qt precompiled header. With QY_CHECK_HEADERS, each header
 # of the directory is also compiled on its own (qy_check_headers).
 function(qy_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "ROOMS;DEPS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_ROOMS)
+    list(TRANSFORM ARG_ROOMS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
+  endif()
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qy_options ${ARG_DEPS})
@@ -70,7 +78,7 @@ function(qy_library name)
       target_link_libraries(${name} INTERFACE qy_qt_options)
     endif()
   endif()
-  qy_check_headers(${name} LIBS ${name})
+  qy_check_headers(${name} DIRS ${dirs} LIBS ${name})
 endfunction()
 
 # Test code is compiled without optimisation: it is most of what a build

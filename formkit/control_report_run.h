@@ -16,12 +16,9 @@
 // Qt's user-interface thread only.
 #pragma once
 
-#include <functional>
-#include <string_view>
+#include "formkit/tax_child_services.h"
 
-namespace report {
-class ReportPrinter;
-} // namespace report
+#include <string_view>
 
 namespace formkit {
 
@@ -30,8 +27,6 @@ struct FormDescription;
 
 // Shows the generated report in the preview (printNow false) or prints it
 // at once (printNow true), returning once it is done.
-using ControlReportShow = std::function<void(report::ReportPrinter& printer, bool printNow)>;
-
 // Whether the control report of `window`'s form is running now in its main
 // window.
 bool ControlReportRunning(const TTaxChild& window);

@@ -64,7 +64,6 @@
 // User-interface thread only, as their callers.
 #pragma once
 
-#include "formkit/detail_return_printer.h"
 #include "formkit/file_menu_rules.h"
 #include "formkit/name_parser.h"
 #include "formkit/return_entry_checks.h"
@@ -93,6 +92,9 @@ class TMagBase;
 } // namespace efile
 
 namespace formkit {
+
+class DetailReturnPrinter;
+struct DetailPrintContext;
 
 class TTaxChild;
 struct FormDescription;
@@ -394,9 +396,8 @@ public:
     // ---- Pages by detail rows (FormPrinting::detailPages): what loads
     // and fills the returns of one print run of `context.Returns`
     // (detail_return_printer.h); nullptr: the form has none.
-    virtual std::unique_ptr<DetailReturnPrinter> DetailPrinter(const DetailPrintContext& /*context*/) const {
-        return nullptr;
-    }
+    // (Defined beside the printer's interface, detail_return_printer.cpp.)
+    virtual std::unique_ptr<DetailReturnPrinter> DetailPrinter(const DetailPrintContext& context) const;
     // Print Forms of `context.window` passed the tax-year check: false
     // ends the command without a further word (the form asked the user
     // for what it lacks).

@@ -16,16 +16,6 @@
 
 namespace formkit {
 
-std::string ReturnText(const platform::TDataSet& dataSet, std::string_view field) {
-    const platform::TField* column = field.empty() ? nullptr : dataSet.FindField(field);
-    return column != nullptr ? platform::TrimStr(column->AsString()) : std::string();
-}
-
-bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field) {
-    const platform::TField* column = field.empty() ? nullptr : dataSet.FindField(field);
-    return column != nullptr && !column->IsNull() && column->AsBoolean();
-}
-
 std::optional<std::string> FormOwnTokenValue(TTaxChild& window, std::string_view token) {
     return ReturnOwnTokenValue(window.GetDataSet(), window.Services().DataModule.Client(), window.Description(),
                                window.Services().Program, token);

@@ -1,13 +1,13 @@
 // The token values of a form window's current return, as the form-image
 // fill reads them while a copy prints: the form's own tokens (its
 // description's list) first, then the tokens every form knows
-// (form_image_tokens.h). Also the two plain reads of a return's columns the
-// print paths share.
+// (form_image_tokens.h).
 //
 // User-interface thread (the window's table).
 #pragma once
 
 #include "formkit/form_image_tokens.h"
+#include "formkit/return_text.h"
 
 #include <optional>
 #include <string>
@@ -22,12 +22,6 @@ namespace formkit {
 class TGDIDlg;
 class TTaxChild;
 
-// The trimmed text of `field` of the current record; empty when the data
-// set has no such column or `field` is empty (a role the form lacks).
-std::string ReturnText(const platform::TDataSet& dataSet, std::string_view field);
-// Whether the Boolean `field` of the current record is set (a missing
-// column, an empty `field` or a null is not).
-bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field);
 
 // The value of one of the form's own tokens for the current return of
 // `window` (its description's list, then FormHooks::TokenValue);

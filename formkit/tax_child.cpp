@@ -10,7 +10,6 @@
 #include "formkit/detail_grid.h"
 #include "engine/access/table.h"
 #include "formkit/form_host.h"
-#include "formkit/print_window_dialog.h"
 #include "formkit/form_hooks.h"
 #include "formkit/tax_child_entry.h"
 #include "formkit/tax_child_frame.h"
@@ -330,20 +329,6 @@ void TTaxChild::EditClient() {
 
 std::string TTaxChild::ReportPrinterOf(const datamodel::ProgramValues& program, std::string_view printMethod) {
     return shell::ReportPrinterOf(program, printMethod);
-}
-
-void TTaxChild::PrintWindow() {
-    const datamodel::ProgramValues& program = services_.Program;
-    const std::string folder = program.PrefPdfOutputFolder.empty() ? program.PdfFolder : program.PrefPdfOutputFolder;
-    TPrintWindowDialog dialog(services_.Desktop, folder, this);
-    dialog.SetPrinter(ReportPrinterOf(program, program.PrintMethod));
-    FormHost& main = services_.MainWindow;
-    main.StopMessageTimer();
-    struct TimerRestart {
-        FormHost& main;
-        ~TimerRestart() { main.StartMessageTimer(); }
-    } restart{main};
-    dialog.Execute();
 }
 
 void TTaxChild::DataSourceStateChanged() {

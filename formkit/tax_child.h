@@ -32,7 +32,6 @@
 // Qt's user-interface thread only.
 #pragma once
 
-#include "formkit/control_report_run.h"
 #include "formkit/file_menu_rules.h"
 #include "formkit/form_description.h"
 #include "formkit/form_window_context.h"

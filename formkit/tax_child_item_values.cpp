@@ -13,7 +13,7 @@
 #include "formkit/form_hooks.h"
 #include "formkit/form_item.h"
 #include "formkit/job_cursor.h"
-#include "formkit/form_record_tokens.h"
+#include "formkit/return_text.h"
 #include "formkit/recipient_address.h"
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"

@@ -22,12 +22,20 @@ class QWidget;
 #include <string_view>
 #include <vector>
 
+namespace report {
+class ReportPrinter;
+} // namespace report
+
 namespace datamodel {
 class TQLDM;
 struct ProgramValues;
 } // namespace datamodel
 
 namespace formkit {
+
+// What shows a control report the window has run: the program's report
+// viewer, or the printer at once when `printNow` (control_report_run.h).
+using ControlReportShow = std::function<void(report::ReportPrinter& printer, bool printNow)>;
 
 // What the tab-stop dialog is asked when the user right-clicks a box: the
 // caption it shows, where it opens (the box's top-left corner on the

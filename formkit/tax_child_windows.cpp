@@ -9,6 +9,7 @@
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_host.h"
 #include "formkit/mag_viewer.h"
+#include "formkit/print_window_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/transmittal_print_dialog.h"
 #include "platform/base/exception.h"
@@ -102,6 +103,20 @@ std::string TaxChildWindows::FormWindowPendingEdit(QWidget& window) {
     if (form == nullptr) return {};
     const platform::TDataSetState state = form->GetDataSet().State();
     return state == platform::dsEdit || state == platform::dsInsert ? form->FormName() : std::string();
+}
+
+void TTaxChild::PrintWindow() {
+    const datamodel::ProgramValues& program = services_.Program;
+    const std::string folder = program.PrefPdfOutputFolder.empty() ? program.PdfFolder : program.PrefPdfOutputFolder;
+    TPrintWindowDialog dialog(services_.Desktop, folder, this);
+    dialog.SetPrinter(ReportPrinterOf(program, program.PrintMethod));
+    FormHost& main = services_.MainWindow;
+    main.StopMessageTimer();
+    struct TimerRestart {
+        FormHost& main;
+        ~TimerRestart() { main.StartMessageTimer(); }
+    } restart{main};
+    dialog.Execute();
 }
 
 } // namespace formkit

@@ -24,6 +24,7 @@
 #include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "formkit/detail_page_sequence.h"
+#include "formkit/detail_return_printer.h"
 #include "formkit/form_hooks.h"
 #include "formkit/return_print_step.h"
 #include "formkit/tax_child_services.h"

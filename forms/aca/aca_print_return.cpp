@@ -12,6 +12,7 @@
 #include "engine/access/table.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_detail.h"
+#include "formkit/detail_return_printer.h"
 #include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/form_record_tokens.h"
