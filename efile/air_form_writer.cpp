@@ -94,10 +94,13 @@ void TAirFormWriter::BeginDocument() {
 std::string TAirFormWriter::DocumentText() const { return document_->Text(); }
 
 void TAirFormWriter::SaveDocument() {
-    const std::string text = DocumentText();
     {
+        // The text goes to the file as it is made, never held whole.
         std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (out)
+            document_->Write([&out](std::string_view piece) {
+                if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
         out.close();
         if (!out) datamodel::ErrorAbort(services_.Dialogs, "Cannot write the file " + fileName_);
     }

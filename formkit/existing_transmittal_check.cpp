@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace formkit {
@@ -109,14 +110,30 @@ void TransmittalScan::Feed(std::string_view bytes, std::string* side) {
     std::size_t i = 0;
     if (afterCr_ && !bytes.empty()) {
         afterCr_ = false;
-        if (bytes.front() == '\n') i = 1;
+        if (bytes.front() == '\n')
+            i = 1;
+        else
+            verbatim_ = false;
     }
+    // The next CR and the next LF at or after i (bytes.size(): none), each
+    // looked for again only once passed, so that every byte is searched
+    // once whatever the file's line ends.
+    std::size_t nextCr = 0;
+    std::size_t nextLf = 0;
+    bool crKnown = false;
+    bool lfKnown = false;
+    const auto next = [&bytes](char c, std::size_t from) {
+        const void* at = std::memchr(bytes.data() + from, c, bytes.size() - from);
+        return at == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data());
+    };
     while (i < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", i);
-        const std::string_view part = bytes.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+        if (!crKnown || nextCr < i) nextCr = next('\r', i), crKnown = true;
+        if (!lfKnown || nextLf < i) nextLf = next('\n', i), lfKnown = true;
+        const std::size_t end = std::min(nextCr, nextLf);
+        const std::string_view part = bytes.substr(i, end - i);
         LinePart(part);
         if (side != nullptr && federal) side->append(part);
-        if (end == std::string_view::npos) return;
+        if (end == bytes.size()) return;
         LineEnd();
         if (side != nullptr && federal) side->append("\r\n");
         i = end + 1;
@@ -125,6 +142,10 @@ void TransmittalScan::Feed(std::string_view bytes, std::string* side) {
                 afterCr_ = true;
             else if (bytes[i] == '\n')
                 ++i;
+            else
+                verbatim_ = false;
+        } else {
+            verbatim_ = false;
         }
     }
 }
@@ -136,6 +157,8 @@ void TransmittalScan::AddLine(std::string_view line) {
 }
 
 std::optional<std::string> TransmittalScan::Finish(std::string* side) {
+    // A last line without its end, or ended by a lone CR, gets CR LF.
+    if (column_ > 0 || afterCr_) verbatim_ = false;
     if (column_ > 0) {
         LineEnd();
         if (side != nullptr && kind_ == TransmittalKind::Irs) side->append("\r\n");

@@ -64,6 +64,10 @@ public:
     // CheckTransmittalLines answers; `side` gets the end of an unended last
     // line of the federal file.
     std::optional<std::string> Finish(std::string* side = nullptr);
+    // The side copy of what was fed (and, after Finish, of the whole file)
+    // is the same bytes as the file: always for the SSA files; for the
+    // federal file while every line ends in CR LF.
+    bool Verbatim() const noexcept { return kind_ != TransmittalKind::Irs || verbatim_; }
 
 private:
     void LinePart(std::string_view part);
@@ -81,6 +85,8 @@ private:
     // A CR ended the last piece: an LF that starts the next one belongs
     // to the same line end.
     bool afterCr_ = false;
+    // Every line end so far is CR LF.
+    bool verbatim_ = true;
     // The lines seen, the first characters of the last one, the counts of
     // the two record types compared and the first line whose sequence
     // number is wrong (0: none).

@@ -1,12 +1,17 @@
 // The check of an electronic filing file that already lies in the
 // destination folder, read from the disk block by block: each block goes
 // through the running check (TransmittalScan, existing_transmittal_check.h)
-// and into the side copy (".DO_NOT_FILE") as it is read, so neither the
-// file nor its lines are ever held whole, and the caller's step between
-// two blocks can show progress and stop the check. The side copy is
-// written beside its name and takes it only when the file is intact; a
-// corrupt, unreadable or cancelled check leaves an earlier side copy, and
-// the file itself, as they were. Any thread (the step is the caller's).
+// as it is read, so neither the file nor its lines are ever held whole,
+// and the caller's step between two blocks can show progress and stop the
+// check. An intact file whose side copy (".DO_NOT_FILE") would hold its
+// very bytes gets the side name as a second name of the same file (a run
+// replaces the file by a new one, never writes into it), so the copy costs
+// nothing whatever the file's size; where the side copy differs (line ends
+// other than CR LF in the federal file) or the file system has no such
+// names, the side copy is written beside its name and takes it at the
+// end. A corrupt, unreadable or cancelled check leaves an earlier side
+// copy, and the file itself, as they were. Any thread (the step is the
+// caller's).
 #pragma once
 
 #include "formkit/existing_transmittal_check.h"

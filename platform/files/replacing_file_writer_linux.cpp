@@ -3,11 +3,13 @@
 #include "platform/files/replacing_file_writer.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/file_link.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,13 @@ int ReplacingRenameNoReplace(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// A name for a new temporary file beside `target`, unlike any other this
+// process made.
+std::string ReplacingTemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
 // Bytes written between two starts of the disk's writeback.
 constexpr int64_t kReplacingWritebackStep = int64_t{1} << 20;
 
@@ -86,10 +95,42 @@ void ReplaceFileWith(const std::string& from, const std::string& to) {
     ReplacingSyncFolderOf(to);
 }
 
+bool LinkFileOver(const std::string& existing, const std::string& target) {
+    // Already one file under both names (a second check before any run
+    // replaced the file): a rename between two names of one file would do
+    // nothing and leave the temporary name behind.
+    struct stat source{};
+    struct stat named{};
+    if (::stat(existing.c_str(), &source) != 0) throw EInOutError("Cannot open file", existing, errno);
+    if (::stat(target.c_str(), &named) == 0 && named.st_dev == source.st_dev && named.st_ino == source.st_ino) {
+        ReplacingSyncFolderOf(target);
+        return true;
+    }
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = ReplacingTemporaryName(target);
+        if (::link(existing.c_str(), temporary.c_str()) == 0) break;
+        const int error = errno;
+        if (error == EEXIST && attempt < 100) continue;
+        // A file system without such links (or without another one for
+        // this file): nothing was made.
+        if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV || error == EMLINK ||
+            error == ENOSYS)
+            return false;
+        throw EInOutError("Cannot create file", temporary, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw EInOutError("Cannot rename file", target, error);
+    }
+    ReplacingSyncFolderOf(target);
+    return true;
+}
+
 ReplacingFileWriter::ReplacingFileWriter(std::string target) : target_(std::move(target)) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = target_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary_ = ReplacingTemporaryName(target_);
         fd_ = ReplacingOpen(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw EInOutError("Cannot create file", temporary_, errno);
     }

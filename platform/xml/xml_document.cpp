@@ -8,6 +8,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <exception>
 #include <utility>
 
 namespace platform::xml {
@@ -95,44 +96,75 @@ std::string XmlElement::Name() const {
 
 namespace {
 
-// The document as libxml2 writes it, indented, lines ending in LF.
-std::string XmlDocumentSerialise(xmlDoc* doc) {
-    xmlChar* buffer = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc, &buffer, &size, "UTF-8", 1);
-    if (buffer == nullptr) throw EOutOfMemory();
-    std::string text(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
-    xmlFree(buffer);
-    return text;
-}
+// The text libxml2 writes, its LF line ends made CR LF, handed on to the
+// sink a piece at a time (one piece per buffer libxml2 flushes).
+struct XmlDocumentCrlfSink {
+    const std::function<void(std::string_view)>& Sink;
+    std::string Piece;
+    // Characters were written after the last line end.
+    bool LineOpen = false;
+    std::exception_ptr Failure;
+
+    static int Write(void* context, const char* buffer, int length) {
+        auto& self = *static_cast<XmlDocumentCrlfSink*>(context);
+        if (self.Failure) return -1;
+        try {
+            const std::string_view bytes(buffer, static_cast<std::size_t>(length));
+            self.Piece.clear();
+            std::size_t start = 0;
+            while (start < bytes.size()) {
+                const std::size_t end = bytes.find('\n', start);
+                if (end == std::string_view::npos) {
+                    self.Piece.append(bytes.substr(start));
+                    break;
+                }
+                self.Piece.append(bytes.substr(start, end - start)).append("\r\n");
+                start = end + 1;
+            }
+            if (!bytes.empty()) self.LineOpen = bytes.back() != '\n';
+            if (!self.Piece.empty()) self.Sink(self.Piece);
+            return length;
+        } catch (...) {
+            self.Failure = std::current_exception();
+            return -1;
+        }
+    }
+    static int Close(void*) { return 0; }
+};
 
 } // namespace
 
+void XmlDocument::Write(const std::function<void(std::string_view piece)>& sink) const {
+    XmlDocumentCrlfSink out{sink, {}, false, nullptr};
+    out.Piece.reserve(8192);
+    xmlSaveCtxt* save =
+        xmlSaveToIO(&XmlDocumentCrlfSink::Write, &XmlDocumentCrlfSink::Close, &out, "UTF-8", XML_SAVE_FORMAT);
+    if (save == nullptr) throw EOutOfMemory();
+    const long written = xmlSaveDoc(save, doc_.get());
+    const int closed = xmlSaveClose(save);
+    if (out.Failure) std::rethrow_exception(out.Failure);
+    if (written < 0 || closed < 0) throw EOutOfMemory();
+    // The last line is ended as every other.
+    if (out.LineOpen) sink("\r\n");
+}
+
 std::vector<std::string> XmlDocument::Lines() const {
-    const std::string text = XmlDocumentSerialise(doc_.get());
+    std::string text;
+    Write([&text](std::string_view piece) { text.append(piece); });
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        const std::size_t end = text.find("\r\n", start);
         lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+        start = end + 2;
     }
     return lines;
 }
 
 std::string XmlDocument::Text() const {
-    const std::string text = XmlDocumentSerialise(doc_.get());
-    std::string crlf;
-    crlf.reserve(text.size() + text.size() / 16);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        crlf.append(text, start, end - start).append("\r\n");
-        start = end + 1;
-    }
-    return crlf;
+    std::string text;
+    Write([&text](std::string_view piece) { text.append(piece); });
+    return text;
 }
 
 } // namespace platform::xml

@@ -12,6 +12,7 @@
 // platform::Exception. One thread per document.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,6 +67,10 @@ public:
     std::vector<std::string> Lines() const;
     // The document as written to a file: every line followed by CR LF.
     std::string Text() const;
+    // The same text handed to `sink` piece by piece as it is made, so that
+    // a file gets it without the whole text ever being held; what `sink`
+    // raises passes on once the writing has stopped.
+    void Write(const std::function<void(std::string_view piece)>& sink) const;
 
 private:
     struct DocDeleter {

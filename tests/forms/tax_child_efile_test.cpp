@@ -16,6 +16,7 @@
 #include "formkit/existing_transmittal_file.h"
 #include "formkit/select_drive_dialog.h"
 #include "platform/base/exception.h"
+#include "platform/files/replacing_file_writer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/long_operation.h"
 #include "tests/efile/fire_form_writers.h"
@@ -661,6 +662,64 @@ TEST(ExistingTransmittalCheck, TheFileIsReadInBlocksAndAnIntactOneAloneGetsItsSi
     EXPECT_EQ(corrupt.Result, ExistingTransmittal::End::Corrupt);
     EXPECT_EQ(corrupt.Reason, "Index 2 not found");
     EXPECT_FALSE(std::filesystem::exists(side));
+}
+
+// The side copy on the disk, whatever the file's line ends and wherever
+// the blocks cut it: a file whose lines all end in CR LF gets its very
+// bytes, which stay when a run then replaces the file; a line end of
+// another kind found in any block, or a last line without its end, gives
+// the lines joined with CR LF. A second check before any run leaves the
+// folder as the first did.
+TEST(ExistingTransmittalCheck, TheSideCopyOnTheDiskHoldsTheLinesEndedByCrLfWhereverTheBlocksCut) {
+    const std::string t = "T" + std::string(498, ' ') + "00000001";
+    const std::string b = std::string(499, 'B') + "00000002";
+    const std::string f = "F" + std::string(498, ' ') + "00000003";
+    struct Case {
+        const char* name;
+        TransmittalKind kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"CR LF throughout", TransmittalKind::Irs, t + "\r\n" + b + "\r\n" + f + "\r\n"},
+        {"an LF in the last line end", TransmittalKind::Irs, t + "\r\n" + b + "\r\n" + f + "\n"},
+        {"a lone CR in the middle", TransmittalKind::Irs, t + "\r\n" + b + "\r" + f + "\r\n"},
+        {"a lone CR at the very end", TransmittalKind::Irs, t + "\r\n" + b + "\r\n" + f + "\r"},
+        {"no last line end", TransmittalKind::Irs, t + "\r\n" + b + "\r\n" + f},
+        {"a wage file with LF line ends", TransmittalKind::W2, "RA\nRE\nRT\nRF"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = SplitTransmittalLines(c.text);
+        const std::string expected = c.kind == TransmittalKind::Irs ? JoinTransmittalLines(lines) : c.text;
+        for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{509}, std::size_t{1016},
+                                        std::size_t{1017}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
+            const platform::testing::TempDir folder;
+            const std::string file = folder.File("RIRIDE");
+            const std::string side = SideFileName(file);
+            EfileWriteBytes(file, c.text);
+            EfileWriteBytes(side, "the side copy of an earlier run\r\n");
+            int steps = 0;
+            ASSERT_EQ(CheckExistingTransmittal(file, c.kind, [&steps](int64_t, int64_t) { return ++steps > 0; }, block)
+                          .Result,
+                      ExistingTransmittal::End::Intact);
+            EXPECT_EQ(steps, static_cast<int>((c.text.size() + block - 1) / block) + 1) << "one step a block";
+            EXPECT_EQ(EfileReadBytes(side), expected);
+            ASSERT_EQ(CheckExistingTransmittal(file, c.kind, {}, block).Result, ExistingTransmittal::End::Intact);
+            EXPECT_EQ(EfileReadBytes(side), expected);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                    std::filesystem::directory_iterator{}),
+                      2)
+                << "the file and its side copy alone";
+            // A run replaces the file by a new one.
+            {
+                platform::ReplacingFileWriter next(file);
+                next.Write(c.text.data(), static_cast<int32_t>(c.text.size()));
+                next.Write("MORE\r\n", 6);
+                next.Commit();
+            }
+            EXPECT_EQ(EfileReadBytes(side), expected);
+        }
+    }
 }
 
 TEST(ExistingTransmittalCheck, LinesSplitAsATextFileReadsThemAndJoinWithCrLf) {

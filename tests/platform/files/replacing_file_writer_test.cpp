@@ -4,6 +4,7 @@
 #include "platform/files/replacing_file_writer.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/file_link.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,29 @@ TEST_F(ReplacingFileWriterTest, ASealedWriterWaitsForItsCommitWithoutAHandle) {
             EXPECT_THROW(writer->Commit(), EInOutError);
         }
     }
+}
+
+// A second name for a file: it replaces an earlier file of that name, keeps
+// the bytes once the first name is replaced by a writer, and a second link
+// of names already one file leaves no temporary name behind.
+TEST_F(ReplacingFileWriterTest, ASecondNameKeepsTheBytesWhenTheFirstIsReplaced) {
+    const std::string side = folder_.File("archive.side");
+    WriteAll(target_, "checked bytes");
+    WriteAll(side, "an earlier side copy");
+    ASSERT_TRUE(LinkFileOver(target_, side));
+    EXPECT_EQ(ReadAll(side), "checked bytes");
+    ASSERT_TRUE(LinkFileOver(target_, side)) << "already one file under both names";
+    EXPECT_EQ(EntriesIn(folder_.Path()), 2u) << "no temporary name left";
+    {
+        ReplacingFileWriter writer(target_);
+        const std::string next = "checked bytes and more";
+        writer.Write(next.data(), static_cast<int32_t>(next.size()));
+        writer.Commit();
+    }
+    EXPECT_EQ(ReadAll(target_), "checked bytes and more");
+    EXPECT_EQ(ReadAll(side), "checked bytes");
+    EXPECT_THROW(LinkFileOver(folder_.File("missing"), side), EInOutError);
+    EXPECT_EQ(ReadAll(side), "checked bytes");
 }
 
 } // namespace

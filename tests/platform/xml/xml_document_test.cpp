@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,38 @@ TEST(XmlDocumentTest, WritesDeclarationsAttributesAndOneElementPerLine) {
               "    <Empty></Empty>\r\n"
               "  </Detail>\r\n"
               "</n1:Top>\r\n");
+}
+
+// A document larger than the library's output buffer comes to the sink in
+// several pieces that join into Text(), every line ended by CR LF (also a
+// line end that falls between two pieces); what the sink raises stops the
+// writing and passes on.
+TEST(XmlDocumentTest, WriteHandsOnTheTextInPiecesAndPassesOnTheSinksFailure) {
+    XmlDocument doc("n1:Top", kNamespaces);
+    for (int i = 0; i < 2000; ++i) doc.Root().AddChild("Detail").AddTextChild("a:City", "CITY " + std::to_string(i));
+    std::vector<std::string> pieces;
+    doc.Write([&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    const std::string text = doc.Text();
+    EXPECT_EQ(joined, text);
+    EXPECT_TRUE(text.ends_with("</n1:Top>\r\n"));
+    std::size_t lines = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        ++lines;
+        ASSERT_EQ(text[at - 1], '\r') << "at " << at;
+    }
+    EXPECT_EQ(lines, 2u + 2000u * 3u + 1u);
+    EXPECT_EQ(doc.Lines().size(), lines);
+
+    int calls = 0;
+    EXPECT_THROW(doc.Write([&calls](std::string_view) {
+        ++calls;
+        throw Exception("the disk is full");
+    }),
+                 Exception);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(XmlDocumentTest, RefusesBadNamesAndUndeclaredPrefixes) {
