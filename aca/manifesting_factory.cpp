@@ -6,7 +6,7 @@
 #include "shell/help_menu.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/services.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 
 #include <QDialog>
 

@@ -16,8 +16,8 @@
 #include "bench/support/bench_count.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
-#include "formkit/text_import_pass.h"
-#include "formkit/text_import_step.h"
+#include "formkit/files/text_import_pass.h"
+#include "formkit/files/text_import_step.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "quillory/tax_year.h"
 

@@ -1,7 +1,7 @@
 // The W-2 window's files on 100,000 W-2s, each beside a peer measured in
 // the same run.
 //
-// W2Efw2RunBesideScanAndFwrite: the run (formkit/efw2_file_run.h) walks the
+// W2Efw2RunBesideScanAndFwrite: the run (formkit/efile/efw2_file_run.h) walks the
 // client's W-2 table and writes the SSA wage file (RA, RE, an RW per W-2,
 // an RO for every tenth with box 12 A and B, an RS per California line,
 // RT, RU, RV, RF) into W2REPORT.TXT, flushed and renamed; the peer reads
@@ -9,7 +9,7 @@
 // run's file record by record through a buffered FILE*, flushed and
 // renamed too. The aim: the run within 1.5 times its peer.
 //
-// W2TextImportBesideInsert: the text import (formkit/text_import_step.h,
+// W2TextImportBesideInsert: the text import (formkit/files/text_import_step.h,
 // the W-2's 65 columns, rollup on) of 100,000 lines of as many employees
 // into an emptied W-2 table in one transaction, beside appending the same
 // stored values to another W-2 table through the same table component in
@@ -27,8 +27,8 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/efw2_file_run.h"
-#include "formkit/text_import_step.h"
+#include "formkit/efile/efw2_file_run.h"
+#include "formkit/files/text_import_step.h"
 #include "forms/w2/w2_description.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"

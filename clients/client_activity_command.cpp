@@ -4,8 +4,8 @@
 
 #include "clients/client_activity_count.h"
 #include "clients/client_activity_file.h"
-#include "clients/client_activity_report.h"
-#include "clients/report_memory_table.h"
+#include "clients/reports/client_activity_report.h"
+#include "clients/reports/report_memory_table.h"
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"

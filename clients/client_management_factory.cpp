@@ -2,9 +2,9 @@
 // client_management_factory.h).
 #include "clients/client_management_factory.h"
 
-#include "clients/locate_client_window.h"
+#include "clients/locate/locate_client_window.h"
 #include "clients/recipient_master_options.h"
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "shell/program_start.h"
 
 #include <QString>

@@ -6,8 +6,8 @@
 
 #include "clients/client_import_record.h"
 #include "clients/client_text_import_lines.h"
-#include "clients/roll_forward_avi.h"
-#include "clients/roll_forward_avi_job.h"
+#include "clients/roll_forward/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi_job.h"
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"

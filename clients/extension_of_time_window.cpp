@@ -21,7 +21,7 @@
 #include "platform/widgets/window_placement.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
-#include "shell/preferences_storage.h"
+#include "shell/preferences/preferences_storage.h"
 
 #include <QAction>
 #include <QEvent>

@@ -5,7 +5,7 @@
 // extension_of_time_window.h).
 #include "clients/extension_of_time_window.h"
 
-#include "clients/extension_report_printing.h"
+#include "clients/reports/extension_report_printing.h"
 #include "clients/extension_request_record.h"
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"

@@ -1,10 +1,10 @@
 // The recipient and employee master tasks (see master_list_task.h).
 #include "clients/master_list_task.h"
 
-#include "clients/employee_master_report.h"
+#include "clients/reports/employee_master_report.h"
 #include "clients/recipient_master_options.h"
-#include "clients/recipient_master_report.h"
-#include "clients/report_preview.h"
+#include "clients/reports/recipient_master_report.h"
+#include "clients/reports/report_preview.h"
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/printer_routines.h"

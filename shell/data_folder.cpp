@@ -3,7 +3,7 @@
 #include "shell/data_folder.h"
 
 #include "datamodel/program_values.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 
 #include <cerrno>
 #include <cstdlib>

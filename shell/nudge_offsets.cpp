@@ -5,7 +5,7 @@
 #include "platform/base/exception.h"
 #include "platform/settings/reg_ini_file.h"
 #include "platform/settings/settings_store.h"
-#include "shell/preferences_storage.h"
+#include "shell/preferences/preferences_storage.h"
 
 namespace shell {
 namespace {

@@ -9,7 +9,7 @@
 #include "quillory/tax_year.h"
 #include "shell/application_forms.h"
 #include "shell/client_management_window.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 #include "shell/manifesting_context.h"
 
 #include <functional>

@@ -17,7 +17,7 @@
 
 #include "platform/ui/services.h"
 #include "platform/widgets/data_set_table_model.h"
-#include "shell/preferences_storage.h"
+#include "shell/preferences/preferences_storage.h"
 
 #include <QDialog>
 #include <QTableView>

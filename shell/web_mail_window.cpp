@@ -16,7 +16,7 @@
 #include "quillory/tax_year.h"
 #include "shell/control_hints.h"
 #include "shell/hint_text.h"
-#include "shell/preferences_storage.h"
+#include "shell/preferences/preferences_storage.h"
 
 #include <QEvent>
 #include <QFrame>

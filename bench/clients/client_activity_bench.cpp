@@ -15,7 +15,7 @@
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "clients/client_activity_count.h"
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"

@@ -25,7 +25,7 @@
 #include "clients/client_import_record.h"
 #include "clients/client_text_import.h"
 #include "clients/export_options_dialog.h"
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"

@@ -15,7 +15,7 @@
 #include "bench/clients/report_direct_pages.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
-#include "clients/recipient_master_report.h"
+#include "clients/reports/recipient_master_report.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"

@@ -15,7 +15,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
-#include "formkit/detail_rows.h"
+#include "formkit/files/detail_rows.h"
 #include "forms/aca/aca_codes.h"
 #include "forms/aca/offer_grid_columns.h"
 #include "platform/dataset/field.h"

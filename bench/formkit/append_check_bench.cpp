@@ -22,7 +22,7 @@
 #include "bench/support/peak_memory.h"
 #include "bench/support/year_database_fixture.h"
 #include "efile/fire_records_1099_income.h"
-#include "formkit/existing_transmittal_file.h"
+#include "formkit/efile/existing_transmittal_file.h"
 #include "platform/base/currency.h"
 #include "platform/settings/atomic_file.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -16,7 +16,7 @@
 #include "bench/formkit/pdf_print_run.h"
 #include "bench/support/bench_count.h"
 #include "datamodel/table_writers.h"
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 #include "forms/g_k/g_k_descriptions.h"
 
 #include <benchmark/benchmark.h>

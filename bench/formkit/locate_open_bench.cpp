@@ -17,7 +17,7 @@
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/locate_return_dialog.h"
+#include "formkit/window/locate_return_dialog.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -15,8 +15,8 @@
 #include "bench/formkit/plain_job_file.h"
 #include "bench/support/beside_peer.h"
 #include "datamodel/program_values.h"
-#include "formkit/laser_printer.h"
-#include "formkit/pcl_overlay_file.h"
+#include "formkit/printing/laser_printer.h"
+#include "formkit/printing/pcl_overlay_file.h"
 #include "platform/print/raw_file_sink.h"
 #include "platform/ui/scripted_dialogs.h"
 

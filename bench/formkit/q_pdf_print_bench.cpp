@@ -18,7 +18,7 @@
 #include "bench/formkit/plain_job_file.h"
 #include "bench/support/beside_peer.h"
 #include "datamodel/table_writers.h"
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 #include "forms/retirement/retirement_descriptions.h"
 
 #include <benchmark/benchmark.h>

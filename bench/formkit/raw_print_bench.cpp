@@ -14,7 +14,7 @@
 // build-rel/bench/formkit_bench --benchmark_filter=DotMatrix.
 #include "bench/formkit/plain_job_file.h"
 #include "bench/support/beside_peer.h"
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "platform/print/raw_file_sink.h"
 #include "platform/ui/scripted_dialogs.h"
 

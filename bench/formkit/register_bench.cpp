@@ -14,7 +14,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/register_report.h"
+#include "formkit/reports/register_report.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "platform/dataset/field.h"
 #include "platform/print/print_document.h"

@@ -26,8 +26,8 @@
 #include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
-#include "formkit/form_backup_file.h"
-#include "formkit/form_backup_restore.h"
+#include "formkit/files/form_backup_file.h"
+#include "formkit/files/form_backup_restore.h"
 #include "platform/ui/scripted_dialogs.h"
 
 #include <benchmark/benchmark.h>

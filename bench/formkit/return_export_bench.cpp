@@ -17,7 +17,7 @@
 #include "bench/support/beside_floor.h"
 #include "bench/support/year_database_fixture.h"
 #include "engine/access/table.h"
-#include "formkit/return_export_file.h"
+#include "formkit/files/return_export_file.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/scripted_dialogs.h"
 

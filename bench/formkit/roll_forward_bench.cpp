@@ -25,7 +25,7 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/mortgage/mortgage_descriptions.h"
-#include "formkit/roll_forward_run.h"
+#include "formkit/files/roll_forward_run.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/variant/variant.h"

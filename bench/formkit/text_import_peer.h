@@ -13,8 +13,8 @@
 #include "datamodel/text_routines.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/text_import_line.h"
-#include "formkit/text_import_pass.h"
+#include "formkit/files/text_import_line.h"
+#include "formkit/files/text_import_pass.h"
 #include "platform/dataset/field.h"
 #include "platform/variant/variant.h"
 

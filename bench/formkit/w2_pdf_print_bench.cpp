@@ -19,7 +19,7 @@
 #include "bench/support/bench_count.h"
 #include "bench/support/beside_peer.h"
 #include "datamodel/table_writers.h"
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 #include "forms/w2/w2_description.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 // the same kinds. Run a Release build: build-rel/bench/shell_bench.
 #include "bench/support/beside_peer.h"
 #include "platform/ui/dialogs.h"
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

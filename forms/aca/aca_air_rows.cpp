@@ -1,7 +1,7 @@
 // The row values of the 1095 AIR runs (see aca_air_rows.h).
 #include "forms/aca/aca_air_rows.h"
 
-#include "formkit/form_record_tokens.h"
+#include "formkit/printing/form_record_tokens.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"

@@ -1,8 +1,8 @@
 // The 1095 family's long-lived dialogs (see aca_dialogs.h).
 #include "forms/aca/aca_dialogs.h"
 
-#include "formkit/form_host.h"
-#include "formkit/program_form_windows.h"
+#include "formkit/window/form_host.h"
+#include "formkit/commands/program_form_windows.h"
 #include "forms/aca/receipt_id_dialog.h"
 #include "forms/aca/xml_output_options_dialog.h"
 #include "shell/application_forms.h"

@@ -22,7 +22,7 @@
 // The user-interface thread.
 #pragma once
 
-#include "formkit/file_menu_rules.h"
+#include "formkit/description/file_menu_rules.h"
 
 #include <span>
 #include <string>

@@ -7,11 +7,11 @@
 // Constant data; any thread. Included by the forms' descriptions only.
 #pragma once
 
-#include "formkit/form_description.h"
-#include "formkit/form_detail.h"
-#include "formkit/form_sheet_layout.h"
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/indicator_statements.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_detail.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/window/indicator_statements.h"
 #include "forms/common/recipient_boxes.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // What the ACA forms do that their descriptions cannot say (FormHooks and
-// DetailHooks, formkit/form_hooks.h): the 1095-C employee's post (its
+// DetailHooks, formkit/description/form_hooks.h): the 1095-C employee's post (its
 // required texts, the unique record ID of a corrected return, the monthly
 // grid's rules) and the plan start and ZIP codes as stored; the 1095-B
 // responsible individual's post, months of coverage and Part II texts; the
@@ -10,7 +10,7 @@
 // the database session.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/aca/offer_grid.h"
 #include "forms/aca/sponsor_part_two.h"
 

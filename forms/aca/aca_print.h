@@ -7,8 +7,8 @@
 // Constant data; the printer on the user-interface thread.
 #pragma once
 
-#include "formkit/detail_page_sequence.h"
-#include "formkit/detail_return_printer.h"
+#include "formkit/printing/detail_page_sequence.h"
+#include "formkit/printing/detail_return_printer.h"
 
 #include <memory>
 #include <string>

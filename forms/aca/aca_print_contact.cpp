@@ -5,11 +5,11 @@
 
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
-#include "formkit/form_hooks.h"
-#include "formkit/form_host.h"
-#include "formkit/form_record_tokens.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/window/form_host.h"
+#include "formkit/printing/form_record_tokens.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_services.h"
 #include "platform/ui/dialogs.h"
 #include "shell/client_page_requests.h"
 

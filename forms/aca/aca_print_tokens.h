@@ -12,8 +12,8 @@
 // Pure functions; any thread.
 #pragma once
 
-#include "formkit/detail_row_tokens.h"
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/detail_row_tokens.h"
+#include "formkit/description/form_image_tokens.h"
 #include "forms/aca/offer_grid.h"
 
 #include <cstdint>

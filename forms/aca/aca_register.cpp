@@ -1,12 +1,12 @@
 // The 1095 register listings' layout (see aca_register.h).
 #include "forms/aca/aca_register.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
-#include "formkit/register_listing_cells.h"
+#include "formkit/reports/register_listing_cells.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

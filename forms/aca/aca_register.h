@@ -7,10 +7,10 @@
 // variant lists only the returns whose SSN is empty ("1095-B Missing TIN
 // Register"); the filter stays on the listing's own cursor.
 //
-// User-interface thread only (see formkit/register_report.h).
+// User-interface thread only (see formkit/reports/register_report.h).
 #pragma once
 
-#include "formkit/register_report.h"
+#include "formkit/reports/register_report.h"
 
 #include <memory>
 #include <string>

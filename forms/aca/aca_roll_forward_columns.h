@@ -1,5 +1,5 @@
 // What a roll forward of the 1095 windows carries beyond the recipient
-// columns every form carries (formkit/roll_forward_run.h): the return's own
+// columns every form carries (formkit/files/roll_forward_run.h): the return's own
 // columns always, its months of coverage or monthly offer grid unless
 // "Initialize for a new calendar year." is checked, and the covered
 // individuals' months under the same choice. The carried recipient

@@ -6,7 +6,7 @@
 // Plain functions; AcaTotalsMessage reads the year database's tables.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,7 @@
 // Pure functions; any thread.
 #pragma once
 
-#include "formkit/detail_row_tokens.h"
+#include "formkit/description/detail_row_tokens.h"
 #include "forms/aca/aca_print_tokens.h"
 
 #include <array>

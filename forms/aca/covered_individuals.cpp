@@ -10,7 +10,7 @@
 
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "platform/text/trim.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 // Qt's user-interface thread only.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <QDialog>
 

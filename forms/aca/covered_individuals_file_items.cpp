@@ -2,8 +2,8 @@
 // covered_individuals_file_items.h).
 #include "forms/aca/covered_individuals_file_items.h"
 
-#include "formkit/detail_text_import.h"
-#include "formkit/tax_child.h"
+#include "formkit/files/detail_text_import.h"
+#include "formkit/window/tax_child.h"
 #include "platform/dataset/data_set.h"
 
 namespace forms::aca {

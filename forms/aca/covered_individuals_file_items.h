@@ -1,13 +1,13 @@
 // The 1095 windows' menu items that move returns and covered individuals
 // through text files: File > Import > "ASCII Text File..." with the
 // returns' import and "Covered Individuals..." (the detail rows' text
-// import, formkit/detail_text_import.h), and File > Export with the
+// import, formkit/files/detail_text_import.h), and File > Export with the
 // returns' export and "Covered Individuals..." (covered_individuals_export.h).
 #pragma once
 
 #include "forms/aca/covered_individuals_export.h"
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 namespace forms::aca {
 

@@ -3,8 +3,8 @@
 // dialog.
 #include "forms/aca/covered_individuals_menu.h"
 
-#include "formkit/detail_grid.h"
-#include "formkit/tax_child.h"
+#include "formkit/window/detail_grid.h"
+#include "formkit/window/tax_child.h"
 
 namespace forms::aca {
 namespace {

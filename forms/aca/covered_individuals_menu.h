@@ -4,7 +4,7 @@
 // "&Manage" button does, and is enabled when that button is.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 namespace forms::aca {
 

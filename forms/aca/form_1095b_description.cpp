@@ -6,7 +6,7 @@
 // the covered individuals in the grid under the form.
 #include "forms/aca/aca_descriptions.h"
 #include "datamodel/string_resources.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_export_columns.h"

@@ -1,4 +1,4 @@
-// The 1095-C's part of the shared AIR filing run (formkit/air_filing.h):
+// The 1095-C's part of the shared AIR filing run (formkit/efile/air_filing.h):
 // the 1094-C data asked in the "1094-C Options" dialog before the returns
 // are counted (a corrected 1094-C names the transmission it corrects and
 // carries no returns), the 1094-C from the active client, its 1094-C row
@@ -6,7 +6,7 @@
 // coverage rows of its grid and its covered individuals.
 #pragma once
 
-#include "formkit/air_filing.h"
+#include "formkit/efile/air_filing.h"
 
 namespace forms::aca {
 

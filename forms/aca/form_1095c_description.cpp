@@ -5,7 +5,7 @@
 // safe-harbor codes chosen from their lists and the ZIP codes typed as
 // five digits; the covered individuals in the grid under the form.
 #include "forms/aca/aca_descriptions.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_export_columns.h"

@@ -8,8 +8,8 @@
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/aca_file_commands.h"
 #include "forms/aca/aca_roll_forward_steps.h"
-#include "formkit/roll_forward_dialog.h"
-#include "formkit/tax_child.h"
+#include "formkit/files/roll_forward_dialog.h"
+#include "formkit/window/tax_child.h"
 #include "forms/aca/aca_print.h"
 #include "forms/aca/aca_totals.h"
 

@@ -2,7 +2,7 @@
 // offer_grid.h).
 #include "forms/aca/offer_grid.h"
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/aca/aca_codes.h"
 #include "platform/text/trim.h"
 

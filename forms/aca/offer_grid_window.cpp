@@ -4,9 +4,9 @@
 
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
-#include "formkit/form_hooks.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_services.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

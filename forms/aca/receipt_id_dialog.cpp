@@ -8,7 +8,7 @@
 #include "efile/air_correction.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
-#include "formkit/active_client_text.h"
+#include "formkit/window/active_client_text.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_application.h"

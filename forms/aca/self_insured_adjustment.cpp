@@ -4,9 +4,9 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/detail_rows.h"
-#include "formkit/form_hooks.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/files/detail_rows.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/window/tax_child_services.h"
 #include "platform/dataset/field.h"
 
 #include <set>

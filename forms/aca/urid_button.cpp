@@ -2,8 +2,8 @@
 #include "forms/aca/urid_button.h"
 
 #include "engine/access/table.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_frame.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_frame.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

@@ -12,7 +12,7 @@
 // the data module.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <cstdint>
 #include <functional>

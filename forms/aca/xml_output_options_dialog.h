@@ -16,7 +16,7 @@
 #pragma once
 
 #include "datamodel/transmittal_folders.h"
-#include "formkit/air_filing.h"
+#include "formkit/efile/air_filing.h"
 #include "platform/ui/services.h"
 
 #include <QDialog>

@@ -6,11 +6,11 @@
 // totals of both amounts over the returns that are not void with the
 // number of borrowers and the TIN hash.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
-#include "formkit/dated_return_control_report.h"
+#include "formkit/reports/control_report.h"
+#include "formkit/reports/dated_return_control_report.h"
 
 #include <memory>
 #include <string_view>

@@ -2,7 +2,7 @@
 // acs_preprinted.h).
 #include "forms/acs/acs_preprinted.h"
 
-#include "formkit/preprinted_recipient_block.h"
+#include "formkit/printing/preprinted_recipient_block.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // The 1099-C control report's layout (see c_control_report.h).
 #include "forms/acs/c_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "report/report_context.h"
 
 #include <array>

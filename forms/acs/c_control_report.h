@@ -7,11 +7,11 @@
 // not void (the interest only when not zero) with the number of debtors
 // and the TIN hash.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
-#include "formkit/dated_return_control_report.h"
+#include "formkit/reports/control_report.h"
+#include "formkit/reports/dated_return_control_report.h"
 
 #include <memory>
 #include <string_view>

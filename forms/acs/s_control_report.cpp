@@ -1,7 +1,7 @@
 // The 1099-S control report's layout (see s_control_report.h).
 #include "forms/acs/s_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "report/report_context.h"
 
 #include <algorithm>

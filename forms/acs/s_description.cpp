@@ -6,7 +6,7 @@
 // control report and the register listing's texts.
 #include "forms/acs/acs_descriptions.h"
 
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/acs/acs_backup_columns.h"
 #include "forms/acs/acs_dot_matrix.h"
 #include "forms/acs/acs_export_columns.h"

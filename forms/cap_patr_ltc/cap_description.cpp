@@ -8,7 +8,7 @@
 // record, Totals (box 2 and the count of shares), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"

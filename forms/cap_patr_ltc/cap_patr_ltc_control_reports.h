@@ -11,11 +11,11 @@
 // policyholder's TIN), the kinds of payment and illness, and the totals of
 // boxes 1 and 2.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
-#include "formkit/dated_return_control_report.h"
+#include "formkit/reports/control_report.h"
+#include "formkit/reports/dated_return_control_report.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 // The copies of the print dialogs of the 1099-CAP, 1099-PATR and 1099-LTC:
 // the rows their descriptions name as their GDI and PCL copies
-// (formkit/gdi_copy_layouts.h, formkit/laser_copy_layouts.h).
+// (formkit/printing/gdi_copy_layouts.h, formkit/printing/laser_copy_layouts.h).
 //
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 
 namespace forms::cap_patr_ltc {
 

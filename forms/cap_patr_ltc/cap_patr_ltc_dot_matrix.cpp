@@ -3,7 +3,7 @@
 // characters.
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
 
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 #include "platform/text/trim.h"
 
 #include <cstddef>

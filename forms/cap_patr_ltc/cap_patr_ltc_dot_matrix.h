@@ -10,7 +10,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_layout.h"
+#include "formkit/printing/dot_matrix_layout.h"
 
 #include <string_view>
 

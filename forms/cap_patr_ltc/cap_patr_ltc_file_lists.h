@@ -8,7 +8,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
+#include "formkit/description/form_description.h"
 
 #include <iterator>
 #include <string_view>

@@ -9,7 +9,7 @@
 // Constant objects; the user-interface thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // The 1099-PATR preprinted copy A (see cap_patr_ltc_preprinted.h).
 #include "forms/cap_patr_ltc/cap_patr_ltc_preprinted.h"
 
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/preprinted_drawer.h"
 #include "platform/text/trim.h"
 
 namespace forms::cap_patr_ltc {

@@ -8,7 +8,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/preprinted_layout.h"
+#include "formkit/printing/preprinted_layout.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_sheet_layout.h"
+#include "formkit/printing/form_sheet_layout.h"
 
 namespace forms::cap_patr_ltc {
 

@@ -10,7 +10,7 @@
 // lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"

@@ -1,7 +1,7 @@
 // The 1099-PATR control report's layout (see cap_patr_ltc_control_reports.h).
 #include "forms/cap_patr_ltc/cap_patr_ltc_control_reports.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "report/report_context.h"

@@ -1,7 +1,7 @@
 // The program's form windows and their dialogs (see program_form_windows.h).
 #include "forms/catalog/program_form_windows.h"
 
-#include "formkit/program_form_windows.h"
+#include "formkit/commands/program_form_windows.h"
 #include "forms/aca/aca_dialogs.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/state_reconciliation/state_reconciliation_dialogs.h"

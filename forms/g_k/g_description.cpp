@@ -6,8 +6,8 @@
 // amount reported).
 #include "forms/g_k/g_k_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"

@@ -1,8 +1,8 @@
 // The 1099-G window's hooks (see g_hooks.h).
 #include "forms/g_k/g_hooks.h"
 
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_menus.h"
 #include "report/decimal_number.h"
 #include "report/number_mask.h"
 

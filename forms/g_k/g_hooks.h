@@ -6,7 +6,7 @@
 // Constant object; any thread (Created: Qt's user-interface thread).
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <cstdint>
 #include <string>

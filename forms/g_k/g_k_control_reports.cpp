@@ -1,7 +1,7 @@
 // The 1099-G and 1099-K control reports' layouts (see g_k_control_reports.h).
 #include "forms/g_k/g_k_control_reports.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "forms/g_k/k_filer_role.h"
 #include "platform/text/trim.h"

@@ -9,10 +9,10 @@
 // (1099-K also the total of the transactions and the filer's default PSE).
 // The 1099-K header names the filer's role after its TIN.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <cstdint>
 #include <memory>

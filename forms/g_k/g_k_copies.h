@@ -1,12 +1,12 @@
 // The copies of the print dialogs of the 1099-G and 1099-K: the rows their
-// descriptions name as their GDI and PCL copies (formkit/gdi_copy_layouts.h,
-// formkit/laser_copy_layouts.h).
+// descriptions name as their GDI and PCL copies (formkit/printing/gdi_copy_layouts.h,
+// formkit/printing/laser_copy_layouts.h).
 //
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 
 namespace forms::g_k {
 

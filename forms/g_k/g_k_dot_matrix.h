@@ -8,7 +8,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_layout.h"
+#include "formkit/printing/dot_matrix_layout.h"
 
 namespace forms::g_k {
 

@@ -7,7 +7,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/preprinted_layout.h"
+#include "formkit/printing/preprinted_layout.h"
 
 namespace forms::g_k {
 

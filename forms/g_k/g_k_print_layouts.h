@@ -6,8 +6,8 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
-#include "formkit/form_sheet_layout.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/form_sheet_layout.h"
 
 namespace forms::g_k {
 

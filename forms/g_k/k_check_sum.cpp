@@ -1,7 +1,7 @@
 // The 1099-K's check of the months against box 1a (see k_check_sum.h).
 #include "forms/g_k/k_check_sum.h"
 
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 #include "platform/base/currency.h"
 
 namespace forms::g_k {

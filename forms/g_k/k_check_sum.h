@@ -5,7 +5,7 @@
 // Pure function; any thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <string>
 #include <string_view>

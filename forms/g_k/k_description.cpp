@@ -7,8 +7,8 @@
 // and what Totals adds up (box 1a reported on the 1096).
 #include "forms/g_k/g_k_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"

@@ -4,7 +4,7 @@
 #include "forms/g_k/k_filer_role.h"
 #include "forms/g_k/k_hooks.h"
 
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_image_tokens.h"
 
 namespace forms::g_k {
 

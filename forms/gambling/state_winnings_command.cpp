@@ -2,11 +2,11 @@
 // state_winnings_command.h).
 #include "forms/gambling/state_winnings_command.h"
 
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
-#include "formkit/memory_table_report.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/reports/memory_table_report.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/gambling/state_winnings_report.h"
 #include "platform/dataset/data_set.h"
 #include "report/report_printer.h"

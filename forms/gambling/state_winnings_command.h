@@ -11,8 +11,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "formkit/form_hooks.h"
-#include "formkit/memory_table_report.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/reports/memory_table_report.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // The W-2G State and Local Winnings Report (see state_winnings_report.h).
 #include "forms/gambling/state_winnings_report.h"
 
-#include "formkit/state_local_amount_report.h"
+#include "formkit/reports/state_local_amount_report.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

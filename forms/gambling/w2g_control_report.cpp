@@ -1,9 +1,9 @@
 // The W-2G control report's layout (see w2g_control_report.h).
 #include "forms/gambling/w2g_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/text_routines.h"
-#include "formkit/report_filter.h"
+#include "formkit/reports/report_filter.h"
 #include "forms/gambling/wager_types.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

@@ -10,10 +10,10 @@
 // filtered ones), hashes their TINs, totals the seven amounts over those
 // not void and prints the filter's title ("*** SINGLE WINNER DETAIL ***").
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 // The copies of the W-2G print dialogs: the rows its description names as
-// its GDI and PCL copies (formkit/gdi_copy_layouts.h,
-// formkit/laser_copy_layouts.h). Every GDI copy is a form image, Copy A
+// its GDI and PCL copies (formkit/printing/gdi_copy_layouts.h,
+// formkit/printing/laser_copy_layouts.h). Every GDI copy is a form image, Copy A
 // for the IRS included.
 //
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 
 namespace forms::gambling {
 

@@ -9,10 +9,10 @@
 // forward carries.
 #include "forms/gambling/gambling_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/range_field_lists.h"
-#include "formkit/report_filter.h"
-#include "formkit/restore_words.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/description/range_field_lists.h"
+#include "formkit/reports/report_filter.h"
+#include "formkit/files/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/gambling/w2g_control_report.h"
 #include "forms/gambling/w2g_copies.h"

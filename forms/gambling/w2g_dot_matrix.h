@@ -1,10 +1,10 @@
 // The W-2G form for dot-matrix printers: 33 lines, two forms to a page,
-// the five-line payer block (formkit/dot_matrix_layout.h).
+// the five-line payer block (formkit/printing/dot_matrix_layout.h).
 //
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_layout.h"
+#include "formkit/printing/dot_matrix_layout.h"
 
 namespace forms::gambling {
 

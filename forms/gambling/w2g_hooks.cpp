@@ -3,8 +3,8 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
-#include "formkit/riride_import.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/files/riride_import.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/gambling/state_winnings_command.h"
 #include "forms/gambling/wager_types.h"
 #include "platform/dataset/data_set.h"

@@ -1,7 +1,7 @@
 // The types of wager of box 3 (see wager_types.h).
 #include "forms/gambling/wager_types.h"
 
-#include "formkit/filter_conditions.h"
+#include "formkit/window/filter_conditions.h"
 #include "platform/text/trim.h"
 
 #include <charconv>

@@ -4,8 +4,8 @@
 // state lines, the start values of a new return and what Totals adds up.
 #include "forms/investment/investment_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"

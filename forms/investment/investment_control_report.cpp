@@ -1,7 +1,7 @@
 // The investment forms' control report (see investment_control_report.h).
 #include "forms/investment/investment_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "engine/access/table.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

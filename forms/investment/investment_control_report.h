@@ -6,10 +6,10 @@
 // amount column of the block. The forms differ only in their tables
 // (investment_control_layouts.cpp).
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The 1099-MISC control report's layout (see misc_control_report.h).
 #include "forms/misc_nec/misc_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "report/report_context.h"
 
 #include <array>

@@ -7,10 +7,10 @@
 // 2020 each return and the totals also print the nonemployee compensation
 // as "<year> NEC = $...".
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string_view>

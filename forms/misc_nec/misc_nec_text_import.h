@@ -4,7 +4,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/text_import_layout.h"
+#include "formkit/description/text_import_layout.h"
 
 namespace forms::misc_nec {
 

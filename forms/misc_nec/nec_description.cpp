@@ -2,7 +2,7 @@
 // the paper form's rows, its state lines, the start values of a new
 // return, and what Totals adds up.
 #include "forms/misc_nec/misc_nec_descriptions.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
 #include "forms/misc_nec/nec_control_report.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
@@ -11,9 +11,9 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/common/recipient_boxes.h"
-#include "formkit/form_sheet_layout.h"
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 #include "forms/misc_nec/misc_nec_copy_captions.h"
 
 namespace forms::misc_nec {

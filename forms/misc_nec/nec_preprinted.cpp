@@ -3,7 +3,7 @@
 // lines.
 #include "forms/misc_nec/misc_nec_preprinted.h"
 
-#include "formkit/preprinted_recipient_block.h"
+#include "formkit/printing/preprinted_recipient_block.h"
 
 #include <string_view>
 

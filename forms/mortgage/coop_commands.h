@@ -8,7 +8,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <span>
 

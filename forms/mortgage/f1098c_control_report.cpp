@@ -2,9 +2,9 @@
 #include "forms/mortgage/f1098c_control_report.h"
 
 #include "forms/mortgage/f1098c_date_ranges.h"
-#include "formkit/report_filter.h"
+#include "formkit/reports/report_filter.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "platform/text/trim.h"
 #include "report/report_context.h"
 

@@ -7,10 +7,10 @@
 // not void, the number of donors and the TIN hash. The page header's
 // period line names the contribution and sale periods the report covers.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 // Constant data and a pure function; any thread.
 #pragma once
 
-#include "formkit/report_filter.h"
+#include "formkit/reports/report_filter.h"
 
 #include <string>
 

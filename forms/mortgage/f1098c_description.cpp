@@ -10,8 +10,8 @@
 #include "forms/mortgage/mortgage_descriptions.h"
 
 #include "efile/fire_records_1098.h"
-#include "formkit/range_field_lists.h"
-#include "formkit/restore_words.h"
+#include "formkit/description/range_field_lists.h"
+#include "formkit/files/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/f1098c_control_report.h"

@@ -1,11 +1,11 @@
 // The 1098-C on continuous dot-matrix stationery: one 66-line form a page,
 // the donee's five-line block, the vehicle boxes and the certifications'
-// marks (formkit/dot_matrix_layout.h).
+// marks (formkit/printing/dot_matrix_layout.h).
 //
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_layout.h"
+#include "formkit/printing/dot_matrix_layout.h"
 
 namespace forms::mortgage {
 

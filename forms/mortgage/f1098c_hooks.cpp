@@ -3,8 +3,8 @@
 
 #include "datamodel/text_routines.h"
 #include "efile/fire_records_1098.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_panel.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_panel.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"

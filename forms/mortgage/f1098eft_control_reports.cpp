@@ -2,7 +2,7 @@
 // f1098eft_control_reports.h).
 #include "forms/mortgage/f1098eft_control_reports.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "quillory/tax_year.h"
 #include "report/report_context.h"
 

@@ -5,10 +5,10 @@
 // over the returns that are not void. The 1098-F's totals keep the texts
 // the report has always printed ("= Total Restitution/Remedation").
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string_view>

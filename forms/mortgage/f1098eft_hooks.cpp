@@ -3,8 +3,8 @@
 
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/mortgage/f1098t_instructions.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

@@ -17,7 +17,7 @@
 // Constant objects; the user-interface thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <string>
 #include <string_view>

@@ -8,10 +8,10 @@
 // images fill (form_1098_tokens.h).
 #include "forms/mortgage/mortgage_descriptions.h"
 
-#include "formkit/form_rules.h"
-#include "formkit/form_sheet_layout.h"
-#include "formkit/range_field_lists.h"
-#include "formkit/restore_words.h"
+#include "formkit/description/form_rules.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/description/range_field_lists.h"
+#include "formkit/files/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"

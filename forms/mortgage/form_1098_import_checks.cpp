@@ -2,7 +2,7 @@
 #include "forms/mortgage/form_1098_import_checks.h"
 
 #include "datamodel/bad_import_errors.h"
-#include "formkit/text_import_line.h"
+#include "formkit/files/text_import_line.h"
 #include "forms/mortgage/form_1098_text_import.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"

@@ -2,9 +2,9 @@
 // form_1098_recipient_tokens.h).
 #include "forms/mortgage/form_1098_recipient_tokens.h"
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "efile/fire_writer.h"
-#include "formkit/recipient_address.h"
+#include "formkit/window/recipient_address.h"
 #include "forms/mortgage/form_1098_hooks.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"

@@ -1,7 +1,7 @@
 // The 1098 control report's layout (see mortgage_control_report.h).
 #include "forms/mortgage/mortgage_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/text_routines.h"
 #include "forms/mortgage/apportioned_shares.h"
 #include "forms/mortgage/property_lines.h"

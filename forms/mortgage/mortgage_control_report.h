@@ -6,10 +6,10 @@
 // shares over the returns that are not void with the number of payers and
 // the TIN hash.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 #include "forms/mortgage/owner_button.h"
 
 #include "engine/access/table.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/mortgage/coop_commands.h"
 #include "platform/dataset/data_set.h"
 #include "platform/widgets/qt_application.h"

@@ -1,7 +1,7 @@
 // The control reports of the 5498 family (see f5498_control_reports.h).
 #include "forms/retirement/f5498_control_reports.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "forms/retirement/f5498_hooks.h"
 #include "forms/retirement/f5498_years.h"
 #include "platform/text/trim.h"

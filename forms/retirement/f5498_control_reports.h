@@ -9,10 +9,10 @@
 // Report"): six lines per participant with boxes 1 to 5 and the kinds of
 // account of box 6.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string_view>

@@ -1,15 +1,15 @@
 // The copies of the 5498, 5498-ESA and 5498-SA print dialogs and the
 // sheets they are printed on: the rows their descriptions name as their
-// GDI and PCL copies (formkit/gdi_copy_layouts.h,
-// formkit/laser_copy_layouts.h) and their sheet layouts
-// (formkit/form_sheet_layout.h).
+// GDI and PCL copies (formkit/printing/gdi_copy_layouts.h,
+// formkit/printing/laser_copy_layouts.h) and their sheet layouts
+// (formkit/printing/form_sheet_layout.h).
 //
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 
 namespace forms::retirement {
 

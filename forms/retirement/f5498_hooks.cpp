@@ -1,9 +1,9 @@
 // The 5498 window's hooks (see f5498_hooks.h).
 #include "forms/retirement/f5498_hooks.h"
 
-#include "formkit/tax_child.h"
-#include "formkit/tax_panel.h"
-#include "formkit/tax_panel_editors.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_panel.h"
+#include "formkit/window/tax_panel_editors.h"
 #include "quillory/tax_year.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 // Constant object; the user-interface thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "platform/datetime/date_time.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 // reports and the print layouts.
 #include "forms/retirement/retirement_descriptions.h"
 
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"

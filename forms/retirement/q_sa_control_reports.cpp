@@ -2,7 +2,7 @@
 // q_sa_control_reports.h).
 #include "forms/retirement/q_sa_control_reports.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "report/current_row.h"

@@ -7,10 +7,10 @@
 // DB) which its summary explains, and sorts IX_NAME1 as "Participant
 // Name"; the 1099-SA names its distribution code and its account types.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string_view>

@@ -7,9 +7,9 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 
 namespace forms::retirement {
 

@@ -11,7 +11,7 @@
 // Constant objects; the user-interface thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_layout.h"
-#include "formkit/preprinted_layout.h"
+#include "formkit/printing/dot_matrix_layout.h"
+#include "formkit/printing/preprinted_layout.h"
 
 namespace forms::retirement {
 

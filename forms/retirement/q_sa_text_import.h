@@ -7,7 +7,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/text_import_layout.h"
+#include "formkit/description/text_import_layout.h"
 
 #include <string_view>
 

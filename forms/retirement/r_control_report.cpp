@@ -1,7 +1,7 @@
 // The 1099-R control report's layout (see r_control_report.h).
 #include "forms/retirement/r_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/text_routines.h"
 #include "forms/retirement/distribution_codes.h"
 #include "platform/text/trim.h"

@@ -11,10 +11,10 @@
 // void, the number of recipients, the TIN hash, the sort subtitle and the
 // filer's TIN, once, after the last return.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string_view>

@@ -9,8 +9,8 @@
 // control report.
 #include "forms/retirement/retirement_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"

@@ -1,8 +1,8 @@
 // The 1099-R's preprinted and dot-matrix layouts (see r_print_layouts.h).
 #include "forms/retirement/r_print_layouts.h"
 
-#include "formkit/dot_matrix_job.h"
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/dot_matrix_job.h"
+#include "formkit/printing/preprinted_drawer.h"
 #include "forms/retirement/distribution_codes.h"
 
 #include <string_view>

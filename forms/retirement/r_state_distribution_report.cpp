@@ -2,10 +2,10 @@
 // r_state_distribution_report.h).
 #include "forms/retirement/r_state_distribution_report.h"
 
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/window/tax_child_services.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

@@ -17,10 +17,10 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
-#include "formkit/form_hooks.h"
-#include "formkit/memory_table_report.h"
-#include "formkit/state_local_amount_report.h"
-#include "formkit/state_local_report.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/reports/memory_table_report.h"
+#include "formkit/reports/state_local_amount_report.h"
+#include "formkit/reports/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"

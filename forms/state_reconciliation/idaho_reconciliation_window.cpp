@@ -3,7 +3,7 @@
 #include "forms/state_reconciliation/idaho_reconciliation_window.h"
 
 #include "datamodel/main_window_services.h"
-#include "formkit/numeric_edit.h"
+#include "formkit/window/numeric_edit.h"
 #include "forms/state_reconciliation/reconciliation_window_parts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"

@@ -23,7 +23,7 @@
 
 #include "efile/idaho_reconciliation.h"
 #include "forms/state_reconciliation/reconciliation_window.h"
-#include "formkit/form_dialogs.h"
+#include "formkit/window/form_dialogs.h"
 #include "platform/base/currency.h"
 
 #include <array>

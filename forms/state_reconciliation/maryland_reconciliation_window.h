@@ -25,7 +25,7 @@
 
 #include "efile/maryland_reconciliation.h"
 #include "forms/state_reconciliation/reconciliation_window.h"
-#include "formkit/form_dialogs.h"
+#include "formkit/window/form_dialogs.h"
 #include "platform/base/currency.h"
 #include "platform/ui/services.h"
 

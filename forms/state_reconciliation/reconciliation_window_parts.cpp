@@ -3,7 +3,7 @@
 #include "forms/state_reconciliation/reconciliation_window_parts.h"
 
 #include "datamodel/main_window_services.h"
-#include "formkit/numeric_edit.h"
+#include "formkit/window/numeric_edit.h"
 #include "platform/widgets/form_key_preview.h"
 #include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/named_widget.h"

@@ -1,7 +1,7 @@
 // The REV-1667 count and amount edits (see rev1667_figure_edit.h).
 #include "forms/state_reconciliation/rev1667_figure_edit.h"
 
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"

@@ -3,8 +3,8 @@
 
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
-#include "formkit/form_amounts.h"
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_amounts.h"
+#include "formkit/description/form_image_tokens.h"
 #include "platform/text/ansi_case.h"
 
 #include <array>

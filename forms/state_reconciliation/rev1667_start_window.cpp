@@ -3,7 +3,7 @@
 
 #include "datamodel/data_module.h"
 #include "engine/access/query.h"
-#include "formkit/wait_cursor.h"
+#include "formkit/window/wait_cursor.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"

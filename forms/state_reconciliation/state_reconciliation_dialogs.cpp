@@ -2,8 +2,8 @@
 // state_reconciliation_dialogs.h).
 #include "forms/state_reconciliation/state_reconciliation_dialogs.h"
 
-#include "formkit/form_host.h"
-#include "formkit/program_form_windows.h"
+#include "formkit/window/form_host.h"
+#include "formkit/commands/program_form_windows.h"
 #include "forms/state_reconciliation/idaho_reconciliation_window.h"
 #include "forms/state_reconciliation/maryland_reconciliation_window.h"
 #include "forms/state_reconciliation/rev1667_start_window.h"

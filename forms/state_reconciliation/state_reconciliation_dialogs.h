@@ -5,7 +5,7 @@
 // menu. Qt's user-interface thread only.
 #pragma once
 
-#include "formkit/tax_child_windows.h"
+#include "formkit/commands/tax_child_windows.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // The user-interface thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <span>
 

@@ -3,8 +3,8 @@
 
 #include "datamodel/tin_routines.h"
 #include "engine/access/query.h"
-#include "formkit/recipient_address.h"
-#include "formkit/sql_text_literal.h"
+#include "formkit/window/recipient_address.h"
+#include "formkit/description/sql_text_literal.h"
 #include "forms/stockoption/stock_hooks.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"

@@ -1,8 +1,8 @@
 // The aggregate employee statement's layout (see aggregate_statement_report.h).
 #include "forms/stockoption/aggregate_statement_report.h"
 
-#include "clients/client_master_report_header.h"
-#include "formkit/form_amounts.h"
+#include "clients/reports/client_master_report_header.h"
+#include "formkit/description/form_amounts.h"
 #include "forms/stockoption/share_count_text.h"
 #include "forms/stockoption/stock_hooks.h"
 #include "platform/base/currency.h"

@@ -1,7 +1,7 @@
 // Box 6's lines moved up and joined (see box6_lines.h).
 #include "forms/stockoption/box6_lines.h"
 
-#include "formkit/description_join.h"
+#include "formkit/description/description_join.h"
 
 #include <string_view>
 

@@ -6,8 +6,8 @@
 // and 4 are the 1096's amount reported, nothing is withheld).
 #include "forms/stockoption/stockoption_descriptions.h"
 
-#include "formkit/range_field_lists.h"
-#include "formkit/restore_words.h"
+#include "formkit/description/range_field_lists.h"
+#include "formkit/files/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/stockoption/box6_lines.h"
 #include "forms/stockoption/stock_control_report.h"

@@ -7,8 +7,8 @@
 // withheld).
 #include "forms/stockoption/stockoption_descriptions.h"
 
-#include "formkit/range_field_lists.h"
-#include "formkit/restore_words.h"
+#include "formkit/description/range_field_lists.h"
+#include "formkit/files/restore_words.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/stockoption/stock_control_report.h"
 #include "forms/stockoption/stock_copies.h"

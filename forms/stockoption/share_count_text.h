@@ -6,7 +6,7 @@
 // Pure functions; any thread.
 #pragma once
 
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 
 #include <string>
 #include <string_view>

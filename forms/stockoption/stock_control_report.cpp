@@ -1,7 +1,7 @@
 // The 3921 and 3922 control reports' layouts (see stock_control_report.h).
 #include "forms/stockoption/stock_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "forms/stockoption/share_count_text.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_set.h"

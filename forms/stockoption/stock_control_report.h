@@ -6,10 +6,10 @@
 // share total of the returns that are not void and the TIN hash. Neither
 // keeps money totals.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <memory>
 #include <string>

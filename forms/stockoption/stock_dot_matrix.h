@@ -6,7 +6,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_layout.h"
+#include "formkit/printing/dot_matrix_layout.h"
 
 namespace forms::stockoption {
 

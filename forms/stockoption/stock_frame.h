@@ -8,8 +8,8 @@
 // Constant data; any thread. Included by the descriptions only.
 #pragma once
 
-#include "formkit/form_description.h"
-#include "formkit/form_sheet_layout.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/form_sheet_layout.h"
 #include "forms/common/recipient_boxes.h"
 
 #include <array>

@@ -10,7 +10,7 @@
 // Constant objects; the user-interface thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/stockoption/share_count_text.h"
 
 #include <string_view>

@@ -6,7 +6,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
+#include "formkit/description/form_description.h"
 
 namespace forms::stockoption {
 

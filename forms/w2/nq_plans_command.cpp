@@ -2,9 +2,9 @@
 #include "forms/w2/nq_plans_command.h"
 
 #include "engine/access/table.h"
-#include "formkit/form_host.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/window/form_host.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/w2/nq_plans_dialog.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

@@ -3,7 +3,7 @@
 #include "forms/w2/select_drive_w2c_dialog.h"
 
 #include "datamodel/message_routines.h"
-#include "formkit/wait_cursor.h"
+#include "formkit/window/wait_cursor.h"
 #include "platform/text/trim.h"
 
 #include <array>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "datamodel/transmittal_folders.h"
-#include "formkit/ssa_efile_options_dialog.h"
+#include "formkit/efile/ssa_efile_options_dialog.h"
 
 #include <string>
 #include <string_view>

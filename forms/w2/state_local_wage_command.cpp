@@ -2,11 +2,11 @@
 // state_local_wage_command.h).
 #include "forms/w2/state_local_wage_command.h"
 
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
-#include "formkit/memory_table_report.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/reports/memory_table_report.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/w2/state_local_wage_report.h"
 #include "forms/w2/w2c_state_local_wage_report.h"
 #include "platform/dataset/data_set.h"

@@ -15,7 +15,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
-#include "formkit/state_local_report.h"
+#include "formkit/reports/state_local_report.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"

@@ -1,7 +1,7 @@
 // The W-2 control report's layout and sums (see w2_control_report.h).
 #include "forms/w2/w2_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "platform/dataset/data_set.h"

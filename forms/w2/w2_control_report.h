@@ -6,10 +6,10 @@
 // not VOID: the eleven amounts, the hash of the SSNs, the number of
 // employees (VOID ones included) and the box 12 totals by code.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 
 #include <array>
 #include <cstdint>

@@ -4,11 +4,11 @@
 // of the Order By menu.
 #include "forms/w2/w2_description.h"
 
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/w2/efw2_import.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/indicator_statements.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/window/indicator_statements.h"
 #include "forms/w2/w2_control_report.h"
 #include "forms/w2/w2_copies.h"
 #include "forms/w2/w2_entry_rules.h"

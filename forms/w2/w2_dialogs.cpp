@@ -1,9 +1,9 @@
 // The W-2 family's long-lived dialogs (see w2_dialogs.h).
 #include "forms/w2/w2_dialogs.h"
 
-#include "formkit/form_host.h"
-#include "formkit/import_dialog_parts.h"
-#include "formkit/program_form_windows.h"
+#include "formkit/window/form_host.h"
+#include "formkit/window/import_dialog_parts.h"
+#include "formkit/commands/program_form_windows.h"
 #include "forms/w2/select_drive_w2_dialog.h"
 #include "forms/w2/select_drive_w2c_dialog.h"
 #include "forms/w2/w2_report_import_dialog.h"

@@ -7,7 +7,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/dot_matrix_lines.h"
+#include "formkit/printing/dot_matrix_lines.h"
 
 namespace forms::w2 {
 

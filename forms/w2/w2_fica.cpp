@@ -1,7 +1,7 @@
 // The W-2's FICA arithmetic (w2_fica.h).
 #include "forms/w2/w2_fica.h"
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "platform/base/currency.h"
 #include "platform/text/trim.h"
 

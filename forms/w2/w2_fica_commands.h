@@ -7,7 +7,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/w2/w2_fica_run.h"
 
 namespace forms::w2 {

@@ -3,7 +3,7 @@
 
 #include "datamodel/program_values.h"
 #include "platform/base/currency.h"
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 #include "platform/text/trim.h"
 
 #include <string>

@@ -5,9 +5,9 @@
 // Constant data and pure functions; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
-#include "formkit/form_hooks.h"
-#include "formkit/summary_record_tokens.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/description/summary_record_tokens.h"
 
 #include <optional>
 #include <span>

@@ -4,7 +4,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/pcl_form_layout.h"
+#include "formkit/printing/pcl_form_layout.h"
 
 namespace forms::w2 {
 

@@ -1,12 +1,12 @@
 // The W-2 Register Listing's layout (see w2_register.h).
 #include "forms/w2/w2_register.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
-#include "formkit/register_listing_cells.h"
+#include "formkit/reports/register_listing_cells.h"
 #include "forms/w2/w2_control_report.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

@@ -7,10 +7,10 @@
 // (never the ones of zeros or repeated digits) and leaves out the second
 // lines; it is titled "W-2 Missing TIN Register".
 //
-// User-interface thread only (see formkit/register_report.h).
+// User-interface thread only (see formkit/reports/register_report.h).
 #pragma once
 
-#include "formkit/register_report.h"
+#include "formkit/reports/register_report.h"
 
 #include <memory>
 #include <string>

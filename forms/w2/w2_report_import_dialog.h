@@ -8,7 +8,7 @@
 // user-interface thread only; the services must outlive the dialog.
 #pragma once
 
-#include "formkit/riride_import_dialog.h"
+#include "formkit/files/riride_import_dialog.h"
 
 namespace formkit {
 

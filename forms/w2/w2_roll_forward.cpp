@@ -5,7 +5,7 @@
 
 #include "forms/w2/w2_hooks.h"
 
-#include "formkit/form_description.h"
+#include "formkit/description/form_description.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

@@ -7,9 +7,9 @@
 #include "forms/w2/w2c_hooks.h"
 #include "forms/w2/w2_text_import.h"
 
-#include "formkit/import_amounts.h"
-#include "formkit/name_parser.h"
-#include "formkit/text_import_line.h"
+#include "formkit/files/import_amounts.h"
+#include "formkit/description/name_parser.h"
+#include "formkit/files/text_import_line.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

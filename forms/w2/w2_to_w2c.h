@@ -2,12 +2,12 @@
 // table (T0W2) that fill the employee, the box 13 flags on both sides and
 // the previously reported boxes of a W-2c (TW2C), and the previously
 // reported / corrected pairs that Tools > Swap exchanges. The maps are
-// constant data for formkit's column copy (formkit/paired_columns.h).
+// constant data for formkit's column copy (formkit/description/paired_columns.h).
 //
 // Constant data and pure functions; any thread.
 #pragma once
 
-#include "formkit/paired_columns.h"
+#include "formkit/description/paired_columns.h"
 
 #include <span>
 #include <vector>

@@ -6,7 +6,7 @@
 // User-interface thread only (they prompt through the window's dialogs).
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <string>
 #include <string_view>

@@ -1,14 +1,14 @@
 // The W-2c control report's layout and sums (see w2c_control_report.h).
 #include "forms/w2/w2c_control_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "efile/w2c_corrections.h"
 #include "engine/access/table.h"
-#include "formkit/form_hooks.h"
-#include "formkit/register_report.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/reports/register_report.h"
 #include "forms/w2/w2c_record_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

@@ -9,10 +9,10 @@
 // SSNs and the previous and corrected sums of the fourteen amounts over
 // the W-2cs that are not VOID.
 //
-// User-interface thread only (see formkit/control_report.h).
+// User-interface thread only (see formkit/reports/control_report.h).
 #pragma once
 
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 #include "platform/base/currency.h"
 
 #include <array>

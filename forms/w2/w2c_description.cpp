@@ -4,9 +4,9 @@
 // requires.
 #include "forms/w2/w2c_description.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/indicator_statements.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/window/indicator_statements.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/w2/w2c_control_report.h"
 #include "forms/w2/w2c_hooks.h"

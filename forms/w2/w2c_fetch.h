@@ -8,8 +8,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "formkit/fetch_dialog.h"
-#include "formkit/form_hooks.h"
+#include "formkit/window/fetch_dialog.h"
+#include "formkit/description/form_hooks.h"
 
 #include <string_view>
 

@@ -8,7 +8,7 @@
 // Constant; user-interface thread only, as the hooks' callers.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <memory>
 #include <optional>

@@ -9,10 +9,10 @@
 // Constant data and pure functions; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
-#include "formkit/form_hooks.h"
-#include "formkit/summary_print_texts.h"
-#include "formkit/summary_record_tokens.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/description/summary_print_texts.h"
+#include "formkit/description/summary_record_tokens.h"
 
 #include <optional>
 #include <span>

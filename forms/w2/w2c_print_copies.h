@@ -3,8 +3,8 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/laser_copy_layouts.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/laser_copy_layouts.h"
 
 namespace forms::w2 {
 

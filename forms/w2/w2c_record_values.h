@@ -7,7 +7,7 @@
 #pragma once
 
 #include "efile/efw2c_w2c_inputs.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "platform/base/currency.h"
 
 #include <string>

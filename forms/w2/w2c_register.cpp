@@ -1,7 +1,7 @@
 // The W-2c Register Listing's layout (see w2c_register.h).
 #include "forms/w2/w2c_register.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"

@@ -5,10 +5,10 @@
 // number of employees and the hash of the correct SSNs of the W-2cs that
 // are not VOID. The W-2c has no Missing TIN variant.
 //
-// User-interface thread only (see formkit/register_report.h).
+// User-interface thread only (see formkit/reports/register_report.h).
 #pragma once
 
-#include "formkit/register_report.h"
+#include "formkit/reports/register_report.h"
 
 #include <memory>
 #include <string>

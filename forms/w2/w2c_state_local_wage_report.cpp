@@ -2,13 +2,13 @@
 // w2c_state_local_wage_report.h).
 #include "forms/w2/w2c_state_local_wage_report.h"
 
-#include "clients/client_master_report_header.h"
+#include "clients/reports/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "efile/w2c_corrections.h"
 #include "engine/access/table.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/w2/w2c_record_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"

@@ -12,7 +12,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
-#include "formkit/form_report_header.h"
+#include "formkit/reports/form_report_header.h"
 #include "platform/dataset/dataset_types.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"

@@ -2,8 +2,8 @@
 #include "forms/w2/w3_totals.h"
 
 #include "datamodel/money_cents.h"
-#include "formkit/form_hooks.h"
-#include "formkit/form_totals.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/description/form_totals.h"
 #include "forms/w2/w2_fica.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_set.h"

@@ -9,7 +9,7 @@
 // User-interface thread only (the tables').
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/w2/w3_transmittal.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The W-3 transmittal values (see w3_transmittal.h).
 #include "forms/w2/w3_transmittal.h"
 
-#include "formkit/filer_state_number.h"
+#include "formkit/description/filer_state_number.h"
 #include "platform/dataset/data_set.h"
 #include "platform/text/trim.h"
 

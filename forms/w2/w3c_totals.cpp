@@ -2,7 +2,7 @@
 #include "forms/w2/w3c_totals.h"
 
 #include "efile/w2c_corrections.h"
-#include "formkit/form_totals.h"
+#include "formkit/description/form_totals.h"
 #include "forms/w2/w2c_record_values.h"
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"

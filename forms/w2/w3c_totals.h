@@ -13,7 +13,7 @@
 // Pure; any thread.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <array>
 #include <cstddef>

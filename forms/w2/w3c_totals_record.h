@@ -14,7 +14,7 @@
 // User-interface thread only (the tables').
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/w2/w3c_totals.h"
 
 #include <cstdint>

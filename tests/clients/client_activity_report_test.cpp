@@ -4,7 +4,7 @@
 // into annual wage reports ("W-2", "W-2C") and information returns, the
 // title and the subtitle by the Client index with the voids note, a report
 // printed twice, an empty table, and the rendered PDF.
-#include "clients/client_activity_report.h"
+#include "clients/reports/client_activity_report.h"
 
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"

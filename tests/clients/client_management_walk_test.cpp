@@ -5,9 +5,9 @@
 // start in the same folders has the same client on line again and its
 // form window reopened.
 #include "clients/client_management_factory.h"
-#include "clients/filer_window.h"
-#include "clients/filer_window_pages.h"
-#include "clients/locate_client_window.h"
+#include "clients/filer/filer_window.h"
+#include "clients/filer/filer_window_pages.h"
+#include "clients/locate/locate_client_window.h"
 
 #include "datamodel/program_values.h"
 #include "platform/widgets/db_edit.h"

@@ -5,10 +5,10 @@
 // subtitle and the order by the Client index, a report printed twice, the
 // fit test that keeps each filer's block on one page, the rendered PDF,
 // and the "Client Master" task that restores the Client index.
-#include "clients/client_master_report.h"
-#include "clients/client_master_report_preview.h"
+#include "clients/reports/client_master_report.h"
+#include "clients/reports/client_master_report_preview.h"
 
-#include "clients/report_preview.h"
+#include "clients/reports/report_preview.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"

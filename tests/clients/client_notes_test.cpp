@@ -5,8 +5,8 @@
 // notes editor is the real one, typed into and answered as a person does;
 // each case checks the stored note and the record's note before and after.
 #include "clients/client_activation.h"
-#include "clients/filer_window.h"
-#include "clients/locate_client_window.h"
+#include "clients/filer/filer_window.h"
+#include "clients/locate/locate_client_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

@@ -8,7 +8,7 @@
 // Qt's user-interface thread only.
 #pragma once
 
-#include "clients/locate_client_window.h"
+#include "clients/locate/locate_client_window.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_schema.h"

@@ -9,10 +9,10 @@
 // nothing written), Cancel in the progress window, Cancel in the dialog,
 // the list that has nothing left to offer, and the prior-year count the
 // client management window asks at its first show.
-#include "clients/client_roll_forward.h"
+#include "clients/roll_forward/client_roll_forward.h"
 
-#include "clients/roll_client_dialog.h"
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_client_dialog.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/client_password_columns.h"
 #include "datamodel/data_module.h"
 #include "engine/access/engine_error.h"

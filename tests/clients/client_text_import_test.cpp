@@ -11,7 +11,7 @@
 
 #include "clients/client_import_record.h"
 #include "clients/client_text_import_lines.h"
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"

@@ -7,10 +7,10 @@
 // printer and its fall-back, filers that left the Client table meanwhile,
 // a failed write, Help and closing, the command without a control code,
 // and the window's picture.
-#include "clients/extension_control_report.h"
+#include "clients/reports/extension_control_report.h"
 #include "clients/extension_of_time_command.h"
 #include "clients/extension_of_time_window.h"
-#include "clients/extension_report_printing.h"
+#include "clients/reports/extension_report_printing.h"
 #include "clients/extension_request_record.h"
 
 #include "datamodel/data_module.h"

@@ -10,9 +10,9 @@
 // around the dialog, and pictures of the page and of the dialog.
 #include "clients/ale_group_dialog.h"
 #include "clients/client_activation.h"
-#include "clients/filer_ale_group_grid_model.h"
-#include "clients/filer_ale_group_page.h"
-#include "clients/filer_window.h"
+#include "clients/filer/filer_ale_group_grid_model.h"
+#include "clients/filer/filer_ale_group_page.h"
+#include "clients/filer/filer_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

@@ -7,9 +7,9 @@
 // the UPDATE statement it runs checked on the engine itself, and pictures
 // of the page.
 #include "clients/client_activation.h"
-#include "clients/filer_customize_page.h"
-#include "clients/filer_customize_sheet.h"
-#include "clients/filer_window.h"
+#include "clients/filer/filer_customize_page.h"
+#include "clients/filer/filer_customize_sheet.h"
+#include "clients/filer/filer_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

@@ -9,8 +9,8 @@
 // entry under both of its captions.
 #include "clients/client_activation.h"
 #include "clients/client_deletion.h"
-#include "clients/filer_window.h"
-#include "clients/locate_client_window.h"
+#include "clients/filer/filer_window.h"
+#include "clients/locate/locate_client_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

@@ -9,11 +9,11 @@
 // the Iowa BEN field, the tray hints, the "Tax" label and a picture of the
 // page.
 #include "clients/client_activation.h"
-#include "clients/filer_state_id_combo.h"
-#include "clients/filer_state_id_grid.h"
-#include "clients/filer_state_id_hints.h"
-#include "clients/filer_state_id_page.h"
-#include "clients/filer_window.h"
+#include "clients/filer/filer_state_id_combo.h"
+#include "clients/filer/filer_state_id_grid.h"
+#include "clients/filer/filer_state_id_hints.h"
+#include "clients/filer/filer_state_id_page.h"
+#include "clients/filer/filer_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

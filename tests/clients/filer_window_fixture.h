@@ -14,7 +14,7 @@
 
 #include "clients/client_activation.h"
 #include "clients/client_deletion.h"
-#include "clients/filer_window.h"
+#include "clients/filer/filer_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

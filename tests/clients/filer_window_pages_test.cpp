@@ -3,7 +3,7 @@
 // controls, their bindings and captions, the dependent fields driven as a
 // person does (clicks, typed keys, the focus moving on), the address
 // layouts with a record loaded, and a picture of every page.
-#include "clients/filer_window_pages.h"
+#include "clients/filer/filer_window_pages.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

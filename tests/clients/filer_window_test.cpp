@@ -10,8 +10,8 @@
 // requests and the Corporate page's fill, and pictures of the window in
 // each mode.
 #include "clients/client_activation.h"
-#include "clients/filer_window.h"
-#include "clients/locate_client_window.h"
+#include "clients/filer/filer_window.h"
+#include "clients/locate/locate_client_window.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

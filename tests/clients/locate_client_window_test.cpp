@@ -4,9 +4,9 @@
 // double click, every prompt scripted. Also the settings the window reads
 // when it is made and writes at exit, and pictures of the window empty and
 // filled.
-#include "clients/locate_client_window.h"
-#include "clients/filer_window.h"
-#include "clients/filer_window_pages.h"
+#include "clients/locate/locate_client_window.h"
+#include "clients/filer/filer_window.h"
+#include "clients/filer/filer_window_pages.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

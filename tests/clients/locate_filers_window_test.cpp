@@ -4,7 +4,7 @@
 // ten digits), emptying the list, printing it on the report printer chosen
 // in the printer setup (read back from the PDF) or nothing after Cancel,
 // the tray message cleared by Close, and a picture of the window.
-#include "clients/locate_filers_window.h"
+#include "clients/locate/locate_filers_window.h"
 
 #include "datamodel/program_values.h"
 #include "platform/settings/settings_store.h"

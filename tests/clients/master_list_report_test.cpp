@@ -3,8 +3,8 @@
 // employee, the employee's name line, the taxpayer ids with and without
 // truncation, the page header's subtitle by the table's index, the total,
 // and the rendered PDF read back with pdftotext -bbox.
-#include "clients/employee_master_report.h"
-#include "clients/recipient_master_report.h"
+#include "clients/reports/employee_master_report.h"
+#include "clients/reports/recipient_master_report.h"
 
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"

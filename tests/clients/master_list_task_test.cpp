@@ -8,7 +8,7 @@
 #include "clients/master_list_rebuild.h"
 #include "clients/master_list_task.h"
 #include "clients/recipient_master_options.h"
-#include "clients/report_preview.h"
+#include "clients/reports/report_preview.h"
 
 #include "datamodel/data_module.h"
 #include "engine/access/database.h"

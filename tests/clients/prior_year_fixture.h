@@ -8,8 +8,8 @@
 // Qt's user-interface thread only.
 #pragma once
 
-#include "clients/client_roll_forward.h"
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/client_roll_forward.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"

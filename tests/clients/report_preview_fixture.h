@@ -8,7 +8,7 @@
 // it. Qt's user-interface thread only.
 #pragma once
 
-#include "clients/report_preview.h"
+#include "clients/reports/report_preview.h"
 #include "datamodel/program_values.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_list.h"

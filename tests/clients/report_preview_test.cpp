@@ -6,9 +6,9 @@
 // generating, printing into the PDF, the printer setup and the printer
 // description's failures, waiting for a preview, and a picture of a
 // finished preview. The page painter is checked on pictures of its own.
-#include "clients/report_page_painter.h"
-#include "clients/report_preview.h"
-#include "clients/report_preview_page_view.h"
+#include "clients/reports/report_page_painter.h"
+#include "clients/reports/report_preview.h"
+#include "clients/reports/report_preview_page_view.h"
 
 #include "platform/ui/dialogs.h"
 #include "report/report_context.h"

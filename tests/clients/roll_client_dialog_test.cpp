@@ -6,7 +6,7 @@
 // its beep and tray message); the list that has nothing to offer; the
 // double click; the database label's hint, underline and information box;
 // Help and F1.
-#include "clients/roll_client_dialog.h"
+#include "clients/roll_forward/roll_client_dialog.h"
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -6,10 +6,10 @@
 // every close, a window the user cannot close while a job runs, the bar and
 // counts set back when the window shows again, the job scope that ends the
 // display also on an error, and a picture of the window during a job.
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 
-#include "clients/roll_forward_avi_animation.h"
-#include "clients/roll_forward_avi_job.h"
+#include "clients/roll_forward/roll_forward_avi_animation.h"
+#include "clients/roll_forward/roll_forward_avi_job.h"
 #include "platform/base/exception.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"

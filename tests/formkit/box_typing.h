@@ -4,7 +4,7 @@
 // ("True" or anything else) asks for the other state.
 #pragma once
 
-#include "formkit/tax_child.h"
+#include "formkit/window/tax_child.h"
 #include "platform/widgets/qt_text.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // separators written or left out), code lists, patterns, list items,
 // number bounds, and the exclusive groups of check boxes, each read from a
 // small description of the test's own.
-#include "formkit/box_value_rules.h"
+#include "formkit/description/box_value_rules.h"
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "quillory/tax_year.h"
 
 #include <gtest/gtest.h>

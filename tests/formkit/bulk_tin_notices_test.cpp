@@ -3,15 +3,15 @@
 // rows print which forms, the filled tokens, the dates stamped on the
 // returns, the selected recipient's own jobs and errors, the tray texts,
 // and the token values on their own.
-#include "formkit/bulk_tin_notices.h"
+#include "formkit/files/bulk_tin_notices.h"
 
 #include "datamodel/bulk_tin_response_table.h"
 #include "datamodel/form_registry.h"
 #include "datamodel/table_writers.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
-#include "formkit/bulk_tin_printing.h"
-#include "formkit/form_catalog.h"
+#include "formkit/files/bulk_tin_printing.h"
+#include "formkit/description/form_catalog.h"
 #include "platform/dataset/field.h"
 #include "platform/clock/clock.h"
 #include "platform/datetime/date_time.h"

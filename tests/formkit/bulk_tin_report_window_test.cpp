@@ -12,7 +12,7 @@
 #include "engine/access/database_data_list.h"
 #include "engine/access/session.h"
 #include "engine/access/table.h"
-#include "formkit/bulk_tin_report_window.h"
+#include "formkit/files/bulk_tin_report_window.h"
 #include "platform/clock/clock.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/datamodel/shared_tables_fixture.h"

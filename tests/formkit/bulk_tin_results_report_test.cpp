@@ -2,12 +2,12 @@
 // file, listing line, order line) for each index and with IRS matches
 // suppressed, the rows with their masked TINs and the missing-TIN text,
 // and the page rendered to PDF and saved as a picture.
-#include "formkit/bulk_tin_results_report.h"
+#include "formkit/files/bulk_tin_results_report.h"
 
 #include "datamodel/bulk_tin_response_table.h"
 #include "engine/access/table.h"
-#include "clients/report_preview.h"
-#include "formkit/bulk_tin_printing.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/files/bulk_tin_printing.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/qt_text.h"
 #include "report/page_renderer.h"

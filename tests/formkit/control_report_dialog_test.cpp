@@ -3,7 +3,7 @@
 // else the caption names, the choices kept from one showing to the next,
 // OK and the ways of cancelling, the window centred with a beep and OK
 // focused, and its picture.
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 
 #include "platform/ui/screen_profile.h"
 #include "platform/ui/scripted_dialogs.h"

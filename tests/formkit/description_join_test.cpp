@@ -1,6 +1,6 @@
 // The description join: a return's description lines as the one text of
 // 39 characters that the FIRE payee record and the printed forms carry.
-#include "formkit/description_join.h"
+#include "formkit/description/description_join.h"
 
 #include <gtest/gtest.h>
 

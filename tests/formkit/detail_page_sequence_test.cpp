@@ -2,7 +2,7 @@
 // or without it, new pages started only after something was drawn, the
 // "Force" box standing in for an overflow where the copy offers it, and a copy of continuation
 // sheets alone printing nothing for a return whose rows fit.
-#include "formkit/detail_page_sequence.h"
+#include "formkit/printing/detail_page_sequence.h"
 
 #include <gtest/gtest.h>
 

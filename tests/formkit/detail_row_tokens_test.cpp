@@ -3,7 +3,7 @@
 // form's lengths, SSNs with dashes or masked, the copy's marks in the
 // boxes and in the rows no detail fills, tokens outside the image's rows
 // left to others; and the warning line of rows left off.
-#include "formkit/detail_row_tokens.h"
+#include "formkit/description/detail_row_tokens.h"
 
 #include <gtest/gtest.h>
 

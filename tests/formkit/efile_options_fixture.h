@@ -6,7 +6,7 @@
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/select_drive_dialog.h"
+#include "formkit/efile/select_drive_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/platform/files/temp_dir.h"

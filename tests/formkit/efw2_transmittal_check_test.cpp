@@ -4,7 +4,7 @@
 // and the same files spoilt as a failed run of older versions left them.
 #include "efile/efw2_writer.h"
 #include "efile/existing_filers_dialog.h"
-#include "formkit/existing_transmittal_check.h"
+#include "formkit/efile/existing_transmittal_check.h"
 #include "platform/base/exception.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/efile/scripted_filers_dialog.h"

@@ -2,7 +2,7 @@
 // it appends (CheckTransmittalLines, kind "W2C") passes the files the
 // corrections writer makes: a new file, one appended to, and one after a
 // removal; and it still catches a file the writer did not make whole.
-#include "formkit/existing_transmittal_check.h"
+#include "formkit/efile/existing_transmittal_check.h"
 
 #include "efile/efw2c_writer.h"
 #include "efile/existing_filers_dialog.h"

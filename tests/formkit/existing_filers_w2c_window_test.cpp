@@ -3,7 +3,7 @@
 // columns with their widths (the EIN centred), two employers' rows made
 // from records the writer wrote, the caption and total, in view mode; the
 // window's picture is kept.
-#include "formkit/existing_filers_window.h"
+#include "formkit/efile/existing_filers_window.h"
 
 #include "datamodel/program_values.h"
 #include "efile/efw2c_existing_file.h"

@@ -5,11 +5,11 @@
 // the question shows), view mode, printing the list through the printer
 // setup, the tray message cleared on every way out, and the window's
 // pictures in both modes.
-#include "formkit/existing_filers_window.h"
+#include "formkit/efile/existing_filers_window.h"
 
 #include "datamodel/program_values.h"
 #include "efile/efw2_existing_file.h"
-#include "formkit/form_print_job.h"
+#include "formkit/printing/form_print_job.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"

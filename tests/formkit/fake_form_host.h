@@ -9,7 +9,7 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/running_runs.h"
-#include "formkit/form_host.h"
+#include "formkit/window/form_host.h"
 
 #include <QLabel>
 #include <QObject>

@@ -3,7 +3,7 @@
 // flags, editing and inserting, a closed table; the preferences that change
 // pictures and hints; the items a form shows only when it has a CFSP box,
 // state lines, TIN matching or computer-drawn forms; and the client item's caption.
-#include "formkit/file_menu_rules.h"
+#include "formkit/description/file_menu_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the client's rows of the CSID table over a real year database: the state
 // matched in any case and with blanks around it, another client's row and
 // a state without a row giving none, a blank state or a closed table none.
-#include "formkit/filer_state_number.h"
+#include "formkit/description/filer_state_number.h"
 
 #include "datamodel/table_writers.h"
 #include "tests/formkit/tax_child_fixture.h"

@@ -3,7 +3,7 @@
 // the type list chosen with the mouse, Begin and Cancel. A table of
 // conditions gives the listed lines and the filter text each one makes;
 // the filter is run as the form window runs it, on a real W-2G table.
-#include "formkit/filter_dialog.h"
+#include "formkit/window/filter_dialog.h"
 
 #include "datamodel/table_writers.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -2,7 +2,7 @@
 // forced and optional digits, grouping, rounding, digits beyond the
 // places) and the zero rules of FormatAmount, FormatAmountEx and
 // FormatAmountIfEither under PrefSuppressZero and PrintCorrected.
-#include "formkit/form_amounts.h"
+#include "formkit/description/form_amounts.h"
 
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"

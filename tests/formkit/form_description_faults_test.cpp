@@ -4,9 +4,9 @@
 // second address, computed and client boxes, the client flag that shows a
 // box), a check-box pair that does not name each other, and a caption too
 // wide for its box at display scale 1 or 1.5.
-#include "formkit/form_description_faults.h"
+#include "formkit/window/form_description_faults.h"
 
-#include "formkit/text_import_layout.h"
+#include "formkit/description/text_import_layout.h"
 #include "tests/support/test_form_catalog.h"
 #include "tests/support/test_form_description.h"
 

@@ -3,11 +3,11 @@
 // noun, the table prefix, the link or master key column, the index, the
 // backup extension, the grid's columns) is refused with the part named,
 // and a whole block passes.
-#include "formkit/form_catalog_checks.h"
+#include "formkit/printing/form_catalog_checks.h"
 
-#include "formkit/form_detail.h"
-#include "formkit/gdi_copy_layouts.h"
-#include "formkit/form_sheet_layout.h"
+#include "formkit/description/form_detail.h"
+#include "formkit/printing/gdi_copy_layouts.h"
+#include "formkit/printing/form_sheet_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // device pixels for each image (rounded, halves to even), the physical
 // offsets taken off, and right and bottom cut back to the clipping
 // rectangle.
-#include "formkit/form_image_placement.h"
+#include "formkit/printing/form_image_placement.h"
 
-#include "formkit/tax_child.h"
+#include "formkit/window/tax_child.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "datamodel/data_module.h"
-#include "formkit/form_image_replay.h"
-#include "formkit/tax_child.h"
+#include "formkit/window/form_image_replay.h"
+#include "formkit/window/tax_child.h"
 #include "platform/print/metafile.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_list.h"

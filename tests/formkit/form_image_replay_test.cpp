@@ -6,12 +6,12 @@
 // shipped images of the built forms-overlay database against the token
 // routines: every token of the transmittal and notice images is known to
 // its routine, and every token a routine fills is on one of them.
-#include "formkit/form_image_replay.h"
+#include "formkit/window/form_image_replay.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
-#include "formkit/form_image_tokens.h"
-#include "formkit/tax_child.h"
+#include "formkit/description/form_image_tokens.h"
+#include "formkit/window/tax_child.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_player.h"
 #include "platform/print/metafile_writer.h"

@@ -1,7 +1,7 @@
 // The "~" tokens of the form images as tables of (values -> token -> what
 // is drawn): what makes a text a token (case, the tilde, unknown tokens),
 // the tokens every form window knows, the transmittal's and the notice's.
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_image_tokens.h"
 
 #include "platform/barcode/intelligent_mail.h"
 #include "platform/base/currency.h"

@@ -5,9 +5,9 @@
 // to the Client row, to the scrambled copy in the settings file and to the
 // main window; the lock flags; a Client row another user holds; and the
 // program's own password windows typed into as a person does.
-#include "formkit/form_locking.h"
-#include "formkit/form_password_prompts.h"
-#include "formkit/form_passwords.h"
+#include "formkit/window/form_locking.h"
+#include "formkit/window/form_password_prompts.h"
+#include "formkit/window/form_passwords.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/string_scrambler.h"
@@ -17,7 +17,7 @@
 #include "engine/access/database_data_list.h"
 #include "engine/access/session.h"
 #include "engine/access/table.h"
-#include "formkit/form_window_context.h"
+#include "formkit/window/form_window_context.h"
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/settings_store.h"

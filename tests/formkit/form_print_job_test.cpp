@@ -7,19 +7,19 @@
 // countdown between them, Cancel dropping the open job, and a missing
 // form image stopping the run with its id. The jobs are read back with
 // pdftotext -bbox. Also the job files' names.
-#include "formkit/form_print_job.h"
+#include "formkit/printing/form_print_job.h"
 #include "tests/support/test_form_description.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/form_image_replay.h"
-#include "formkit/form_printer.h"
-#include "formkit/pdf_output.h"
-#include "formkit/pdf_output_printer.h"
-#include "formkit/return_print_choices.h"
-#include "formkit/tax_child.h"
+#include "formkit/window/form_image_replay.h"
+#include "formkit/printing/form_printer.h"
+#include "formkit/printing/pdf_output.h"
+#include "formkit/printing/pdf_output_printer.h"
+#include "formkit/printing/return_print_choices.h"
+#include "formkit/window/tax_child.h"
 #include "platform/datetime/date_time.h"
 #include "platform/pdf/pdf_files.h"
 #include "platform/print/metafile.h"

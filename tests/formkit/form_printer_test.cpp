@@ -5,10 +5,10 @@
 // and read back with pdftotext -bbox against text the canvas draws itself
 // at the expected device pixel; the forms printer chosen through the
 // printer-setup prompt (preselection by print method, Cancel).
-#include "formkit/form_printer.h"
+#include "formkit/printing/form_printer.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/tax_child.h"
+#include "formkit/window/tax_child.h"
 #include "platform/base/exception.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_canvas.h"

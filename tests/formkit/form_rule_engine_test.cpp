@@ -4,10 +4,10 @@
 // Verify; a form's list runs in its order; the 1099 list is the checks
 // every 1099 form ran before there were rows; and the computed boxes'
 // closed set of computations.
-#include "formkit/form_description.h"
-#include "formkit/form_rule_engine.h"
-#include "formkit/form_rules.h"
-#include "formkit/return_entry_checks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_rule_engine.h"
+#include "formkit/description/form_rules.h"
+#include "formkit/description/return_entry_checks.h"
 #include "tests/formkit/map_return_source.h"
 
 #include <gtest/gtest.h>

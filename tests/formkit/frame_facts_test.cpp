@@ -4,9 +4,9 @@
 // variant's frame leaves both off although its roles still name the W-9
 // date, and its own File item "Print Aggregate Forms 3921" is enabled
 // exactly while the window browses returns, as the window's state changes.
-#include "formkit/file_menu_rules.h"
-#include "formkit/form_hooks.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/description/file_menu_rules.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/window/tax_child_menus.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/support/test_form_catalog.h"
 #include "tests/support/test_form_description.h"

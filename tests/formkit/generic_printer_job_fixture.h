@@ -3,7 +3,7 @@
 // the open job so far.
 #pragma once
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/memory_raw_sink.h"

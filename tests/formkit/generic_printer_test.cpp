@@ -3,7 +3,7 @@
 // and the failures of opening, starting, writing, ending and aborting a job
 // (each reported in the error box, with nothing of the job left behind).
 // Byte streams are compared with fixtures worked out by hand.
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 
 #include "platform/base/exception.h"
 #include "platform/files/fault_injecting_file_system.h"

@@ -4,7 +4,7 @@
 // layout takes one), and the checked sum into a currency field of the
 // record being written (the range, and what the field's double gives
 // back): each refusal naming its line and column, the field left as it was.
-#include "formkit/import_amounts.h"
+#include "formkit/files/import_amounts.h"
 
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"

@@ -4,7 +4,7 @@
 // return table: the rows each command changes, a cancelled range that runs
 // nothing, and a statement that fails half-way (a row another user holds)
 // and changes no row at all.
-#include "formkit/indicator_commands.h"
+#include "formkit/window/indicator_commands.h"
 
 #include "datamodel/data_module.h"
 #include "engine/access/database.h"
@@ -12,9 +12,9 @@
 #include "engine/access/query.h"
 #include "engine/access/session.h"
 #include "engine/access/table.h"
-#include "formkit/form_window_context.h"
-#include "formkit/indicator_statements.h"
-#include "formkit/range_condition.h"
+#include "formkit/window/form_window_context.h"
+#include "formkit/window/indicator_statements.h"
+#include "formkit/window/range_condition.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/settings_store.h"
 #include "tests/datamodel/year_database_fixture.h"

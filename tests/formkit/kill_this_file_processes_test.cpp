@@ -10,7 +10,7 @@
 #include "tests/support/second_process.h"
 
 #include "engine/access/database.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/tax_child_menus.h"
 #include "engine/access/table.h"
 
 #include <string>

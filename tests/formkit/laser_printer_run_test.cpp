@@ -4,10 +4,10 @@
 // scrambling, or a file that went away is seen at the next page, as when
 // every page read it; and the cursor moves of a run's later pages (whose
 // number texts are kept) send what the first pages sent.
-#include "formkit/laser_printer.h"
+#include "formkit/printing/laser_printer.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/pcl_overlay_file.h"
+#include "formkit/printing/pcl_overlay_file.h"
 #include "platform/base/exception.h"
 #include "platform/base/float_text.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -5,10 +5,10 @@
 // per run (and its refusals), and failed sink calls reported with nothing
 // left behind. The expected bytes are worked out by hand from the PCL
 // commands; the PCL reader (pcl_tokens.h) reads streams back.
-#include "formkit/laser_printer.h"
+#include "formkit/printing/laser_printer.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/pcl_overlay_file.h"
+#include "formkit/printing/pcl_overlay_file.h"
 #include "platform/base/exception.h"
 #include "platform/base/float_text.h"
 #include "platform/files/fault_injecting_file_system.h"

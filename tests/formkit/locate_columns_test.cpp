@@ -1,7 +1,7 @@
 // The locate dialog's grid columns by the form's columns by role: the
 // Account, Void and Printed columns are the columns the form names for
 // those roles, and a role the form lacks has no column.
-#include "formkit/locate_return_dialog.h"
+#include "formkit/window/locate_return_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // over a transmittal record of its own; the same command again only
 // brings the viewer to the front.
 #include "efile/transmittal_options.h"
-#include "formkit/mag_viewer.h"
+#include "formkit/efile/mag_viewer.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/support/pdf_inspection.h"

@@ -2,11 +2,11 @@
 // scripted open dialog, refusals answered in their boxes, tree nodes and
 // list lines clicked, the menu commands triggered. Fixture files are
 // written by the tests themselves, record by record.
-#include "formkit/mag_viewer.h"
+#include "formkit/efile/mag_viewer.h"
 
 #include "datamodel/system_routines.h"
-#include "formkit/mag_viewer_ruler.h"
-#include "formkit/new_list_box.h"
+#include "formkit/efile/mag_viewer_ruler.h"
+#include "formkit/window/new_list_box.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_list.h"
 #include "platform/settings/reg_ini_file.h"

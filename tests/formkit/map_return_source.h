@@ -5,7 +5,7 @@
 // ten-thousandth, halves away from zero.
 #pragma once
 
-#include "formkit/form_totals.h"
+#include "formkit/description/form_totals.h"
 
 #include <cstddef>
 #include <cstdint>

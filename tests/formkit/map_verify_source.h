@@ -4,7 +4,7 @@
 // the return's place from 1.
 #pragma once
 
-#include "formkit/form_verify.h"
+#include "formkit/description/form_verify.h"
 #include "tests/formkit/map_return_source.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 // as a person does during an import (choosing a format parses the name and
 // shows the warning, Accept without a format is refused, Reformat after
 // typing, Abort), with a picture of the dialog with its warning.
-#include "formkit/name_parse_dialog.h"
-#include "formkit/name_parser.h"
+#include "formkit/window/name_parse_dialog.h"
+#include "formkit/description/name_parser.h"
 
 #include "datamodel/message_routines.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -5,7 +5,7 @@
 // the comma-text reader into its columns, the ".csv" name made from the
 // state-only file name, and the file saved with CR LF that replaces an
 // earlier one in one step, also when the disk fills up.
-#include "formkit/pa_csv_record.h"
+#include "formkit/efile/pa_csv_record.h"
 
 #include "datamodel/comma_text.h"
 #include "platform/files/file_errors.h"

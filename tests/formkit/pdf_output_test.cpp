@@ -1,9 +1,9 @@
 // The PDF printer's settings as the print loops set them, the distribution
 // list and its page, and what the printer makes of a job with them: one
 // file per recipient that opens with the TIN only, "UNKNOWN" appended.
-#include "formkit/pdf_output.h"
+#include "formkit/printing/pdf_output.h"
 
-#include "formkit/pdf_output_printer.h"
+#include "formkit/printing/pdf_output_printer.h"
 #include "platform/datetime/date_time.h"
 #include "platform/pdf/pdf_files.h"
 #include "platform/settings/reg_ini_file.h"

@@ -8,14 +8,14 @@
 // the dot-matrix form's correction zeros and the alignment sample's VOID
 // mark; the image tokens of a form whose CORR (G) and account are other
 // columns of its table.
-#include "clients/report_memory_table.h"
-#include "formkit/dot_matrix_job.h"
-#include "formkit/form_record_tokens.h"
-#include "formkit/gdi_print_dialog.h"
-#include "formkit/mark_printed.h"
-#include "formkit/preprinted_drawer.h"
-#include "formkit/print_selected.h"
-#include "formkit/register_report_run.h"
+#include "clients/reports/report_memory_table.h"
+#include "formkit/printing/dot_matrix_job.h"
+#include "formkit/printing/form_record_tokens.h"
+#include "formkit/printing/gdi_print_dialog.h"
+#include "formkit/printing/mark_printed.h"
+#include "formkit/printing/preprinted_drawer.h"
+#include "formkit/printing/print_selected.h"
+#include "formkit/reports/register_report_run.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field_type.h"
 #include "shell/ltc_option_dialog.h"

@@ -6,9 +6,9 @@
 // the printable area, for wide and tall windows and a printer with margins.
 // Also: the printer asked for, a missing one (warning, then the default),
 // printer setup, Cancel, and a job that cannot be written.
-#include "formkit/print_window.h"
-#include "formkit/print_window_dialog.h"
-#include "formkit/window_image_print.h"
+#include "formkit/printing/print_window.h"
+#include "formkit/printing/print_window_dialog.h"
+#include "formkit/window/window_image_print.h"
 
 #include "platform/print/printer.h"
 #include "platform/settings/settings_store.h"

@@ -1,9 +1,9 @@
 // What the tests of Print Forms expect after a run that wrote PDF files:
-// the notice of where they went (formkit/printed_file_notice.h), answered
+// the notice of where they went (formkit/printing/printed_file_notice.h), answered
 // with `answer` (DialogResult::Extra presses "Open Folder").
 #pragma once
 
-#include "formkit/printed_file_notice.h"
+#include "formkit/printing/printed_file_notice.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 

@@ -1,7 +1,7 @@
 // The notice at the end of a print run that wrote PDF files says where
 // each file went: one folder named once, files in several folders counted
 // folder by folder.
-#include "formkit/printed_file_notice.h"
+#include "formkit/printing/printed_file_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // the run, so it must be made before the run starts.
 #pragma once
 
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "platform/ui/scripted_dialogs.h"
 
 #include <QApplication>

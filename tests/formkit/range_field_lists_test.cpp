@@ -1,7 +1,7 @@
 // Tests of the range dialog's field list: the dialog shows the list of the
 // form it is given and preselects the window's index field (each form's
 // own list is its description's, tests/forms/range_field_lists_test.cpp).
-#include "formkit/range_field_lists.h"
+#include "formkit/description/range_field_lists.h"
 
 #include "tests/formkit/select_range_dialog_fixture.h"
 

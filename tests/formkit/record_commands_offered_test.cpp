@@ -5,7 +5,7 @@
 // commands every form has are enabled.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/tax_child_menus.h"
 #include "tests/support/test_form_description.h"
 
 #include <QAction>

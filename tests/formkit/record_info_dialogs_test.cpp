@@ -7,9 +7,9 @@
 // (caption, the choice kept from one use to the next, a click on a choice
 // answering at once, where it goes near the screen's edges, help), and a
 // picture of each.
-#include "formkit/b_notice_dialog.h"
-#include "formkit/customize_tab_stops_dialog.h"
-#include "formkit/user_info_dialog.h"
+#include "formkit/printing/b_notice_dialog.h"
+#include "formkit/window/customize_tab_stops_dialog.h"
+#include "formkit/window/user_info_dialog.h"
 
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"

@@ -5,7 +5,7 @@
 // lines.
 #pragma once
 
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report_run.h"
 #include "report/report_printer.h"
 #include "tests/formkit/printed_report_lines.h"
 #include "tests/formkit/stored_returns.h"

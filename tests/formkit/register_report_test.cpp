@@ -5,9 +5,9 @@
 // they list (the window's table neither filtered nor moved), the tray
 // notice of an empty listing, and the listing in the preview window as a
 // person sees it.
-#include "clients/report_preview.h"
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "report/report_printer.h"
 #include "tests/formkit/register_listing_fixture.h"
 #include "tests/shell/window_screenshot.h"

@@ -6,10 +6,10 @@
 // person closes it. `Fixture` is TaxChildTest or a fixture made from it.
 #pragma once
 
-#include "clients/report_preview.h"
-#include "formkit/control_report_dialog.h"
-#include "formkit/tax_child.h"
-#include "formkit/tax_child_menus.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/control_report_dialog.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"

@@ -7,11 +7,11 @@
 // line for this.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "clients/client_master_report_header.h"
-#include "clients/report_preview.h"
-#include "formkit/control_report.h"
-#include "formkit/control_report_dialog.h"
-#include "formkit/state_income_report_run.h"
+#include "clients/reports/client_master_report_header.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/control_report.h"
+#include "formkit/reports/control_report_dialog.h"
+#include "formkit/reports/state_income_report_run.h"
 #include "platform/ui/dialogs.h"
 #include "report/report_printer.h"
 #include "tests/formkit/printed_report_lines.h"

@@ -3,12 +3,12 @@
 // joined as comma text) and against texts written out by hand, for stored
 // amounts (negatives, zero, half cents, large and unreadable ones), texts
 // that call for quotes, and every column of the 1099-NEC return table.
-#include "formkit/return_export_line.h"
+#include "formkit/files/return_export_line.h"
 
 #include "datamodel/comma_text.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/return_export_values.h"
+#include "formkit/files/return_export_values.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "tests/datamodel/year_database_fixture.h"

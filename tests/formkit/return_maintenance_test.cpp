@@ -5,14 +5,14 @@
 // account left alone, clashes with the table's accounts and with the run's
 // own drawn again, an error half-way rolled back) and Update Taxpayer
 // Database (void returns copied, returns without TIN or name skipped).
-#include "formkit/return_maintenance.h"
+#include "formkit/window/return_maintenance.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/database_data_list.h"
 #include "engine/access/table.h"
-#include "formkit/form_window_context.h"
+#include "formkit/window/form_window_context.h"
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/settings_store.h"

@@ -4,7 +4,7 @@
 // files) or by LF, layouts mixed in one file, and a last record with or
 // without its line end; whole, and fed to the splitter in pieces, taken
 // as new texts or into one text reused.
-#include "formkit/riride_import.h"
+#include "formkit/files/riride_import.h"
 
 #include <gtest/gtest.h>
 

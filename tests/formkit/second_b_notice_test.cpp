@@ -2,7 +2,7 @@
 // on legal paper turned to portrait letter, the two notice images placed
 // on two pages and filled (read back with pdftotext -bbox), and a missing
 // image that leaves no file behind.
-#include "formkit/second_b_notice.h"
+#include "formkit/printing/second_b_notice.h"
 
 #include "platform/datetime/date_time.h"
 #include "platform/print/printer_description.h"

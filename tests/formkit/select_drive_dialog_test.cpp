@@ -8,7 +8,7 @@
 // of file advice, the CFSP label, the Edit buttons through the main
 // window's transmitter window, and a picture of a federal and a
 // state-only run. Every prompt is scripted.
-#include "formkit/select_drive_dialog.h"
+#include "formkit/efile/select_drive_dialog.h"
 
 #include "datamodel/data_module.h"
 #include "engine/access/database.h"

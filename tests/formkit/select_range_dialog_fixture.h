@@ -12,8 +12,8 @@
 
 #include "datamodel/string_resources.h"
 #include "datamodel/table_writers.h"
-#include "formkit/range_field_lists.h"
-#include "formkit/select_range_dialog.h"
+#include "formkit/description/range_field_lists.h"
+#include "formkit/window/select_range_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"

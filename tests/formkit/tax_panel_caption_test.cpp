@@ -3,9 +3,9 @@
 // families, and a table of captions and box widths with the size and text
 // each ends at, checked both through the fitting routine and through what a
 // box of that width really paints.
-#include "formkit/tax_panel_caption.h"
+#include "formkit/window/tax_panel_caption.h"
 
-#include "formkit/tax_panel.h"
+#include "formkit/window/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // caption (and fmNormal bringing it back), where the caption goes for each
 // alignment, the font size handed to the labels inside, and a picture of a
 // few boxes as a form window shows them.
-#include "formkit/tax_panel.h"
+#include "formkit/window/tax_panel.h"
 
 #include "tests/shell/window_screenshot.h"
 

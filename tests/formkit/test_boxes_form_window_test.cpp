@@ -10,7 +10,7 @@
 // Verify reports the same rows for stored returns.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/tax_panel_editors.h"
+#include "formkit/window/tax_panel_editors.h"
 #include "platform/ui/dialogs.h"
 #include "shell/warning_log_window.h"
 #include "tests/formkit/stored_returns.h"

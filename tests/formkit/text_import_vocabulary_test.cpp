@@ -7,9 +7,9 @@
 // none appends), and a detail import of covered individuals attached to
 // their 1095-B returns by import id; a new return's correction and void
 // columns cleared by the names the form gives those roles.
-#include "formkit/text_import_layout_check.h"
-#include "formkit/text_import_line.h"
-#include "formkit/text_import_pass.h"
+#include "formkit/files/text_import_layout_check.h"
+#include "formkit/files/text_import_line.h"
+#include "formkit/files/text_import_pass.h"
 
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/table_schema.h"

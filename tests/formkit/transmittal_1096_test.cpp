@@ -4,11 +4,11 @@
 // TIN type, the "X" on its form's line, amounts padded to their pictures'
 // widths, a zero amount suppressed); and the 1096 image (plain and
 // substitute copy) placed on the page and filled, kept as a picture.
-#include "formkit/transmittal_1096.h"
+#include "formkit/printing/transmittal_1096.h"
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/form_printer.h"
+#include "formkit/printing/form_printer.h"
 #include "platform/clock/clock.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"

@@ -4,7 +4,7 @@
 // sheet (its own TIN and type boxes, counts blank when 0, the WFID a
 // resubmission leaves empty), capitals everywhere but the e-mail, and a
 // token no table knows.
-#include "formkit/transmittal_form_tokens.h"
+#include "formkit/description/transmittal_form_tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 // resubmission without a WFID with a lower-case e-mail address, the file
 // numbers and TIN blanked in real-time mode, and a job that fails (the
 // error box, the dialog closed, no file).
-#include "formkit/transmittal_print_dialog.h"
+#include "formkit/printing/transmittal_print_dialog.h"
 
 #include "efile/transmittal_file_check.h"
 #include "efile/transmittal_options.h"
-#include "formkit/transmittal_form_print.h"
+#include "formkit/printing/transmittal_form_print.h"
 #include "platform/print/print_document.h"
 #include "platform/print/printer_description.h"
 #include "platform/print/printer_canvas.h"

@@ -1,7 +1,7 @@
 // The W-9 options dialog: the items offered and struck out for each
 // selected response, the rules between the items and "First B-Notice",
 // the message window, the envelope question, OK's choice, and its picture.
-#include "formkit/w9_options_dialog.h"
+#include "formkit/window/w9_options_dialog.h"
 
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"

@@ -15,7 +15,7 @@
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/detail_grid.h"
+#include "formkit/window/detail_grid.h"
 #include "forms/aca/receipt_id_dialog.h"
 #include "forms/aca/xml_output_options_dialog.h"
 #include "forms/aca/form_1094c_data.h"

@@ -2,7 +2,7 @@
 // it: the same rows as LoadOfferAndCoverage over the record, row after
 // row, and the conflict naming the employee of the row.
 #include "datamodel/table_writers.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/offer_grid_columns.h"
 #include "tests/datamodel/year_database_fixture.h"

@@ -2,8 +2,8 @@
 // client kind, return) against the first check the post refuses, its
 // message and the box that takes the focus; and one of returns against the
 // lines Verify writes of them after the shared 1099 lines.
-#include "formkit/form_verify.h"
-#include "formkit/return_entry_checks.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/description/return_entry_checks.h"
 #include "forms/acs/acs_descriptions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The 1099-C window's event code box, driven as a person does: the list
 // offers exactly a blank entry and the codes A to H, and while the box has
 // the focus its caption tells that F1 lists the codes.
-#include "formkit/tax_panel.h"
+#include "formkit/window/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/tax_child_fixture.h"
 

@@ -3,7 +3,7 @@
 // return columns in the forms' own order (the calculated taxpayer ID
 // among them); the export's first twelve columns, and only the forms' own
 // further columns offered, in the table's field order.
-#include "formkit/return_export.h"
+#include "formkit/files/return_export.h"
 #include "tests/formkit/tax_child_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // account column "Account/Escrow No.", and each its own subtitle for the
 // name order besides the natural order; a void return is counted and
 // adds nothing to the hash.
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/formkit/register_listing_fixture.h"
 
 #include "platform/text/trim.h"

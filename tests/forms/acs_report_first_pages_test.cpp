@@ -9,7 +9,7 @@
 // that is not blank.
 #include "tests/forms/control_report_fixture.h"
 
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/report_first_page.h"
 

@@ -6,7 +6,7 @@
 // liability or the 1099-S foreign-transferor indicator, and the payment
 // amounts at 55 + 12 per amount code. Each table row is one record and what
 // the import takes from it.
-#include "formkit/riride_import.h"
+#include "formkit/files/riride_import.h"
 #include "forms/acs/acs_descriptions.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"

@@ -3,7 +3,7 @@
 // starts the program's tax year and the descriptions, amounts and
 // indicators are left behind (the 1099-S foreign transferor comes along
 // all the same); without it the prior year's values are carried.
-#include "formkit/roll_forward_run.h"
+#include "formkit/files/roll_forward_run.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "forms/acs/acs_descriptions.h"

@@ -6,8 +6,8 @@
 // the 1099-R's returns keep distinct ids the same way.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/bulk_tin_id.h"
-#include "formkit/tax_child_entry.h"
+#include "formkit/window/bulk_tin_id.h"
+#include "formkit/window/tax_child_entry.h"
 #include "platform/variant/variant.h"
 #include "tests/shell/window_screenshot.h"
 #include "platform/dataset/data_set.h"

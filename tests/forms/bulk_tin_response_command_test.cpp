@@ -5,7 +5,7 @@
 // return the form window shows.
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/bulk_tin_report_window.h"
+#include "formkit/files/bulk_tin_report_window.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/qt_modal_answer.h"

@@ -7,10 +7,10 @@
 // date certified as "mmddyyyy"); the 1096 pages' type boxes, the tax
 // withheld only on the 1099-PATR's. The hook tokens the forms print are
 // the descriptions' own hooks, read from the same made-up return.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/form_description.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_dot_matrix.h"
 #include "platform/datetime/date_time.h"

@@ -4,10 +4,10 @@
 // box 12 amount two columns further left while a type follows it, and the
 // type drawn after "/ " (1 to 7 characters), "/" (8) or alone (9), read
 // through the form's own hook as the window's drawer reads it.
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/preprinted_drawer.h"
 
-#include "formkit/form_description.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_hooks.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_preprinted.h"
 #include "forms/common/form1099_roles.h"

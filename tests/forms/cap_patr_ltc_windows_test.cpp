@@ -9,11 +9,11 @@
 // state of the combined program; the date pickers' years; Verify run from
 // the Tools menu; each window's backup under its own name. Pictures of
 // each window are kept.
-#include "clients/roll_forward_avi.h"
-#include "formkit/form_backup_file.h"
-#include "formkit/tax_child_menus.h"
-#include "formkit/tax_panel.h"
-#include "formkit/tax_panel_editors.h"
+#include "clients/roll_forward/roll_forward_avi.h"
+#include "formkit/files/form_backup_file.h"
+#include "formkit/window/tax_child_menus.h"
+#include "formkit/window/tax_panel.h"
+#include "formkit/window/tax_panel_editors.h"
 #include "shell/warning_log_window.h"
 #include "tests/formkit/stored_returns.h"
 #include "platform/widgets/db_edit.h"

@@ -7,10 +7,10 @@
 
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "clients/report_preview.h"
+#include "clients/reports/report_preview.h"
 #include "datamodel/table_writers.h"
-#include "formkit/control_report_dialog.h"
-#include "formkit/control_report_run.h"
+#include "formkit/reports/control_report_dialog.h"
+#include "formkit/reports/control_report_run.h"
 #include "report/report_printer.h"
 #include "tests/formkit/printed_report_lines.h"
 #include "tests/formkit/report_command_fixture.h"

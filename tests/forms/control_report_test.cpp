@@ -10,12 +10,12 @@
 // the report walks the returns.
 #include "tests/forms/control_report_fixture.h"
 
-#include "clients/report_preview.h"
+#include "clients/reports/report_preview.h"
 #include "datamodel/table_writers.h"
-#include "formkit/control_report.h"
-#include "formkit/control_report_dialog.h"
-#include "formkit/control_report_run.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/reports/control_report.h"
+#include "formkit/reports/control_report_dialog.h"
+#include "formkit/reports/control_report_run.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/base/exception.h"
 #include "platform/ui/dialogs.h"
 #include "report/report_printer.h"

@@ -5,7 +5,7 @@
 // truncated.
 #include "tests/formkit/gdi_print_dialog_fixture.h"
 
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_image_tokens.h"
 
 #include <optional>
 #include <string>

@@ -11,9 +11,9 @@
 #include "tests/forms/print_forms_fixture.h"
 
 #include "datamodel/form_registry.h"
-#include "formkit/form_catalog_checks.h"
-#include "formkit/form_sheet_layout.h"
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/form_catalog_checks.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/support/pdf_inspection.h"
 

@@ -6,7 +6,7 @@
 // under that key.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/detail_grid.h"
+#include "formkit/window/detail_grid.h"
 #include "platform/dataset/field.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/shell/window_screenshot.h"

@@ -6,12 +6,12 @@
 // a printer whose port is a folder), reading the values back at their
 // columns, with Mark as printed, the alignment that stores nothing and a
 // cancelled job that leaves nothing behind.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/dot_matrix_print_dialog.h"
-#include "formkit/generic_printer.h"
-#include "formkit/box_date_text.h"
+#include "formkit/printing/dot_matrix_print_dialog.h"
+#include "formkit/printing/generic_printer.h"
+#include "formkit/description/box_date_text.h"
 #include "forms/acs/acs_dot_matrix.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"

@@ -4,7 +4,7 @@
 // cents, the Boolean columns named set), and the filer of a 1096 page.
 #pragma once
 
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 #include "forms/common/form1099_roles.h"
 #include "platform/base/currency.h"
 

@@ -3,8 +3,8 @@
 // line and column tables (22 lines, the four-line filer block, the 1098-T's
 // amounts in eight digits), and their 1096 pages with the "X" on line 17 at
 // columns 24, 29 and 37.
-#include "formkit/dot_matrix_job.h"
-#include "formkit/generic_printer.h"
+#include "formkit/printing/dot_matrix_job.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/mortgage/f1098eft_print_layouts.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/generic_printer_job_fixture.h"

@@ -5,8 +5,8 @@
 // under the form's own caption, the 1098-F's totals with their texts; the
 // register listings' captions and counts, and the Missing TIN Register
 // listing a return whose TIN is nine equal digits.
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/forms/control_report_fixture.h"
 #include "tests/formkit/register_listing_fixture.h"
 #include "tests/platform/files/temp_dir.h"

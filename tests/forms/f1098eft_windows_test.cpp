@@ -7,9 +7,9 @@
 // after the window is opened again; "Student Instructions..." shown only
 // while forms are drawn by the program; the 1098-T's Verify lines. Pictures
 // of each window are kept.
-#include "formkit/tax_child_menus.h"
-#include "formkit/tax_panel.h"
-#include "formkit/tax_panel_editors.h"
+#include "formkit/window/tax_child_menus.h"
+#include "formkit/window/tax_panel.h"
+#include "formkit/window/tax_panel_editors.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 #include "shell/warning_log_window.h"

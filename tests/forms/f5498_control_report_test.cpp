@@ -8,7 +8,7 @@
 // the 5498-SA's boxes and kinds of account.
 #include "tests/forms/control_report_fixture.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 
 #include <gtest/gtest.h>
 

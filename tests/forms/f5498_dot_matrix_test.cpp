@@ -4,9 +4,9 @@
 // picture), a 5498 form's box 7 and box 11 marks, RMD date and codes at
 // their places, and the three 1096 pages with the type box's "X" at
 // column 67, 72 and 7 (the last on line 24) and no tax withheld.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/retirement/f5498_print_layouts.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/generic_printer_job_fixture.h"

@@ -7,9 +7,9 @@
 // boxes too; every list of each description names fields of its table.
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/return_export.h"
-#include "formkit/roll_forward_run.h"
-#include "formkit/text_import_pass.h"
+#include "formkit/files/return_export.h"
+#include "formkit/files/roll_forward_run.h"
+#include "formkit/files/text_import_pass.h"
 #include "forms/retirement/retirement_descriptions.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"

@@ -4,8 +4,8 @@
 // Register, TIN Matching Error Register and CFSP Exception Report listing
 // only their returns (the CFSP report those without a CFSP state), the
 // window's table left unfiltered on its return.
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/formkit/register_listing_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 // 0 posting without a year, box 12a refusing a date after December 31, 2026
 // and showing a zero date empty; the 5498-SA posting with any box 6 flags.
 // Pictures of the windows are kept.
-#include "formkit/tax_panel.h"
-#include "formkit/tax_panel_editors.h"
+#include "formkit/window/tax_panel.h"
+#include "formkit/window/tax_panel_editors.h"
 #include "platform/datetime/date_time.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"

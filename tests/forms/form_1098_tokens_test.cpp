@@ -6,8 +6,8 @@
 // from the typed lines, the co-operative's amounts and the ownership line.
 #include "tests/forms/print_forms_fixture.h"
 
-#include "formkit/form_description.h"
-#include "formkit/form_record_tokens.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/form_record_tokens.h"
 #include "platform/dataset/field.h"
 
 #include <map>

@@ -6,8 +6,8 @@
 // forward's own columns. And the start check: a form a per-form table or a
 // description leaves unanswered (a preprinted copy A offered without its
 // layout among them) stops the catalog with the form named.
-#include "formkit/form_catalog_checks.h"
-#include "formkit/frame_tool_commands.h"
+#include "formkit/printing/form_catalog_checks.h"
+#include "formkit/commands/frame_tool_commands.h"
 
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"

@@ -5,7 +5,7 @@
 // cents, large), texts (no-break spaces, blanks to trim, quotes, commas,
 // one longer than the stack read), flags, dates, a missing column, and a
 // line of one empty value.
-#include "formkit/form_backup_file.h"
+#include "formkit/files/form_backup_file.h"
 
 #include "datamodel/comma_text.h"
 #include "platform/dataset/field.h"

@@ -6,15 +6,15 @@
 // cannot be stored logged, all or nothing), round trips into the same and
 // into another client, and the 1099-NEC window's Backup and Restore
 // commands driven as a person does.
-#include "formkit/form_backup_file.h"
-#include "formkit/form_backup_restore.h"
-#include "formkit/form_detail.h"
-#include "formkit/form_file_commands.h"
+#include "formkit/files/form_backup_file.h"
+#include "formkit/files/form_backup_restore.h"
+#include "formkit/description/form_detail.h"
+#include "formkit/commands/form_file_commands.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/retirement/retirement_descriptions.h"
 
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "datamodel/tin_routines.h"

@@ -10,9 +10,9 @@
 #include "tests/forms/form_images_support.h"
 
 #include "datamodel/data_module.h"
-#include "formkit/form_image_tokens.h"
-#include "formkit/form_record_tokens.h"
-#include "formkit/return_print_step.h"
+#include "formkit/description/form_image_tokens.h"
+#include "formkit/printing/form_record_tokens.h"
+#include "formkit/printing/return_print_step.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_player.h"
 #include "platform/print/print_document.h"

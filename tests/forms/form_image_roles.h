@@ -8,9 +8,9 @@
 
 #include "tests/forms/form_images_support.h"
 
-#include "formkit/form_description.h"
-#include "formkit/form_image_tokens.h"
-#include "formkit/gdi_copy_layouts.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_image_tokens.h"
+#include "formkit/printing/gdi_copy_layouts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 // before a failing read kept with the caller; and the checks that read a
 // column by its role left out on a form without that role.
 #include "datamodel/table_schema.h"
-#include "formkit/form_description.h"
-#include "formkit/form_verify.h"
-#include "formkit/return_entry_checks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/description/return_entry_checks.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/formkit/map_return_source.h"
 

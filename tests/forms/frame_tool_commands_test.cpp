@@ -7,9 +7,9 @@
 // return), the W-9 button, the pane's dialog with its refusals and the
 // second B-notice printed (two pages, B2Date today), and a double click on
 // the ZIP edit and on the ZIP box running Tools > "Lookup a Zip Code".
-#include "formkit/b_notice_dialog.h"
-#include "formkit/frame_tool_commands.h"
-#include "formkit/tax_child_frame.h"
+#include "formkit/printing/b_notice_dialog.h"
+#include "formkit/commands/frame_tool_commands.h"
+#include "formkit/window/tax_child_frame.h"
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"

@@ -7,11 +7,11 @@
 // "Dot Matrix Print Options", Print into a printer whose port is a folder):
 // four 1099-G forms of 22 lines fed out by 44 line ends, two 1099-K forms
 // filling one page, each 1096 with its type box.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/dot_matrix_print_dialog.h"
-#include "formkit/generic_printer.h"
+#include "formkit/printing/dot_matrix_print_dialog.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/g_k/g_k_dot_matrix.h"
 #include "platform/print/printer.h"
 #include "platform/settings/settings_store.h"

@@ -10,8 +10,8 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
-#include "formkit/form_description.h"
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_image_tokens.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "tests/datamodel/year_database_fixture.h"
 

@@ -9,9 +9,9 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
-#include "formkit/form_description.h"
-#include "formkit/form_record_tokens.h"
-#include "formkit/return_print_step.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/form_record_tokens.h"
+#include "formkit/printing/return_print_step.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
 

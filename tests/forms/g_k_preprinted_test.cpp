@@ -10,8 +10,8 @@
 #include "tests/formkit/printed_file_notice_expectation.h"
 
 #include "datamodel/table_writers.h"
-#include "formkit/gdi_print_dialog.h"
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/gdi_print_dialog.h"
+#include "formkit/printing/preprinted_drawer.h"
 #include "forms/g_k/g_k_preprinted.h"
 #include "forms/common/form1099_roles.h"
 #include "tests/formkit/map_return_source.h"

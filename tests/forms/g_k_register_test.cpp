@@ -2,8 +2,8 @@
 // last column is the account, the 1099-K's the merchant category code
 // zero-filled to four characters; each names its name order; a void
 // return is counted and adds nothing to the hash.
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/formkit/register_listing_fixture.h"
 
 #include <string>

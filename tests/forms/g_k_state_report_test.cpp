@@ -5,9 +5,9 @@
 // totals; and the report's first page in the preview window.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "clients/report_preview.h"
-#include "formkit/state_income_report.h"
-#include "formkit/state_income_report_run.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/state_income_report.h"
+#include "formkit/reports/state_income_report_run.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"

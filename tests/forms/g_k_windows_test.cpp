@@ -16,11 +16,11 @@
 // Locate's Edit on box 1 and box 1a, and the name order captioned after
 // each window's noun.
 // Pictures of each window are kept.
-#include "formkit/filter_dialog.h"
-#include "formkit/locate_return_dialog.h"
-#include "formkit/tax_child_frame.h"
-#include "formkit/tax_child_menus.h"
-#include "formkit/tax_panel.h"
+#include "formkit/window/filter_dialog.h"
+#include "formkit/window/locate_return_dialog.h"
+#include "formkit/window/tax_child_frame.h"
+#include "formkit/window/tax_child_menus.h"
+#include "formkit/window/tax_panel.h"
 #include "datamodel/table_writers.h"
 #include "platform/launcher/launcher.h"
 #include "platform/widgets/qt_text.h"

@@ -3,10 +3,10 @@
 // agree with themselves, and the rows and options that differ from the
 // common case (tags, drawn Copy A, the W-2 and its territories, the 1095
 // placeholders) give the copies the printed forms need.
-#include "formkit/gdi_copy_layouts.h"
+#include "formkit/printing/gdi_copy_layouts.h"
 
 #include "datamodel/form_registry.h"
-#include "formkit/form_catalog_checks.h"
+#include "formkit/printing/form_catalog_checks.h"
 #include "forms/catalog/program_form_catalog.h"
 
 #include <gtest/gtest.h>

@@ -8,15 +8,15 @@
 // the range. Each stops naming the line (record) and the column, and none
 // of the file is stored: the returns on file are row for row as before.
 #include "forms/w2/efw2_import.h"
-#include "formkit/text_import.h"
-#include "formkit/text_import_layout.h"
+#include "formkit/files/text_import.h"
+#include "formkit/description/text_import_layout.h"
 
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
-#include "formkit/asc_import_dialog.h"
-#include "formkit/import_dialog_parts.h"
-#include "formkit/tax_child.h"
-#include "formkit/two_pass_dialog.h"
+#include "formkit/files/asc_import_dialog.h"
+#include "formkit/window/import_dialog_parts.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/window/two_pass_dialog.h"
 #include "forms/w2/w2_report_import_dialog.h"
 #include "forms/w2/w2_description.h"
 #include "platform/base/currency.h"

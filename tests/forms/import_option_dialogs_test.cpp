@@ -6,11 +6,11 @@
 // file's client filter with and without lines of the active client; the
 // file and folder labels, the help topics, the beeps and centring, and a
 // picture of each window.
-#include "formkit/asc_import_dialog.h"
-#include "formkit/import_option_prompts.h"
-#include "formkit/riride_import_dialog.h"
-#include "formkit/roll_forward_dialog.h"
-#include "formkit/two_pass_dialog.h"
+#include "formkit/files/asc_import_dialog.h"
+#include "formkit/files/import_option_prompts.h"
+#include "formkit/files/riride_import_dialog.h"
+#include "formkit/files/roll_forward_dialog.h"
+#include "formkit/window/two_pass_dialog.h"
 #include "forms/w2/w2_report_import_dialog.h"
 
 #include "datamodel/main_window_services.h"

@@ -4,9 +4,9 @@
 // tables; the payer's state number cut to each form's room, the foreign
 // country right-aligned, the marks of one or two X, the VOID box of the
 // 1099-OID alone, and the client's RTN on the 1099-INT.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/investment/investment_dot_matrix.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/generic_printer_job_fixture.h"

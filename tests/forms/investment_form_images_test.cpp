@@ -11,8 +11,8 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
-#include "formkit/form_description.h"
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_image_tokens.h"
 #include "forms/investment/investment_descriptions.h"
 #include "tests/datamodel/year_database_fixture.h"
 

@@ -9,11 +9,11 @@
 // commands and Filtering's void run on each form's table of client C001.
 #include "datamodel/form_registry.h"
 #include "datamodel/string_resources.h"
-#include "formkit/form_totals.h"
-#include "formkit/form_verify.h"
-#include "formkit/indicator_statements.h"
-#include "formkit/locate_return_dialog.h"
-#include "formkit/return_entry_checks.h"
+#include "formkit/description/form_totals.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/window/indicator_statements.h"
+#include "formkit/window/locate_return_dialog.h"
+#include "formkit/description/return_entry_checks.h"
 #include "forms/investment/investment_descriptions.h"
 #include "tests/formkit/map_return_source.h"
 

@@ -5,8 +5,8 @@
 // name's first letter and nine digits.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/filter_dialog.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/filter_dialog.h"
+#include "formkit/window/tax_child_menus.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <QCheckBox>

@@ -11,9 +11,9 @@
 // each Locate dialog are kept.
 #include "platform/datetime/date_time.h"
 #include "platform/widgets/qt_text.h"
-#include "formkit/locate_return_dialog.h"
-#include "formkit/tax_child_frame.h"
-#include "formkit/tax_panel_editors.h"
+#include "formkit/window/locate_return_dialog.h"
+#include "formkit/window/tax_child_frame.h"
+#include "formkit/window/tax_panel_editors.h"
 #include "platform/settings/reg_ini_file.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"

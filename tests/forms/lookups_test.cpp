@@ -10,10 +10,10 @@
 // finds nothing and breaks nothing, a blank TIN), with a picture of the
 // filer list; and the two consent questions. Every web address goes to
 // the recording launcher; no browser is started.
-#include "formkit/filers_by_tin_search.h"
-#include "formkit/zip_code_lookup.h"
+#include "formkit/window/filers_by_tin_search.h"
+#include "formkit/window/zip_code_lookup.h"
 
-#include "clients/locate_filers_window.h"
+#include "clients/locate/locate_filers_window.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/table_writers.h"
 #include "datamodel/text_routines.h"

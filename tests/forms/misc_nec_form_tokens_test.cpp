@@ -6,8 +6,8 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/form_description.h"
-#include "formkit/form_record_tokens.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/form_record_tokens.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
 

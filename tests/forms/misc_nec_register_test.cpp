@@ -13,12 +13,12 @@
 // Printing, its controls and the record toolbar restored, also when the
 // print fails; the TIN-matching refusal, Cancel in the printer set-up, and
 // the tray notice of an empty variant; a picture of one variant's preview.
-#include "clients/report_preview.h"
-#include "formkit/control_report_dialog.h"
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
-#include "formkit/state_income_report_run.h"
-#include "formkit/tax_child_menus.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/control_report_dialog.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
+#include "formkit/reports/state_income_report_run.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/variant/variant.h"

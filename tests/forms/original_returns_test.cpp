@@ -6,11 +6,11 @@
 // unposted) and No (exactly one record posted), and mode 1's OK (CORR(C)).
 // The dialog is driven as a person does: a name typed into its search box,
 // its buttons clicked, every message box scripted.
-#include "formkit/original_returns.h"
+#include "formkit/window/original_returns.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
-#include "formkit/fetch_dialog.h"
+#include "formkit/window/fetch_dialog.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "tests/formkit/stored_returns.h"

@@ -8,16 +8,16 @@
 // the test beside the 1099-NEC returns, whose RGuid they reference): no
 // orphan details, new GUIDs, and a second import of the same client giving
 // distinct GUIDs again.
-#include "formkit/other_client_import.h"
+#include "formkit/files/other_client_import.h"
 
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/query.h"
-#include "formkit/form_detail.h"
-#include "formkit/fetch_dialog.h"
-#include "formkit/import_value_check.h"
-#include "formkit/tax_child_entry.h"
+#include "formkit/description/form_detail.h"
+#include "formkit/window/fetch_dialog.h"
+#include "formkit/files/import_value_check.h"
+#include "formkit/window/tax_child_entry.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "tests/formkit/stored_returns.h"

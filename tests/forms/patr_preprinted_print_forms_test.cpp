@@ -7,7 +7,7 @@
 // 50.5, drawn after its "/"; the specified cooperative's mark at column 63.
 #include "tests/forms/print_forms_fixture.h"
 
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 #include "tests/support/pdf_inspection.h"

@@ -9,18 +9,18 @@
 // nudges, read back with pdftotext -bbox; and the drawer of real 1099-MISC
 // and 1099-NEC windows over stored returns, driven with a GDI print dialog
 // whose boxes are ticked, two returns in the two slots of a sheet.
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/preprinted_drawer.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/form_catalog_checks.h"
-#include "formkit/form_description.h"
-#include "formkit/form_print_job.h"
-#include "formkit/form_printer.h"
-#include "formkit/gdi_print_dialog.h"
-#include "formkit/tax_child.h"
+#include "formkit/printing/form_catalog_checks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/form_print_job.h"
+#include "formkit/printing/form_printer.h"
+#include "formkit/printing/gdi_print_dialog.h"
+#include "formkit/window/tax_child.h"
 #include "forms/acs/acs_descriptions.h"
 #include "forms/acs/acs_preprinted.h"
 #include "forms/common/form1099_roles.h"

@@ -6,17 +6,17 @@
 // window's command driven with every prompt scripted, and the investment
 // windows' command: another tax year refused or not, the 1099-INT file
 // worked out by hand.
-#include "formkit/form_file_commands.h"
-#include "formkit/print_and_mail_file.h"
+#include "formkit/commands/form_file_commands.h"
+#include "formkit/files/print_and_mail_file.h"
 
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/comma_text.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/return_export.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/files/return_export.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -9,7 +9,7 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"

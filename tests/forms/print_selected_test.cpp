@@ -3,7 +3,7 @@
 // with the error box and the silent abort (the selection untouched); any
 // other is confirmed, Yes choosing its Counter and No clearing the
 // selection. Also the selection stores.
-#include "formkit/print_selected.h"
+#include "formkit/printing/print_selected.h"
 
 #include "platform/base/exception.h"
 #include "tests/formkit/tax_child_fixture.h"

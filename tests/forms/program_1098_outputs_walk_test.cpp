@@ -14,7 +14,7 @@
 #include "tests/forms/program_walk_steps.h"
 
 #include "clients/export_options_dialog.h"
-#include "formkit/print_and_mail_file.h"
+#include "formkit/files/print_and_mail_file.h"
 #include "shell/pdf_options_dialog.h"
 #include "tests/forms/mortgage/form_1098_fire_positions.h"
 #include "tests/support/written_files.h"

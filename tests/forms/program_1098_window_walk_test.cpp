@@ -12,7 +12,7 @@
 // answered; the windows' screenshots are kept.
 #include "tests/forms/program_walk_steps.h"
 
-#include "formkit/print_window.h"
+#include "formkit/printing/print_window.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 // kept.
 #include "tests/forms/program_walk_fixture.h"
 
-#include "formkit/fetch_dialog.h"
-#include "formkit/print_and_mail_file.h"
+#include "formkit/window/fetch_dialog.h"
+#include "formkit/files/print_and_mail_file.h"
 #include "forms/aca/aca_file_commands.h"
 #include "forms/aca/covered_individuals_export.h"
 #include "quillory/tax_year.h"

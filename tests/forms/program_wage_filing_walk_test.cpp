@@ -11,9 +11,9 @@
 #include "tests/forms/program_walk_fixture.h"
 
 #include "forms/w2/efw2_import.h"
-#include "formkit/existing_transmittal_check.h"
-#include "formkit/fetch_dialog.h"
-#include "formkit/ssa_efile_options_dialog.h"
+#include "formkit/efile/existing_transmittal_check.h"
+#include "formkit/window/fetch_dialog.h"
+#include "formkit/efile/ssa_efile_options_dialog.h"
 #include "forms/w2/w2_control_report.h"
 #include "forms/w2/w2c_fetch.h"
 #include "forms/w2/w2c_hooks.h"

@@ -3,9 +3,9 @@
 // column tables (the 1099-Q's "(FMV)" beside a market value and the words
 // before its distribution code), a 1099-Q without either printing neither
 // word even with zeros written, and the 1096 pages' type boxes on line 21.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/retirement/q_sa_print_layouts.h"
 #include "tests/formkit/generic_printer_job_fixture.h"
 #include "tests/forms/dot_matrix_test_lines.h"

@@ -8,7 +8,7 @@
 // picture of each first page is kept beside the window pictures.
 #include "tests/forms/print_forms_fixture.h"
 
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/support/pdf_inspection.h"
 

@@ -6,7 +6,7 @@
 // 1099-SA: saved without box 3 and without a state, refused first for the
 // distribution code, then for the state (each message scripted, the focus
 // on the box named), then posted. Pictures of both windows are kept.
-#include "formkit/tax_panel.h"
+#include "formkit/window/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"

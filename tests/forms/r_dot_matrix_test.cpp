@@ -5,9 +5,9 @@
 // that ask for it and for no other whatever the zero rules; the alignment
 // sample's ticks and percentages of 99; and the 1096 page with the tax
 // withheld and the type box's "X" at column 41 of line 21.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/retirement/r_print_layouts.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/generic_printer_job_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 #include "tests/support/pdf_inspection.h"

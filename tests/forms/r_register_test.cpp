@@ -1,8 +1,8 @@
 // The 1099-R window's register listings name their order: "Sorted by
 // Natural Order" under the window's natural order (in every variant) and
 // the shared subtitles under the others.
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/formkit/register_listing_fixture.h"
 
 #include <string>

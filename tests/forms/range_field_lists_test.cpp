@@ -6,8 +6,8 @@
 // which the dialog's own tests open).
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
-#include "formkit/form_description.h"
-#include "formkit/range_field_lists.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/range_field_lists.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/formkit/select_range_dialog_fixture.h"
 

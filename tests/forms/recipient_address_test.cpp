@@ -3,7 +3,7 @@
 // down that leaves line 1 empty), the W-2 street block and the 1095 block
 // (a foreign address with an unknown country leaves no empty line), and
 // the fields read from a data set's current record.
-#include "formkit/recipient_address.h"
+#include "formkit/window/recipient_address.h"
 
 #include "tests/formkit/tax_child_fixture.h"
 

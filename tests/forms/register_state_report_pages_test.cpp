@@ -8,8 +8,8 @@
 // pictures (ReportPage_<form>_<report>.png). The state report's page shows
 // the per-state totals and the grand total and leaves the void return's
 // tax out; a 1099-K filer without a role still gets its listings.
-#include "formkit/register_report_run.h"
-#include "formkit/state_income_report_run.h"
+#include "formkit/reports/register_report_run.h"
+#include "formkit/reports/state_income_report_run.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "report/report_printer.h"

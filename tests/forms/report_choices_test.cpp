@@ -3,9 +3,9 @@
 // truncate box stored only by the control report (a register listing
 // never changes it), and Cancel ending the command silently; plus the
 // captions as a table.
-#include "formkit/report_choices.h"
+#include "formkit/reports/report_choices.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 #include "platform/base/exception.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/qt_text.h"

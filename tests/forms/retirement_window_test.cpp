@@ -10,8 +10,8 @@
 // Totals for the 1096 over two returns and a void one; Order By "Recipient
 // Name"; box 10's caption opening its IRS notice; File > Print Recipient Instructions reporting a missing file and
 // opening one in place; box 2b's arrow following the focus. Pictures of the window are kept.
-#include "formkit/tax_child_menus.h"
-#include "formkit/tax_panel.h"
+#include "formkit/window/tax_child_menus.h"
+#include "formkit/window/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"

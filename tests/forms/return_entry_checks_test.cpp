@@ -5,9 +5,9 @@
 // the duplicate-TIN condition; the TIN-match key; the stored delivery
 // point; the TaxpayerID display and the range of the TIN-matching ids; and
 // the address defaults a posted return leaves for the next.
-#include "formkit/form_description.h"
-#include "formkit/return_entry_checks.h"
-#include "formkit/tax_child_entry.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/return_entry_checks.h"
+#include "formkit/window/tax_child_entry.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/formkit/map_return_source.h"
 

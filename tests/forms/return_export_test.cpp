@@ -1,14 +1,14 @@
 // File > Export of a form window: the file against one worked out by hand,
 // voids and zero amounts, a cancelled or failed run leaving the old file,
 // and the export dialog as the 1099-NEC window sets it up.
-#include "formkit/return_export.h"
+#include "formkit/files/return_export.h"
 
 #include "clients/export_options_dialog.h"
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/return_export_file.h"
+#include "formkit/files/return_export_file.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"

@@ -6,16 +6,16 @@
 // file without the window's returns, the options answered, a remembered
 // address kept off imported returns, and every return of a run arriving or
 // none.
-#include "formkit/riride_import.h"
+#include "formkit/files/riride_import.h"
 
 #include "efile/fire_records_1099_income.h"
 #include "forms/investment/investment_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
-#include "formkit/import_option_prompts.h"
-#include "formkit/riride_import_dialog.h"
-#include "formkit/tax_child_entry.h"
-#include "formkit/tax_child_menus.h"
-#include "formkit/text_import.h"
+#include "formkit/files/import_option_prompts.h"
+#include "formkit/files/riride_import_dialog.h"
+#include "formkit/window/tax_child_entry.h"
+#include "formkit/window/tax_child_menus.h"
+#include "formkit/files/text_import.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"

@@ -6,15 +6,15 @@
 // returns), a second run appending again, the dialog's Cancel, the
 // progress window's Cancel rolling every return back, and a missing
 // prior-year file refused.
-#include "formkit/roll_forward_command.h"
+#include "formkit/files/roll_forward_command.h"
 
-#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/roll_forward_dialog.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/files/roll_forward_dialog.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/progress_window_watch.h"

@@ -4,7 +4,7 @@
 // launcher records it, nothing plays), each case of prior-year and
 // current-year returns, a missing prior-year file, the check running only
 // once, and the hint cleared again.
-#include "formkit/roll_forward_hint.h"
+#include "formkit/window/roll_forward_hint.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"

@@ -9,7 +9,7 @@
 // form without a void role keeps every return, and a role the form names
 // otherwise or lacks is carried under its own name or not at all. The
 // 1098's hooks leave behind a return not occupied to the year's end.
-#include "formkit/roll_forward_run.h"
+#include "formkit/files/roll_forward_run.h"
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"

@@ -13,7 +13,7 @@
 #include "datamodel/reference_lists.h"
 #include "platform/widgets/db_edit.h"
 #include "datamodel/message_routines.h"
-#include "formkit/select_drive_dialog.h"
+#include "formkit/efile/select_drive_dialog.h"
 #include "shell/hint_text.h"
 #include "shell/transmitter_information_window.h"
 #include "tests/formkit/ssa_efile_options_fixture.h"

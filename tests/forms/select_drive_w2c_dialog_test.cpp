@@ -11,7 +11,7 @@
 #include "forms/w2/select_drive_w2c_dialog.h"
 
 #include "datamodel/message_routines.h"
-#include "formkit/select_drive_dialog.h"
+#include "formkit/efile/select_drive_dialog.h"
 #include "datamodel/reference_lists.h"
 #include "shell/hint_text.h"
 #include "tests/formkit/ssa_efile_options_fixture.h"

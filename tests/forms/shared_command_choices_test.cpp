@@ -8,8 +8,8 @@
 // and roll-forward choices are checked through their dialogs
 // (import_option_dialogs_test.cpp); the Summary indicator through the
 // windows (every_form_window_test.cpp).
-#include "formkit/bulk_tin_notices.h"
-#include "formkit/transmittal_1096.h"
+#include "formkit/files/bulk_tin_notices.h"
+#include "formkit/printing/transmittal_1096.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/forms/program_description_named.h"
 

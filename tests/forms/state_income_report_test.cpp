@@ -6,9 +6,9 @@
 // run while the preview is open, and the report in the preview window.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "clients/report_preview.h"
-#include "formkit/state_income_report.h"
-#include "formkit/state_income_report_run.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/state_income_report.h"
+#include "formkit/reports/state_income_report_run.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "report/report_printer.h"

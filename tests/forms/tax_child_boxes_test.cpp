@@ -5,9 +5,9 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/form_box.h"
+#include "formkit/window/form_box.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
-#include "formkit/print_window.h"
+#include "formkit/printing/print_window.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 

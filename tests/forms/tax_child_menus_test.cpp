@@ -7,7 +7,7 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/tax_child_menus.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 

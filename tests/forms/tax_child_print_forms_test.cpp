@@ -15,9 +15,9 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
-#include "formkit/form_image_replay.h"
-#include "formkit/form_print_job.h"
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/window/form_image_replay.h"
+#include "formkit/printing/form_print_job.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "platform/print/printer_description.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"

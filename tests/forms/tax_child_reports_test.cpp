@@ -3,10 +3,10 @@
 // prompt answered): each register listing and the state income report,
 // previewed under its title or printed at once into a PDF job whose text
 // is read back; Cancel in the report choice ends the command silently.
-#include "clients/report_preview.h"
-#include "formkit/control_report_dialog.h"
-#include "formkit/state_income_report_run.h"
-#include "formkit/tax_child_menus.h"
+#include "clients/reports/report_preview.h"
+#include "formkit/reports/control_report_dialog.h"
+#include "formkit/reports/state_income_report_run.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/printer_choice.h"

@@ -6,8 +6,8 @@
 // controls suspended.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/meter_pace.h"
-#include "shell/main_window.h"
+#include "formkit/window/meter_pace.h"
+#include "shell/main_window/main_window.h"
 #include "shell/menu_images.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/shell/window_screenshot.h"

@@ -4,7 +4,7 @@
 // and the locate dialog's index kept under the window's class name.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/form_box.h"
+#include "formkit/window/form_box.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/settings/reg_ini_file.h"
 

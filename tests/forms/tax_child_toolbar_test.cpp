@@ -9,7 +9,7 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 
 #include <QAction>
 #include <QLabel>

@@ -12,8 +12,8 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/form_description.h"
-#include "formkit/print_window.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/print_window.h"
 #include "platform/dataset/database_error.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"

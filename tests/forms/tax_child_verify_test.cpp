@@ -8,7 +8,7 @@
 // no code of its own (and without the CFSP check, having no CFSP box).
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/form_description.h"
+#include "formkit/description/form_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/long_operation.h"
 #include "shell/progress_window.h"

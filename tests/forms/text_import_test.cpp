@@ -8,18 +8,18 @@
 // of it back, the erased returns included); the 1099-LTC window's insured
 // person and code columns, the 1099-PATR window's box 12 type emptied with
 // a zero amount.
-#include "formkit/import_value_check.h"
-#include "formkit/text_import.h"
+#include "formkit/files/import_value_check.h"
+#include "formkit/files/text_import.h"
 
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/table_writers.h"
 #include "datamodel/text_routines.h"
-#include "formkit/asc_import_dialog.h"
-#include "formkit/import_option_prompts.h"
-#include "formkit/name_parse_dialog.h"
-#include "formkit/text_import_layout_check.h"
-#include "formkit/text_import_line.h"
-#include "formkit/two_pass_dialog.h"
+#include "formkit/files/asc_import_dialog.h"
+#include "formkit/files/import_option_prompts.h"
+#include "formkit/window/name_parse_dialog.h"
+#include "formkit/files/text_import_layout_check.h"
+#include "formkit/files/text_import_line.h"
+#include "formkit/window/two_pass_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
 #include "platform/base/currency.h"

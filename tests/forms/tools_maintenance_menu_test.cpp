@@ -9,8 +9,8 @@
 
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/filter_dialog.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/filter_dialog.h"
+#include "formkit/window/tax_child_menus.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 

@@ -8,12 +8,12 @@
 // odd count fed to the next sheet, the W-3 as a job of its own, the width
 // no layout serves, and the State/Local Reporting Filter whose Cancel ends
 // the run.
-#include "formkit/dot_matrix_lines_job.h"
+#include "formkit/printing/dot_matrix_lines_job.h"
 
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/dot_matrix_print_dialog.h"
-#include "formkit/generic_printer.h"
+#include "formkit/printing/dot_matrix_print_dialog.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/w2/state_local_dialog.h"
 #include "forms/w2/w2_dot_matrix_layout.h"
 #include "platform/dataset/field.h"

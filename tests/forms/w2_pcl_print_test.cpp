@@ -8,14 +8,14 @@
 // reset only with AutoRelease, Summary printing the W-3 alone, a
 // reissued W-2 saying so on the two-up and the 4-up sheets, the refusal of a territory employer and a missing overlay file that ends the
 // job as cancelled.
-#include "formkit/pcl_form_job.h"
+#include "formkit/printing/pcl_form_job.h"
 
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/gdi_print_dialog.h"
-#include "formkit/laser_print_dialog.h"
-#include "formkit/laser_printer.h"
-#include "formkit/pcl_overlay_file.h"
+#include "formkit/printing/gdi_print_dialog.h"
+#include "formkit/printing/laser_print_dialog.h"
+#include "formkit/printing/laser_printer.h"
+#include "formkit/printing/pcl_overlay_file.h"
 #include "forms/w2/state_local_dialog.h"
 #include "forms/w2/w2_pcl_layout.h"
 #include "platform/dataset/field.h"

@@ -17,7 +17,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "forms/w2/state_local_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/platform/files/temp_dir.h"

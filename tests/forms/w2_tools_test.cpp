@@ -10,13 +10,13 @@
 // question.
 #include "tests/formkit/tax_child_fixture.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 #include "tests/formkit/report_command_fixture.h"
 
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/tax_child_menus.h"
+#include "formkit/window/tax_child_menus.h"
 #include "platform/dataset/field.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/support/qt_modal_answer.h"

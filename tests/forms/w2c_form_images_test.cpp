@@ -6,9 +6,9 @@
 // list, each once.
 #include "tests/forms/form_images_support.h"
 
-#include "formkit/form_image_tokens.h"
-#include "formkit/overlay_count_layout.h"
-#include "formkit/summary_record_tokens.h"
+#include "formkit/description/form_image_tokens.h"
+#include "formkit/printing/overlay_count_layout.h"
+#include "formkit/description/summary_record_tokens.h"
 #include "forms/w2/w2c_image_layout.h"
 #include "forms/w2/w2c_image_tokens.h"
 #include "forms/w2/w2c_print_copies.h"

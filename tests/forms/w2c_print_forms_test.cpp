@@ -10,7 +10,7 @@
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "forms/w2/w2c_image_tokens.h"
 #include "forms/w2/w3c_options_dialog.h"
 #include "forms/w2/w3c_totals.h"

@@ -2,7 +2,7 @@
 // the verify, which declines every file but still expands every block)
 // answers false, an existing target keeps its contents and nothing is
 // written outside the destination folder.
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 
 #include "tests/shell/backup_test_support.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/base/stream.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 #include "tests/support/fuzz_input.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // header, entries, the "EC2" segments with their block lengths, the end
 // values, the file-ID list and its line format, and the zlib level each
 // compression level maps to.
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 
 #include "tests/shell/backup_test_support.h"
 

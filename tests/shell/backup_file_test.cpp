@@ -3,7 +3,7 @@
 // ReadFileList shows it, the choice of files (wild cards, sub-folders,
 // case, the archive mark), cancels and failures that must leave an older
 // archive as it was, and the 2 GiB limit of the 32-bit fields.
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 
 #include "platform/files/dos_file_time.h"
 #include "tests/shell/backup_test_support.h"

@@ -2,7 +2,7 @@
 // out by hand (literals, overlapping copies, runs, the stored form), their
 // damaged forms refused without reading or writing outside the buffers,
 // and whole "ECS" archives made with the tests' compressor restored.
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 
 #include "tests/shell/backup_test_support.h"
 #include "tests/shell/lzrw1kh_test_compressor.h"

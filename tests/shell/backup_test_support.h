@@ -6,7 +6,7 @@
 
 #include "platform/files/dos_file_time.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <gtest/gtest.h>

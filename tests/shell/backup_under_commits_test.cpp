@@ -3,8 +3,8 @@
 // that the database restored from it into a fresh folder opens, holds each
 // row once through its record order and its primary index, and takes new
 // rows without a primary key clash.
-#include "shell/backup_file.h"
-#include "shell/backup_window.h"
+#include "shell/backup/backup_file.h"
+#include "shell/backup/backup_window.h"
 
 #include "engine/access/database.h"
 #include "engine/access/database_data_list.h"

@@ -3,7 +3,7 @@
 // first segment and "NEXT:DISK002" in the first volume and as a bare
 // segment at the start of ".002"; a restore asks for each further disk and
 // puts the file together again.
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 
 #include "tests/shell/backup_test_support.h"
 

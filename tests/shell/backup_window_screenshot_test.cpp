@@ -3,13 +3,13 @@
 // archive selected, and Errors after a backup that failed. Each picture is
 // checked for layout faults (tests/shell/window_screenshot.h) and the page
 // for its caption and controls.
-#include "shell/backup_window.h"
+#include "shell/backup/backup_window.h"
 
 #include "datamodel/program_values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/test_services.h"
 #include "tests/shell/window_screenshot.h"

@@ -7,7 +7,7 @@
 // cannot be written, verifying a sound and a damaged archive, cancelling
 // while busy, deleting an archive, Select All and Reset All, the folder
 // defaults and the help buttons. Every prompt is scripted.
-#include "shell/backup_window.h"
+#include "shell/backup/backup_window.h"
 
 #include "datamodel/program_values.h"
 #include "datamodel/session_presence.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/backup_file.h"
+#include "shell/backup/backup_file.h"
 #include "shell/hint_text.h"
 #include "shell/others_logged_in.h"
 #include "tests/platform/files/temp_dir.h"

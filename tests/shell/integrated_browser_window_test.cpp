@@ -10,7 +10,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 #include "tests/shell/integrated_browser_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/test_services.h"

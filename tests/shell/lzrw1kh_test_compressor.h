@@ -1,6 +1,6 @@
 // An LZRW1/KH compressor for tests only: it makes the blocks of the old
 // archive generation, which the program reads but no longer writes, from
-// the block layout that shell/backup_file_lzrw1kh.cpp documents. It emits
+// the block layout that shell/backup/backup_file_lzrw1kh.cpp documents. It emits
 // literals, copies (offsets 1..4095, 3..18 bytes, overlapping where the
 // data repeats closely) and runs of one byte (16..4111 bytes), and falls
 // back to the stored form (flag 0x80) when that is not shorter.

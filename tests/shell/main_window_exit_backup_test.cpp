@@ -7,8 +7,8 @@
 #include "tests/shell/main_window_fixture.h"
 
 #include "platform/ui/scripted_dialogs.h"
-#include "shell/backup_file.h"
-#include "shell/backup_window.h"
+#include "shell/backup/backup_file.h"
+#include "shell/backup/backup_window.h"
 #include "tests/shell/keyed_message_boxes.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"

@@ -7,8 +7,8 @@
 
 #include "platform/widgets/private_fonts.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "shell/backup_file.h"
-#include "shell/backup_window.h"
+#include "shell/backup/backup_file.h"
+#include "shell/backup/backup_window.h"
 #include "tests/shell/fake_client_management_window.h"
 #include "tests/support/qt_modal_answer.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "datamodel/program_values.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 #include "shell/okay_to_exit_window.h"
 #include "shell/program_start.h"
 #include "tests/shell/test_services.h"

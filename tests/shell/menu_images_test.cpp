@@ -7,7 +7,7 @@
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/menu_images.h"
-#include "shell/main_window.h"
+#include "shell/main_window/main_window.h"
 #include "tests/shell/window_screenshot.h"
 
 #include <QFont>

@@ -12,8 +12,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/focus_color.h"
-#include "shell/preferences_dialog.h"
-#include "shell/preferences_storage.h"
+#include "shell/preferences/preferences_dialog.h"
+#include "shell/preferences/preferences_storage.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/test_services.h"
 

@@ -6,13 +6,13 @@
 // offset edits; Apply writing the variables and the store; Cancel leaving
 // the store alone; the Enter key; help; and the clipping-rectangle page
 // read back from its PDF. Every prompt is scripted.
-#include "shell/preferences_dialog.h"
+#include "shell/preferences/preferences_dialog.h"
 
 #include "datamodel/program_values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/preferences_dialog_widgets.h"
+#include "shell/preferences/preferences_dialog_widgets.h"
 #include "tests/shell/preferences_dialog_fixture.h"
 
 #include <gtest/gtest.h>

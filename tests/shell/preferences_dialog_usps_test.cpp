@@ -3,13 +3,13 @@
 // it; the barcode labels follow the edit pictures; the endorsement and the
 // API key controls), the edit pictures themselves, the page disabled
 // without a data module, and the pictures of all five pages.
-#include "shell/preferences_dialog.h"
+#include "shell/preferences/preferences_dialog.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/preferences_dialog_picture.h"
+#include "shell/preferences/preferences_dialog_picture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/preferences_dialog_fixture.h"
 #include "tests/shell/window_screenshot.h"

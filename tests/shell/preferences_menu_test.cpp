@@ -14,7 +14,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/menu_images.h"
 #include "shell/password_dialog.h"
-#include "shell/preferences_dialog.h"
+#include "shell/preferences/preferences_dialog.h"
 #include "shell/program_shortcuts.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/window_screenshot.h"

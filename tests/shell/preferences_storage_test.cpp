@@ -1,7 +1,7 @@
 // Tests of the preferences storage: the defaults of an empty store, every
 // reading rule and correction, the textual forms written, which groups a
 // save writes, and round trips through the store's file.
-#include "shell/preferences_storage.h"
+#include "shell/preferences/preferences_storage.h"
 
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"

@@ -8,7 +8,7 @@
 // restored file) are cleared, so that they do not count as other users.
 // The low counter is made by writing the table's header with a lower value
 // through the engine's own table object.
-#include "shell/restore_counter_check.h"
+#include "shell/backup/restore_counter_check.h"
 
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
@@ -17,8 +17,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/backup_file.h"
-#include "shell/backup_window.h"
+#include "shell/backup/backup_file.h"
+#include "shell/backup/backup_window.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/test_services.h"
 #include "tests/shell/window_screenshot.h"

@@ -2,7 +2,7 @@
 // alone, and whom a target in use is said to be held by: the running
 // desktops whose presence files lie beside the year database (this run and
 // a backup's claim left out), and nobody by name for any other file.
-#include "shell/restore_result_texts.h"
+#include "shell/backup/restore_result_texts.h"
 
 #include "datamodel/session_presence.h"
 #include "tests/platform/files/temp_dir.h"

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "efile/fire_writer.h"
-#include "formkit/form_description.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/description/form_hooks.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

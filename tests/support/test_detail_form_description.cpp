@@ -2,8 +2,8 @@
 // test_detail_form_description.h).
 #include "tests/support/test_detail_form_description.h"
 
-#include "formkit/form_detail.h"
-#include "formkit/gdi_copy_layouts.h"
+#include "formkit/description/form_detail.h"
+#include "formkit/printing/gdi_copy_layouts.h"
 
 namespace qytest {
 namespace {

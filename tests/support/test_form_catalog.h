@@ -5,7 +5,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_catalog.h"
+#include "formkit/description/form_catalog.h"
 
 namespace qytest {
 

@@ -1,8 +1,8 @@
 // The test form's description (see test_form_description.h).
 #include "tests/support/test_form_description.h"
 
-#include "formkit/form_sheet_layout.h"
-#include "formkit/gdi_copy_layouts.h"
+#include "formkit/printing/form_sheet_layout.h"
+#include "formkit/printing/gdi_copy_layouts.h"
 
 namespace qytest {
 namespace {

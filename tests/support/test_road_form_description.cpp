@@ -1,7 +1,7 @@
 // The road test form's description (see test_road_form_description.h).
 #include "tests/support/test_road_form_description.h"
 
-#include "formkit/text_import_layout.h"
+#include "formkit/description/text_import_layout.h"
 #include "tests/support/test_form_description.h"
 
 namespace qytest {

@@ -11,7 +11,7 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
+#include "formkit/description/form_description.h"
 #include "tests/support/recording_form_hooks.h"
 
 namespace qytest {

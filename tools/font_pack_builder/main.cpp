@@ -1,5 +1,5 @@
 // font_pack_builder: writes the printer font pack the laser printer sends
-// once per run (formkit/laser_printer.h): a printer reset, seven bitmap
+// once per run (formkit/printing/laser_printer.h): a printer reset, seven bitmap
 // soft fonts with the IDs 0 to 6, and a closing printer reset. Fonts 0 to
 // 5 are proportional sans-serif ASCII fonts (14, 12 and 10 point bold,
 // 8 point bold, 8 point regular, 6 point regular); font 6 is the 10-pitch,

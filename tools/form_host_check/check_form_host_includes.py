@@ -2,11 +2,11 @@
 """Keeps the main window's header out of the form windows.
 
 A form window reaches the window that hosts it through FormHost
-(formkit/form_host.h) alone, so that it can be made and driven over any
+(formkit/window/form_host.h) alone, so that it can be made and driven over any
 host. This check reads every C++ source of formkit/ and follows the
 project's own #include lines (quoted, from the source root) through the
 headers they name; a formkit file whose includes reach
-shell/main_window.h, directly or through other headers, is a finding,
+shell/main_window/main_window.h, directly or through other headers, is a finding,
 printed with the chain of headers that leads there.
 
 Exit status 0: no finding; 1: findings, each printed.
@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from source_lines import run_root_check, source_files, split_code  # noqa: E402
 
 CHECKED_DIR = "formkit"
-FORBIDDEN = "shell/main_window.h"
+FORBIDDEN = "shell/main_window/main_window.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s+""')
 
 
@@ -93,7 +93,7 @@ def findings(root):
 
 def main(argv):
     return run_root_check(argv, __doc__, __file__, CHECKED_DIR, findings,
-                          "%d formkit file(s) reach the main window's header; use FormHost (formkit/form_host.h)")
+                          "%d formkit file(s) reach the main window's header; use FormHost (formkit/window/form_host.h)")
 
 
 if __name__ == "__main__":

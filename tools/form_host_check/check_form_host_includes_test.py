@@ -14,11 +14,11 @@ import check_form_host_includes as check  # noqa: E402
 
 # (text, includes it counts)
 TEXTS = [
-    ('#include "shell/main_window.h"\n', ["shell/main_window.h"]),
+    ('#include "shell/main_window/main_window.h"\n', ["shell/main_window/main_window.h"]),
     ('  #  include "shell/hint_text.h"  // hints\n', ["shell/hint_text.h"]),
     ('#include <QMainWindow>\n', []),
-    ('// #include "shell/main_window.h"\n', []),
-    ('/*\n#include "shell/main_window.h"\n*/\n#include "a.h"\n', ["a.h"]),
+    ('// #include "shell/main_window/main_window.h"\n', []),
+    ('/*\n#include "shell/main_window/main_window.h"\n*/\n#include "a.h"\n', ["a.h"]),
 ]
 
 
@@ -39,11 +39,11 @@ class IncludeLines(unittest.TestCase):
 
 class Verdict(unittest.TestCase):
     BASE = {
-        "shell/main_window.h": '#include "shell/help_menu.h"\n',
+        "shell/main_window/main_window.h": '#include "shell/help_menu.h"\n',
         "shell/help_menu.h": "",
-        "shell/program_start.h": '#include "shell/main_window.h"\n',
+        "shell/program_start.h": '#include "shell/main_window/main_window.h"\n',
         "shell/hint_text.h": "",
-        "formkit/form_host.h": '#include "shell/hint_text.h"\n',
+        "formkit/window/form_host.h": '#include "shell/hint_text.h"\n',
     }
 
     def run_tree(self, extra):
@@ -52,10 +52,10 @@ class Verdict(unittest.TestCase):
             return check.findings(root)
 
     def test_a_clean_tree_passes(self):
-        self.assertEqual(self.run_tree({"formkit/a.cpp": '#include "formkit/form_host.h"\n'}), [])
+        self.assertEqual(self.run_tree({"formkit/a.cpp": '#include "formkit/window/form_host.h"\n'}), [])
 
     def test_a_direct_include_fails(self):
-        found = self.run_tree({"formkit/a.cpp": '#include "shell/main_window.h"\n'})
+        found = self.run_tree({"formkit/a.cpp": '#include "shell/main_window/main_window.h"\n'})
         self.assertEqual(len(found), 1)
         self.assertIn("formkit/a.cpp", found[0])
 
@@ -63,9 +63,9 @@ class Verdict(unittest.TestCase):
         found = self.run_tree({"formkit/b.h": '#include "shell/program_start.h"\n',
                                "formkit/b.cpp": '#include "formkit/b.h"\n'})
         self.assertEqual(found, [
-            "formkit/b.cpp reaches shell/main_window.h: formkit/b.cpp -> formkit/b.h -> shell/program_start.h"
-            " -> shell/main_window.h",
-            "formkit/b.h reaches shell/main_window.h: formkit/b.h -> shell/program_start.h -> shell/main_window.h",
+            "formkit/b.cpp reaches shell/main_window/main_window.h: formkit/b.cpp -> formkit/b.h -> shell/program_start.h"
+            " -> shell/main_window/main_window.h",
+            "formkit/b.h reaches shell/main_window/main_window.h: formkit/b.h -> shell/program_start.h -> shell/main_window/main_window.h",
         ])
 
     def test_a_cycle_of_headers_ends(self):
@@ -74,7 +74,7 @@ class Verdict(unittest.TestCase):
         self.assertEqual(sorted(f.split(" ")[0] for f in found), ["formkit/x.h", "formkit/y.h"])
 
     def test_a_commented_include_passes(self):
-        self.assertEqual(self.run_tree({"formkit/a.cpp": '// #include "shell/main_window.h"\n'}), [])
+        self.assertEqual(self.run_tree({"formkit/a.cpp": '// #include "shell/main_window/main_window.h"\n'}), [])
 
 
 class ProgramTree(unittest.TestCase):

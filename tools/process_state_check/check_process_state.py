@@ -44,7 +44,7 @@ ALLOWED = {
         "the update server's address, set once for the process (tests point it elsewhere)",
     ("shell/background_version_check.cpp", "static std::mutex mutex;"):
         "guards the update server's address against the checks' threads",
-    ("formkit/tax_panel_editors.cpp", "static std::vector<const platform::TDataSet*> walked;"):
+    ("formkit/window/tax_panel_editors.cpp", "static std::vector<const platform::TDataSet*> walked;"):
         "the state lists being walked by a combo at this moment: empty again when the walk returns",
 }
 

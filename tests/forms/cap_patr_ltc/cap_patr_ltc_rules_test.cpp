@@ -4,9 +4,9 @@
 // post keeps or empties; the codes computed from the 1099-LTC check boxes
 // and the insured's TIN as shown; and the lines Verify writes of returns
 // after the shared 1099 lines.
-#include "formkit/form_rule_engine.h"
-#include "formkit/form_verify.h"
-#include "formkit/return_entry_checks.h"
+#include "formkit/description/form_rule_engine.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/description/return_entry_checks.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include <gtest/gtest.h>

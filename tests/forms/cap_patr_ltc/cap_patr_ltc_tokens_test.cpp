@@ -5,7 +5,7 @@
 // block (a nine-digit ZIP code split into code and extension on the city
 // line, blank lines closed up, the foreign line of a foreign return).
 #include "datamodel/program_values.h"
-#include "formkit/return_print_step.h"
+#include "formkit/printing/return_print_step.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "platform/datetime/date_time.h"
 #include "tests/platform/dataset/vector_data_set.h"

@@ -2,8 +2,8 @@
 // memory: each box's sum (the 1099-CAP's count of shares among them), the
 // 1096's total reported and tax withheld, and the 1099-PATR totals record's
 // box 12 type marked "<= TOTAL" beside a positive box 12 total.
-#include "formkit/form_hooks.h"
-#include "formkit/form_totals.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/description/form_totals.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "platform/dataset/field.h"
 #include "tests/formkit/map_return_source.h"

@@ -4,9 +4,9 @@
 // TIN type rules of each form) and the fields a roll forward carries for
 // each set of the dialog's options.
 #include "datamodel/bad_import_errors.h"
-#include "formkit/roll_forward_dialog.h"
-#include "formkit/roll_forward_run.h"
-#include "formkit/text_import_line.h"
+#include "formkit/files/roll_forward_dialog.h"
+#include "formkit/files/roll_forward_run.h"
+#include "formkit/files/text_import_line.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include <gtest/gtest.h>

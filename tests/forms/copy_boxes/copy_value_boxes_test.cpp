@@ -8,9 +8,9 @@
 // captions overlap, and no rule runs through a text.
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
-#include "formkit/form_catalog_checks.h"
-#include "formkit/form_description.h"
-#include "formkit/gdi_copy_layouts.h"
+#include "formkit/printing/form_catalog_checks.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/gdi_copy_layouts.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_player.h"

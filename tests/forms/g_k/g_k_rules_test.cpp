@@ -4,10 +4,10 @@
 // Verify writes of each form's returns (the tax year, the months against
 // box 1a, the negatives in column order); and the sums, TIN hash and 1096
 // figures Totals makes of each (the 1099-K's count of transactions).
-#include "formkit/form_rule_engine.h"
-#include "formkit/form_totals.h"
-#include "formkit/form_verify.h"
-#include "formkit/return_entry_checks.h"
+#include "formkit/description/form_rule_engine.h"
+#include "formkit/description/form_totals.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/description/return_entry_checks.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "tests/formkit/map_verify_source.h"
 

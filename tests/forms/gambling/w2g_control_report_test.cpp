@@ -9,7 +9,7 @@
 // is kept.
 #include "tests/forms/control_report_fixture.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 #include "forms/gambling/state_winnings_command.h"
 #include "tests/shell/window_screenshot.h"
 

@@ -4,10 +4,10 @@
 // mark and street line, and the layout of its text import (a line's
 // column against what it stores or the refusal it gives).
 #include "datamodel/bad_import_errors.h"
-#include "formkit/form_totals.h"
-#include "formkit/form_verify.h"
-#include "formkit/report_filter.h"
-#include "formkit/text_import_line.h"
+#include "formkit/description/form_totals.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/reports/report_filter.h"
+#include "formkit/files/text_import_line.h"
 #include "forms/gambling/gambling_descriptions.h"
 #include "forms/gambling/w2g_control_report.h"
 #include "forms/gambling/wager_types.h"

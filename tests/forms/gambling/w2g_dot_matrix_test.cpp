@@ -4,9 +4,9 @@
 // two digits, the client's telephone as stored, a zero suppressed), a
 // return without a date won, the alignment sample with today's date and
 // its zeros written, and the 1096 page with its "X" on line 17.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/gambling/w2g_dot_matrix.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/generic_printer_job_fixture.h"

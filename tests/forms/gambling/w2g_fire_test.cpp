@@ -9,9 +9,9 @@
 // 38-character street whole, a blank date won read as no date and an
 // unreadable one stopping the import naming its record.
 #include "efile/fire_writer.h"
-#include "formkit/fire_file_step.h"
-#include "formkit/riride_import.h"
-#include "formkit/riride_import_step.h"
+#include "formkit/efile/fire_file_step.h"
+#include "formkit/files/riride_import.h"
+#include "formkit/files/riride_import_step.h"
 #include "forms/gambling/gambling_descriptions.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"

@@ -13,8 +13,8 @@
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
-#include "formkit/gdi_print_dialog.h"
-#include "formkit/return_print_step.h"
+#include "formkit/printing/gdi_print_dialog.h"
+#include "formkit/printing/return_print_step.h"
 #include "platform/widgets/qt_text.h"
 
 #include "tests/support/pdf_inspection.h"

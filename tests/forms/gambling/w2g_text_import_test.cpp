@@ -7,8 +7,8 @@
 // year.".
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/roll_forward_run.h"
-#include "formkit/text_import_pass.h"
+#include "formkit/files/roll_forward_run.h"
+#include "formkit/files/text_import_pass.h"
 #include "forms/gambling/gambling_descriptions.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"

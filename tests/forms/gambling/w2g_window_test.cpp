@@ -7,8 +7,8 @@
 // kept.
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_text.h"
-#include "formkit/form_box.h"
-#include "formkit/tax_panel.h"
+#include "formkit/window/form_box.h"
+#include "formkit/window/tax_panel.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"

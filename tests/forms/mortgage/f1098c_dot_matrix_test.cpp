@@ -4,9 +4,9 @@
 // 6a is clear, box 6c's two lines, 23 line ends after line 43, no page
 // ejected), and box
 // 6a's "Yes" in place of its "No" when set.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/mortgage/f1098c_dot_matrix.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/generic_printer_job_fixture.h"

@@ -2,9 +2,9 @@
 // the property securing the mortgage named unless box 7 is checked, boxes 1
 // and 6 as the 1096's amount reported with nothing withheld, and the
 // number of properties kept within 1 to 9,999 at every post.
-#include "formkit/form_hooks.h"
-#include "formkit/form_totals.h"
-#include "formkit/form_verify.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/description/form_totals.h"
+#include "formkit/description/form_verify.h"
 #include "forms/mortgage/form_1098_hooks.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "tests/formkit/map_return_source.h"

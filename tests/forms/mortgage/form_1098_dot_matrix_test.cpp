@@ -5,9 +5,9 @@
 // lines cut to 17, box 9 only above one property, six line ends after line
 // 27), and box 7 emptying box 8 whatever it holds. Box 8, 9 and 10 come
 // from the form's own hooks, as the print job reads them.
-#include "formkit/dot_matrix_job.h"
+#include "formkit/printing/dot_matrix_job.h"
 
-#include "formkit/generic_printer.h"
+#include "formkit/printing/generic_printer.h"
 #include "forms/mortgage/form_1098_hooks.h"
 #include "forms/mortgage/form_1098_print_layouts.h"
 #include "forms/mortgage/mortgage_descriptions.h"

@@ -5,9 +5,9 @@
 // federal copy A (the borrower's own lines), with box 7 emptying box 8 and
 // a long box 10 line drawn in 8 points. Box 8, 9 and 10 come from the
 // form's own hooks, as the print job reads them.
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/preprinted_drawer.h"
 
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_image_tokens.h"
 
 #include "forms/mortgage/form_1098_hooks.h"
 #include "forms/mortgage/form_1098_print_layouts.h"

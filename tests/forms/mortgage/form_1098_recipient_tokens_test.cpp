@@ -5,7 +5,7 @@
 // the apartment only when there is one and it is not left out.
 #include "forms/mortgage/form_1098_recipient_tokens.h"
 
-#include "formkit/recipient_address.h"
+#include "formkit/window/recipient_address.h"
 #include "forms/mortgage/form_1098_hooks.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "tests/forms/w2c/map_record_view.h"

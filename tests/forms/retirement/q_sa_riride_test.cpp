@@ -7,7 +7,7 @@
 // Advantage MSA, 548 HSA, 549 Archer MSA; the payment amounts at 55 + 12
 // per amount code. Each table row is one record and what the import takes
 // from it.
-#include "formkit/riride_import.h"
+#include "formkit/files/riride_import.h"
 #include "forms/retirement/retirement_descriptions.h"
 #include "quillory/tax_year.h"
 

@@ -5,14 +5,14 @@
 // sums, the TIN hash and the 1096 figures of Totals; the backup file's 68
 // columns; the roll forward's fields with and without Initialize; and the
 // text import's lines passed or refused.
-#include "formkit/form_backup_file.h"
-#include "formkit/form_rule_engine.h"
-#include "formkit/form_totals.h"
-#include "formkit/form_verify.h"
-#include "formkit/return_entry_checks.h"
-#include "formkit/roll_forward_dialog.h"
-#include "formkit/roll_forward_run.h"
-#include "formkit/text_import_line.h"
+#include "formkit/files/form_backup_file.h"
+#include "formkit/description/form_rule_engine.h"
+#include "formkit/description/form_totals.h"
+#include "formkit/description/form_verify.h"
+#include "formkit/description/return_entry_checks.h"
+#include "formkit/files/roll_forward_dialog.h"
+#include "formkit/files/roll_forward_run.h"
+#include "formkit/files/text_import_line.h"
 #include "forms/retirement/r_text_import.h"
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/string_resources.h"

@@ -4,7 +4,7 @@
 // their leading zeros blanked, the check boxes, box 15's state and payer number and the date of
 // payment; and box 2b's arrow for each focused box.
 #include "datamodel/program_values.h"
-#include "formkit/return_print_step.h"
+#include "formkit/printing/return_print_step.h"
 #include "forms/retirement/r_hooks.h"
 #include "forms/retirement/retirement_descriptions.h"
 #include "platform/datetime/date_time.h"

@@ -4,14 +4,14 @@
 // state file is refused), and a Maryland file run through the real MW508
 // window as a person completes it: the RV record carries the typed values
 // and the changed NAICS code is stored on the active client.
-#include "formkit/efw2_run_services.h"
+#include "formkit/efile/efw2_run_services.h"
 
 #include "datamodel/data_module.h"
 #include "efile/efw2_writer.h"
 #include "engine/access/table.h"
 #include "forms/state_reconciliation/idaho_reconciliation_window.h"
 #include "forms/state_reconciliation/maryland_reconciliation_window.h"
-#include "formkit/tax_child_services.h"
+#include "formkit/window/tax_child_services.h"
 #include "forms/state_reconciliation/west_virginia_window.h"
 #include "platform/base/currency.h"
 #include "platform/widgets/qt_text.h"

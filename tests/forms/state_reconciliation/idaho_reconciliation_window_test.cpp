@@ -9,7 +9,7 @@
 #include "forms/state_reconciliation/idaho_reconciliation_window.h"
 
 #include "efile/idaho_reconciliation.h"
-#include "formkit/numeric_edit.h"
+#include "formkit/window/numeric_edit.h"
 #include "platform/base/currency.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"

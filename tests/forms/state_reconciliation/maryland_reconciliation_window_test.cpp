@@ -8,7 +8,7 @@
 #include "forms/state_reconciliation/maryland_reconciliation_window.h"
 
 #include "datamodel/client_naics_code.h"
-#include "formkit/numeric_edit.h"
+#include "formkit/window/numeric_edit.h"
 #include "platform/base/currency.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"

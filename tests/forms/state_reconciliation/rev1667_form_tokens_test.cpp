@@ -5,7 +5,7 @@
 // value.
 #include "forms/state_reconciliation/rev1667_form_tokens.h"
 
-#include "formkit/form_image_tokens.h"
+#include "formkit/description/form_image_tokens.h"
 
 #include <gtest/gtest.h>
 

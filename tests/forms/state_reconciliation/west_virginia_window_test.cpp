@@ -6,7 +6,7 @@
 // typed in, and the window's picture.
 #include "forms/state_reconciliation/west_virginia_window.h"
 
-#include "formkit/numeric_edit.h"
+#include "formkit/window/numeric_edit.h"
 #include "platform/base/currency.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/datamodel/recording_main_window_services.h"

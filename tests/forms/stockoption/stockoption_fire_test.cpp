@@ -9,8 +9,8 @@
 // the run naming the return and its box; a share count with letters that
 // stops the import.
 #include "efile/fire_writer.h"
-#include "formkit/efile_return_walk.h"
-#include "formkit/riride_import.h"
+#include "formkit/efile/efile_return_walk.h"
+#include "formkit/files/riride_import.h"
 #include "forms/stockoption/stockoption_descriptions.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"

@@ -4,7 +4,7 @@
 // empty date leaves the field as the new return has it.
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
-#include "formkit/text_import_pass.h"
+#include "formkit/files/text_import_pass.h"
 #include "forms/stockoption/stock_text_import.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"

@@ -12,7 +12,7 @@
 #include "tests/forms/control_report_fixture.h"
 #include "tests/forms/print_forms_fixture.h"
 
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "forms/stockoption/aggregate_options_dialog.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"

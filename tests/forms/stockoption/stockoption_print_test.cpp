@@ -4,9 +4,9 @@
 // corrected return while a zero box 3 prints) and the preprinted copy A's
 // places (the corrected mark a column apart on the two forms, the share
 // count's two pictures, box 6's lines moved up, box 8 only when used).
-#include "formkit/dot_matrix_job.h"
-#include "formkit/generic_printer.h"
-#include "formkit/preprinted_drawer.h"
+#include "formkit/printing/dot_matrix_job.h"
+#include "formkit/printing/generic_printer.h"
+#include "formkit/printing/preprinted_drawer.h"
 #include "forms/stockoption/stock_dot_matrix.h"
 #include "forms/stockoption/stock_preprinted.h"
 #include "platform/datetime/date_time.h"

@@ -7,8 +7,8 @@
 // convert and for an unknown TIN type.
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/string_resources.h"
-#include "formkit/form_totals.h"
-#include "formkit/text_import_line.h"
+#include "formkit/description/form_totals.h"
+#include "formkit/files/text_import_line.h"
 #include "forms/stockoption/box6_lines.h"
 #include "forms/stockoption/grant_date_default.h"
 #include "forms/stockoption/share_count_text.h"

@@ -9,13 +9,13 @@
 // Pictures of both windows are kept.
 #include "tests/forms/control_report_fixture.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 #include "forms/stockoption/aggregate_options_dialog.h"
 #include "platform/pdf/pdf_files.h"
 #include "platform/settings/settings_key.h"
 #include "platform/settings/settings_store.h"
 #include "tests/support/qt_modal_answer.h"
-#include "formkit/tax_child_frame.h"
+#include "formkit/window/tax_child_frame.h"
 #include "platform/datetime/date_time.h"
 #include "tests/formkit/box_typing.h"
 #include "tests/shell/window_screenshot.h"

@@ -8,7 +8,7 @@
 
 #include "efile/efw2_record_reader.h"
 #include "forms/w2/efw2_import.h"
-#include "formkit/import_value_check.h"
+#include "formkit/files/import_value_check.h"
 #include "forms/w2/w2_description.h"
 #include "platform/dataset/field.h"
 

@@ -6,7 +6,7 @@
 // totals and the footnote, or only the footers with details suppressed.
 #include "forms/w2/state_local_wage_report.h"
 
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "tests/forms/w2/w2_report_fixture.h"
 
 #include <gtest/gtest.h>

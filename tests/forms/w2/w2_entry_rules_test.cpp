@@ -3,7 +3,7 @@
 // the state line box 1 goes to.
 #include "forms/w2/w2_entry_rules.h"
 
-#include "formkit/form_rule_engine.h"
+#include "formkit/description/form_rule_engine.h"
 #include "forms/w2/w2_description.h"
 
 #include <gtest/gtest.h>

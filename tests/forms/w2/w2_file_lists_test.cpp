@@ -6,8 +6,8 @@
 // file.
 #include "tests/forms/w2/w2_returns_fixture.h"
 
-#include "formkit/form_hooks.h"
-#include "formkit/roll_forward_run.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/files/roll_forward_run.h"
 #include "forms/w2/w2_description.h"
 #include "forms/w2/w2_roll_forward.h"
 #include "forms/w2/w2c_description.h"

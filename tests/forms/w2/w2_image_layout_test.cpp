@@ -7,8 +7,8 @@
 // three images one below the other.
 #include "forms/w2/w2_image_layout.h"
 
-#include "formkit/overlay_count_layout.h"
-#include "formkit/tax_child.h"
+#include "formkit/printing/overlay_count_layout.h"
+#include "formkit/window/tax_child.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "datamodel/program_values.h"
 
-#include "formkit/form_hooks.h"
-#include "formkit/form_image_tokens.h"
-#include "formkit/summary_record_tokens.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/description/form_image_tokens.h"
+#include "formkit/description/summary_record_tokens.h"
 #include "platform/text/trim.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "forms/w2/w2_preprinted.h"
 #include "forms/w2/w3_preprinted.h"
 
-#include "formkit/form_hooks.h"
-#include "formkit/preprinted_drawer.h"
+#include "formkit/description/form_hooks.h"
+#include "formkit/printing/preprinted_drawer.h"
 #include "forms/w2/w2_image_tokens.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "datamodel/table_writers.h"
-#include "formkit/control_report.h"
+#include "formkit/reports/control_report.h"
 #include "report/generated_page.h"
 #include "report/report_printer.h"
 #include "tests/forms/w2/w2_returns_fixture.h"

@@ -7,7 +7,7 @@
 #include "forms/w2/state_local_wage_report.h"
 #include "forms/w2/w2_control_report.h"
 
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "report/page_renderer.h"
 #include "tests/forms/w2/w2_report_fixture.h"
 #include "tests/support/pdf_inspection.h"

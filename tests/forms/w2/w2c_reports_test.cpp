@@ -9,7 +9,7 @@
 #include "forms/w2/w2c_register.h"
 #include "forms/w2/w2c_state_local_wage_report.h"
 
-#include "clients/report_memory_table.h"
+#include "clients/reports/report_memory_table.h"
 #include "tests/forms/w2/w2_report_fixture.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "forms/w2/w3_totals.h"
 
 #include "datamodel/text_routines.h"
-#include "formkit/form_amounts.h"
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_amounts.h"
+#include "formkit/description/form_hooks.h"
 #include "engine/access/query.h"
 #include "platform/base/currency.h"
 #include "platform/datetime/number_text.h"

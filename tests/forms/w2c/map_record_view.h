@@ -4,7 +4,7 @@
 // the tables' columns do.
 #pragma once
 
-#include "formkit/form_hooks.h"
+#include "formkit/description/form_hooks.h"
 
 #include <cctype>
 #include <cstdint>

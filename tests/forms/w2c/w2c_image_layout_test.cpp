@@ -8,8 +8,8 @@
 // worked out by hand from those measures.
 #include "forms/w2/w2c_image_layout.h"
 
-#include "formkit/overlay_count_layout.h"
-#include "formkit/tax_child.h"
+#include "formkit/printing/overlay_count_layout.h"
+#include "formkit/window/tax_child.h"
 #include "forms/w2/w2c_print_copies.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 // or 7 total, both state lines added, the options' texts cut).
 #include "forms/w2/w2c_image_tokens.h"
 
-#include "formkit/form_image_tokens.h"
-#include "formkit/summary_record_tokens.h"
+#include "formkit/description/form_image_tokens.h"
+#include "formkit/description/summary_record_tokens.h"
 #include "forms/w2/w3c_totals_record.h"
 #include "platform/text/trim.h"
 #include "tests/forms/w2c/map_record_view.h"

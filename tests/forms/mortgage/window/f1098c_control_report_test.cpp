@@ -11,7 +11,7 @@
 // ending the command.
 #include "tests/forms/control_report_fixture.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 #include "tests/shell/window_screenshot.h"
 
 #include <gtest/gtest.h>

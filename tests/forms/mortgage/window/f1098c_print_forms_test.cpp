@@ -9,7 +9,7 @@
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
-#include "formkit/gdi_print_dialog.h"
+#include "formkit/printing/gdi_print_dialog.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/printer_choice.h"
 #include "tests/support/pdf_inspection.h"

@@ -5,8 +5,8 @@
 // Register of the returns with a TIN-matching result, each under the
 // payer's captions and with the payers counted; the name order's subtitle;
 // the window's table left unfiltered on its return.
-#include "formkit/register_report.h"
-#include "formkit/register_report_run.h"
+#include "formkit/reports/register_report.h"
+#include "formkit/reports/register_report_run.h"
 #include "tests/formkit/register_listing_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 // number of properties one, and an acquisition outside the tax year none;
 // a table of date columns cut by their length alone (six characters
 // MMDDYY, eight MMDDYYYY whatever they are), 01/15/24 refused.
-#include "formkit/asc_import_dialog.h"
-#include "formkit/import_option_prompts.h"
-#include "formkit/tax_child.h"
-#include "formkit/text_import.h"
-#include "formkit/two_pass_dialog.h"
+#include "formkit/files/asc_import_dialog.h"
+#include "formkit/files/import_option_prompts.h"
+#include "formkit/window/tax_child.h"
+#include "formkit/files/text_import.h"
+#include "formkit/window/two_pass_dialog.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -6,8 +6,8 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/program_values.h"
-#include "formkit/form_description.h"
-#include "formkit/return_print_step.h"
+#include "formkit/description/form_description.h"
+#include "formkit/printing/return_print_step.h"
 #include "platform/dataset/field.h"
 
 #include <gtest/gtest.h>

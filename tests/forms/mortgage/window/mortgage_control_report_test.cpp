@@ -6,7 +6,7 @@
 // of the amounts and apportioned shares of the returns that are not void.
 #include "tests/forms/control_report_fixture.h"
 
-#include "formkit/control_report_dialog.h"
+#include "formkit/reports/control_report_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 // take an additional owner of an apartment (refused while a return is
 // typed), list their shares per apartment, and show their totals with the
 // share total while box 9 hides. Pictures of each window are kept.
-#include "formkit/print_window.h"
-#include "formkit/tax_child_frame.h"
+#include "formkit/printing/print_window.h"
+#include "formkit/window/tax_child_frame.h"
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
 #include "forms/mortgage/mortgage_descriptions.h"

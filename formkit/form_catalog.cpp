@@ -1,8 +1,0 @@
-// The catalog interface of the form window (see form_catalog.h).
-#include "formkit/form_catalog.h"
-
-namespace formkit {
-
-FormCatalog::~FormCatalog() = default;
-
-} // namespace formkit
