@@ -42,7 +42,7 @@
 #include "formkit/window/tax_child_services.h"
 #include "formkit/files/text_import.h"
 #include "formkit/files/text_import_step.h"
-#include "formkit/efw2_import.h"
+#include "forms/w2/efw2_import.h"
 #include "forms/aca/aca_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/w2/w2_description.h"
