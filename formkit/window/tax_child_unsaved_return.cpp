@@ -7,6 +7,7 @@
 
 #include "datamodel/message_routines.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/access/table.h"
 #include "engine/storage/file/database_file_errors.h"
 #include "formkit/window/form_box.h"
 #include "formkit/window/form_host.h"

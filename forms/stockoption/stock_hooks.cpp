@@ -5,6 +5,7 @@
 #include "forms/stockoption/aggregate_command.h"
 #include "forms/stockoption/box6_lines.h"
 #include "forms/stockoption/grant_date_default.h"
+#include "formkit/window/tax_child.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 

@@ -30,6 +30,7 @@
 #include "tests/support/test_detail_form_description.h"
 #include "tests/support/test_form_catalog.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTableView>
 

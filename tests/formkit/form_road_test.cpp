@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "tests/engine/storage/disk/disk_fixture.h"
 #include "tests/engine/storage/disk/pausing_file_system.h"
 
+#include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/disk/disk_page_manager.h"
 #include "engine/storage/disk/internal_transacted_file.h"
 #include "engine/storage/disk/system_directory.h"
