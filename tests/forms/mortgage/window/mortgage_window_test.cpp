@@ -9,6 +9,7 @@
 // share total while box 9 hides. Pictures of each window are kept.
 #include "formkit/printing/print_window.h"
 #include "formkit/window/tax_child_frame.h"
+#include "formkit/window/tax_child_menus.h"
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
 #include "forms/mortgage/mortgage_descriptions.h"
